@@ -1,0 +1,41 @@
+# The two commands of the README: `make demo` and `make test`.
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+SANITIZE := build/sanitize
+FUZZ := build/fuzz
+
+.PHONY: all deps build test test-release test-sanitize test-fuzz demo clean
+
+all: build
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RELEASE) -j $(JOBS)
+
+test: test-release test-sanitize test-fuzz
+
+test-release: build
+	ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DINSTALLER_SANITIZE=ON
+	cmake --build $(SANITIZE) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
+
+# The fuzzers run for a short, bounded time over their seed corpora.
+test-fuzz: deps
+	@if [ -f tests/fuzz/CMakeLists.txt ]; then \
+		CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINSTALLER_FUZZ=ON && \
+		cmake --build $(FUZZ) -j $(JOBS) && \
+		scripts/run-fuzzers $(FUZZ); \
+	fi
+
+demo: deps
+	@echo "The demo installation is not there yet: it comes with the first end-to-end installation."
+
+clean:
+	rm -rf build
