@@ -1,0 +1,93 @@
+#include "platform/Console.h"
+
+#include "platform/ErrorCodes.h"
+#include "platform/posix/Errno.h"
+
+#include <cerrno>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+int descriptorOf(StandardStream stream) {
+    switch (stream) {
+    case StandardStream::Input:
+        return STDIN_FILENO;
+    case StandardStream::Output:
+        return STDOUT_FILENO;
+    case StandardStream::Error:
+        return STDERR_FILENO;
+    }
+    return -1;
+}
+
+uint32_t readLine(std::string& line) {
+    line.clear();
+    bool readAny = false;
+    for (;;) {
+        char c = 0;
+        ssize_t got = ::read(STDIN_FILENO, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errorFromErrno(errno);
+        if (got == 0)
+            break;
+        readAny = true;
+        if (c == '\n')
+            break;
+        line += c;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return readAny ? ERROR_SUCCESS : ERROR_HANDLE_EOF;
+}
+
+} // namespace
+
+bool isTerminal(StandardStream stream) {
+    return ::isatty(descriptorOf(stream)) == 1;
+}
+
+bool getConsoleSize(int& columns, int& rows) {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+        return false;
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return true;
+}
+
+uint32_t writeConsole(StandardStream stream, std::string_view bytes) {
+    if (stream == StandardStream::Input)
+        return ERROR_INVALID_PARAMETER;
+    int fd = descriptorOf(stream);
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errorFromErrno(errno);
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return ERROR_SUCCESS;
+}
+
+uint32_t readConsoleLine(std::string& lineOut, bool echo) {
+    termios saved{};
+    bool hideInput = !echo && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (hideInput) {
+        termios hidden = saved;
+        hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+        hideInput = ::tcsetattr(STDIN_FILENO, TCSANOW, &hidden) == 0;
+    }
+    uint32_t result = readLine(lineOut);
+    if (hideInput)
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return result;
+}
+
+} // namespace Platform

@@ -1,0 +1,295 @@
+#include "platform/Files.h"
+
+#include "platform/ErrorCodes.h"
+#include "platform/Paths.h"
+#include "platform/posix/Errno.h"
+#include "platform/posix/FileSupport.h"
+#include "platform/posix/HostPath.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Platform {
+
+namespace {
+
+uint32_t writeAll(int fd, const char* data, size_t count) {
+    while (count > 0) {
+        ssize_t written = ::write(fd, data, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errorFromErrno(errno);
+        data += written;
+        count -= static_cast<size_t>(written);
+    }
+    return ERROR_SUCCESS;
+}
+
+uint32_t copyContents(int in, int out) {
+    std::vector<char> buffer(256 * 1024);
+    for (;;) {
+        ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errorFromErrno(errno);
+        if (got == 0)
+            return ERROR_SUCCESS;
+        if (uint32_t error = writeAll(out, buffer.data(), static_cast<size_t>(got)); error != ERROR_SUCCESS)
+            return error;
+    }
+}
+
+// Renames without replacing an existing entry; EEXIST when there is one.
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system that cannot refuse the replacement itself.
+    struct stat status {};
+    if (::lstat(to.c_str(), &status) == 0)
+        return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Copies a host file beside `to`, then renames the copy into place.
+uint32_t copyHostFile(const std::string& from, const std::string& to, bool failIfExists) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return pathErrorFromErrno(errno, from);
+    struct stat source {};
+    if (::fstat(in, &source) != 0 || S_ISDIR(source.st_mode)) {
+        uint32_t error = S_ISDIR(source.st_mode) ? ERROR_ACCESS_DENIED : errorFromErrno(errno);
+        ::close(in);
+        return error;
+    }
+    // A short name of its own, so that a target name near the length limit can still be copied.
+    std::string copyPath = hostParentDirectory(to) + "/.copy-XXXXXX";
+    int out = ::mkstemp(copyPath.data());
+    if (out < 0) {
+        uint32_t error = errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
+        ::close(in);
+        return error;
+    }
+    uint32_t error = copyContents(in, out);
+    ::close(in);
+    if (error == ERROR_SUCCESS && ::fchmod(out, source.st_mode & 07777) != 0)
+        error = errorFromErrno(errno);
+    const timespec times[2] = {source.st_atim, source.st_mtim};
+    if (error == ERROR_SUCCESS && ::futimens(out, times) != 0)
+        error = errorFromErrno(errno);
+    if (::close(out) != 0 && error == ERROR_SUCCESS)
+        error = errorFromErrno(errno);
+    if (error == ERROR_SUCCESS) {
+        int renamed = failIfExists ? renameNoReplace(copyPath, to)
+                                   : (::rename(copyPath.c_str(), to.c_str()) == 0 ? 0 : errno);
+        if (renamed == EEXIST)
+            error = ERROR_FILE_EXISTS;
+        else if (renamed == EISDIR)
+            error = ERROR_ACCESS_DENIED;
+        else if (renamed != 0)
+            error = errorFromErrno(renamed);
+    }
+    if (error != ERROR_SUCCESS)
+        ::unlink(copyPath.c_str());
+    return error;
+}
+
+// The name that the last component of a Windows path gives, as written.
+std::string lastWindowsComponent(std::string_view windowsPath) {
+    std::string full;
+    if (fullWindowsPath(windowsPath, full) != ERROR_SUCCESS)
+        return {};
+    size_t separator = full.find_last_of('\\');
+    return separator == std::string::npos ? full : full.substr(separator + 1);
+}
+
+} // namespace
+
+uint32_t getFileInfo(std::string_view path, FileInfo& infoOut) {
+    MappedPath mapped;
+    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+        return error;
+    struct stat status {};
+    if (::lstat(mapped.host.c_str(), &status) != 0)
+        return pathErrorFromErrno(errno, mapped.host);
+    infoOut = fileInfoFromStat(mapped.host, status);
+    return ERROR_SUCCESS;
+}
+
+uint32_t getFileAttributes(std::string_view path) {
+    FileInfo info;
+    return getFileInfo(path, info) == ERROR_SUCCESS ? info.attributes : INVALID_FILE_ATTRIBUTES;
+}
+
+bool fileExists(std::string_view path) {
+    return getFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool isDirectory(std::string_view path) {
+    uint32_t attributes = getFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+uint32_t createDirectory(std::string_view path) {
+    MappedPath mapped;
+    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+        return error;
+    if (::mkdir(mapped.host.c_str(), 0777) == 0)
+        return ERROR_SUCCESS;
+    if (errno == ENOENT)
+        return ERROR_PATH_NOT_FOUND;
+    return errorFromErrno(errno);
+}
+
+uint32_t removeDirectory(std::string_view path) {
+    MappedPath mapped;
+    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+        return error;
+    if (isDriveOrShareRoot(*mapped.machine, path))
+        return ERROR_ACCESS_DENIED;
+    struct stat status {};
+    if (::lstat(mapped.host.c_str(), &status) != 0)
+        return pathErrorFromErrno(errno, mapped.host);
+    bool isLink = S_ISLNK(status.st_mode);
+    if (isLink && (::stat(mapped.host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)))
+        return ERROR_DIRECTORY;
+    if (!S_ISDIR(status.st_mode))
+        return ERROR_DIRECTORY;
+    if (mapped.isLocked())
+        return ERROR_SHARING_VIOLATION;
+    int result = isLink ? ::unlink(mapped.host.c_str()) : ::rmdir(mapped.host.c_str());
+    if (result == 0)
+        return ERROR_SUCCESS;
+    return errno == EEXIST ? ERROR_DIR_NOT_EMPTY : errorFromErrno(errno);
+}
+
+uint32_t deleteFile(std::string_view path) {
+    MappedPath mapped;
+    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+        return error;
+    struct stat status {};
+    if (::lstat(mapped.host.c_str(), &status) != 0)
+        return pathErrorFromErrno(errno, mapped.host);
+    if (S_ISDIR(status.st_mode))
+        return ERROR_ACCESS_DENIED;
+    if (mapped.isLocked())
+        return ERROR_SHARING_VIOLATION;
+    if (::unlink(mapped.host.c_str()) != 0)
+        return pathErrorFromErrno(errno, mapped.host);
+    return ERROR_SUCCESS;
+}
+
+uint32_t renameFile(std::string_view from, std::string_view to) {
+    MappedPath source, target;
+    if (uint32_t error = mapPath(from, source); error != ERROR_SUCCESS)
+        return error;
+    if (uint32_t error = mapPath(to, target); error != ERROR_SUCCESS)
+        return error;
+    if (isDriveOrShareRoot(*source.machine, from))
+        return ERROR_ACCESS_DENIED;
+    struct stat sourceStatus {
+    }, targetStatus{};
+    if (::lstat(source.host.c_str(), &sourceStatus) != 0)
+        return pathErrorFromErrno(errno, source.host);
+    if (source.isLocked())
+        return ERROR_SHARING_VIOLATION;
+    std::string destination = target.host;
+    if (::lstat(destination.c_str(), &targetStatus) == 0) {
+        bool sameEntry = targetStatus.st_dev == sourceStatus.st_dev &&
+                         targetStatus.st_ino == sourceStatus.st_ino &&
+                         hostParentDirectory(destination) == hostParentDirectory(source.host) &&
+                         fileNamesEqual(hostFileName(destination), hostFileName(source.host));
+        if (!sameEntry)
+            return ERROR_ALREADY_EXISTS;
+        // The target is the source in another case: the name changes to the case that was asked for.
+        destination = joinHostPath(hostParentDirectory(source.host), lastWindowsComponent(to));
+        if (destination == source.host)
+            return ERROR_SUCCESS;
+    }
+    int failure = renameNoReplace(source.host, destination);
+    if (failure == 0)
+        return ERROR_SUCCESS;
+    if (failure == EEXIST)
+        return ERROR_ALREADY_EXISTS;
+    if (failure == ENOENT)
+        return ERROR_PATH_NOT_FOUND;
+    if (failure == EXDEV && !S_ISDIR(sourceStatus.st_mode) && !S_ISLNK(sourceStatus.st_mode)) {
+        if (uint32_t error = copyHostFile(source.host, destination, true); error != ERROR_SUCCESS)
+            return error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : error;
+        if (::unlink(source.host.c_str()) != 0)
+            return errorFromErrno(errno);
+        return ERROR_SUCCESS;
+    }
+    return errorFromErrno(failure);
+}
+
+uint32_t copyFile(std::string_view from, std::string_view to, bool failIfExists) {
+    MappedPath source, target;
+    if (uint32_t error = mapPath(from, source); error != ERROR_SUCCESS)
+        return error;
+    if (uint32_t error = mapPath(to, target); error != ERROR_SUCCESS)
+        return error;
+    struct stat targetStatus {};
+    if (::stat(target.host.c_str(), &targetStatus) == 0) {
+        if (failIfExists)
+            return ERROR_FILE_EXISTS;
+        if (S_ISDIR(targetStatus.st_mode))
+            return ERROR_ACCESS_DENIED;
+    }
+    if (target.isLocked())
+        return ERROR_SHARING_VIOLATION;
+    return copyHostFile(source.host, target.host, failIfExists);
+}
+
+uint32_t getDiskFreeSpace(std::string_view path, DiskSpace& spaceOut) {
+    MappedPath mapped;
+    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+        return error;
+    struct statvfs volume {};
+    if (::statvfs(mapped.host.c_str(), &volume) != 0)
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
+    uint64_t unit = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
+    spaceOut.freeBytesAvailable = static_cast<uint64_t>(volume.f_bavail) * unit;
+    spaceOut.totalBytes = static_cast<uint64_t>(volume.f_blocks) * unit;
+    spaceOut.totalFreeBytes = static_cast<uint64_t>(volume.f_bfree) * unit;
+    return ERROR_SUCCESS;
+}
+
+uint32_t getTempDirectory(std::string& pathOut) {
+    std::shared_ptr<Machine> machine = Machine::current();
+    if (!machine)
+        return ERROR_NOT_READY;
+    std::string folder = machine->folder(StandardFolder::Temp);
+    std::string host;
+    if (uint32_t error = toHost(*machine, folder, host); error != ERROR_SUCCESS)
+        return error;
+    if (uint32_t error = createHostDirectories(host); error != ERROR_SUCCESS)
+        return error;
+    pathOut = folder + "\\";
+    return ERROR_SUCCESS;
+}
+
+uint32_t getCurrentDirectory(std::string& pathOut) {
+    std::string host = hostCurrentDirectory();
+    if (host.empty())
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
+    return fromHost(host, pathOut);
+}
+
+uint32_t setCurrentDirectory(std::string_view path) {
+    MappedPath mapped;
+    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+        return error;
+    if (::chdir(mapped.host.c_str()) == 0)
+        return ERROR_SUCCESS;
+    return errno == ENOTDIR ? ERROR_DIRECTORY : pathErrorFromErrno(errno, mapped.host);
+}
+
+} // namespace Platform

@@ -1,0 +1,171 @@
+#include "tools/pack/PackageFaults.h"
+
+#include "tools/pack/PackFormat.h"
+#include "tools/pack/SolidBlob.h"
+
+#include <algorithm>
+
+namespace Pack {
+
+namespace {
+
+std::span<uint8_t> recordAt(RecordSequence& sequence, std::size_t position) {
+    return std::span<uint8_t>(sequence.bytes).subspan(position, Format::fileRecordSize);
+}
+
+std::string textField(std::span<const uint8_t> record, std::size_t offset, std::size_t width) {
+    const auto begin = record.begin() + std::ptrdiff_t(offset);
+    const auto end = std::find(begin, begin + std::ptrdiff_t(width), uint8_t(0));
+    return std::string(begin, end);
+}
+
+// The record the installer's look-up finds for alias: the last one of that alias.
+std::span<uint8_t> findLastRecord(RecordSequence& sequence, const std::string& alias) {
+    for (auto it = sequence.fileRecordPositions.rbegin(); it != sequence.fileRecordPositions.rend(); ++it) {
+        const std::span<uint8_t> record = recordAt(sequence, *it);
+        if (textField(record, Format::recordAlias, Format::recordAliasWidth) == alias) {
+            return record;
+        }
+    }
+    return {};
+}
+
+bool isDuplicateRecord(std::span<const uint8_t> record) {
+    return (Format::getU32(record, Format::recordFlags) & Format::duplicateFlag) != 0;
+}
+
+// Turns the data entry at the end of the first duplicate's chain into a duplicate of that first one.
+bool closeDuplicateCycle(RecordSequence& sequence, std::string& error) {
+    const auto first = std::find(sequence.duplicates.begin(), sequence.duplicates.end(), true);
+    if (first == sequence.duplicates.end()) {
+        error = "the fault DuplicateCycle needs a duplicate entry in its blob";
+        return false;
+    }
+    const std::span<uint8_t> start =
+        recordAt(sequence, sequence.fileRecordPositions[std::size_t(first - sequence.duplicates.begin())]);
+    const std::string startAlias = textField(start, Format::recordAlias, Format::recordAliasWidth);
+    std::span<uint8_t> last = start;
+    while (isDuplicateRecord(last)) {
+        // The writer resolved every chain, so each step finds a record and the walk ends.
+        last = findLastRecord(sequence, textField(last, Format::recordSourceName, Format::recordSourceNameWidth));
+    }
+    Format::putU32(last, Format::recordFlags, Format::getU32(last, Format::recordFlags) | Format::duplicateFlag);
+    return putTextField(last, Format::recordSourceName, Format::recordSourceNameWidth, startAlias, "alias", error);
+}
+
+std::span<uint8_t> firstDataRecord(RecordSequence& sequence) {
+    for (std::size_t i = 0; i < sequence.fileRecordPositions.size(); ++i) {
+        if (!sequence.duplicates[i]) {
+            return recordAt(sequence, sequence.fileRecordPositions[i]);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string faultName(PackageFault fault) {
+    switch (fault) {
+    case PackageFault::None: return "None";
+    case PackageFault::RecordSizeLies: return "RecordSizeLies";
+    case PackageFault::TruncatedBlob: return "TruncatedBlob";
+    case PackageFault::StripeNegativeOffset: return "StripeNegativeOffset";
+    case PackageFault::StripeNegativeSize: return "StripeNegativeSize";
+    case PackageFault::StripeOffsetOutsideBlob: return "StripeOffsetOutsideBlob";
+    case PackageFault::StripeSizeOutsideBlob: return "StripeSizeOutsideBlob";
+    case PackageFault::DuplicateCycle: return "DuplicateCycle";
+    case PackageFault::SolidSizeMismatch: return "SolidSizeMismatch";
+    case PackageFault::InstallationSizeLeavesRegion: return "InstallationSizeLeavesRegion";
+    case PackageFault::TrailerWrongDigest: return "TrailerWrongDigest";
+    case PackageFault::TrailerCutDigest: return "TrailerCutDigest";
+    case PackageFault::HeaderCutShort: return "HeaderCutShort";
+    }
+    return "unknown fault " + std::to_string(int(fault));
+}
+
+bool isRecordFault(PackageFault fault) {
+    return fault == PackageFault::RecordSizeLies || fault == PackageFault::DuplicateCycle ||
+           fault == PackageFault::SolidSizeMismatch;
+}
+
+bool isStripeFault(PackageFault fault) {
+    return fault == PackageFault::StripeNegativeOffset || fault == PackageFault::StripeNegativeSize ||
+           fault == PackageFault::StripeOffsetOutsideBlob || fault == PackageFault::StripeSizeOutsideBlob;
+}
+
+bool isInstallerFault(PackageFault fault) {
+    return fault == PackageFault::TrailerWrongDigest || fault == PackageFault::TrailerCutDigest;
+}
+
+bool applyRecordFault(PackageFault fault, RecordSequence& sequence, std::string& error) {
+    if (fault == PackageFault::DuplicateCycle) {
+        return closeDuplicateCycle(sequence, error);
+    }
+    if (fault == PackageFault::RecordSizeLies) {
+        // The next record would begin past the end of the sequence.
+        const std::span<uint8_t> record = recordAt(sequence, sequence.fileRecordPositions.front());
+        const int64_t stored = Format::getI64(record, Format::recordStoredSize);
+        Format::putI64(record, Format::recordStoredSize, stored + int64_t(sequence.bytes.size()));
+        return true;
+    }
+    if (fault == PackageFault::SolidSizeMismatch) {
+        const std::span<uint8_t> record = firstDataRecord(sequence);
+        if (record.empty()) {
+            error = "the fault SolidSizeMismatch needs a file that is not a duplicate in its blob";
+            return false;
+        }
+        // More than the whole blob holds, so a copy by this size leaves the blob from any record.
+        const int64_t stored = Format::getI64(record, Format::recordStoredSize);
+        Format::putI64(record, Format::recordUncompressedSize, stored + int64_t(sequence.bytes.size()));
+    }
+    return true;
+}
+
+void applyStripeFault(PackageFault fault, std::vector<uint8_t>& solidBlob) {
+    const uint32_t last = Format::getU32(solidBlob, Format::solidStripeCountField) - 1;
+    const int64_t blobSize = int64_t(solidBlob.size());
+    switch (fault) {
+    case PackageFault::StripeNegativeOffset:
+        Format::putI64(solidBlob, stripeFieldPosition(0, Format::stripeUncompressedOffset), -1);
+        break;
+    case PackageFault::StripeNegativeSize:
+        Format::putI64(solidBlob, stripeFieldPosition(last, Format::stripeCompressedSize), -1);
+        break;
+    case PackageFault::StripeOffsetOutsideBlob:
+        Format::putI64(solidBlob, stripeFieldPosition(last, Format::stripeCompressedOffset), blobSize + 1);
+        break;
+    case PackageFault::StripeSizeOutsideBlob: {
+        const int64_t offset = Format::getI64(solidBlob, stripeFieldPosition(last, Format::stripeCompressedOffset));
+        Format::putI64(solidBlob, stripeFieldPosition(last, Format::stripeCompressedSize), blobSize - offset + 1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool applyRegionFault(PackageFault fault, InstallationsRegion& region, std::string& error) {
+    if (fault != PackageFault::InstallationSizeLeavesRegion) {
+        return true;
+    }
+    if (region.recordPositions.empty()) {
+        error = "the fault InstallationSizeLeavesRegion needs an embedded installation";
+        return false;
+    }
+    const std::span<uint8_t> record =
+        std::span<uint8_t>(region.bytes).subspan(region.recordPositions.back(), Format::installationRecordSize);
+    Format::putI64(record, Format::installationDataSize, Format::getI64(record, Format::installationDataSize) + 1);
+    return true;
+}
+
+void applyTrailerFault(PackageFault fault, std::vector<uint8_t>& installer, std::size_t trailerPosition,
+                       std::size_t markerSize) {
+    const std::size_t digestPosition = trailerPosition + markerSize;
+    if (fault == PackageFault::TrailerWrongDigest) {
+        installer[digestPosition] ^= 0xff;
+    } else if (fault == PackageFault::TrailerCutDigest) {
+        installer.resize(digestPosition + 8);
+    }
+}
+
+} // namespace Pack
