@@ -264,8 +264,7 @@ TEST(ProgressCallback, ErrorChainsAreLoggedOneLinePerRecordWithCausesIndented) {
     callback.logErrorChain(nullptr);
 
     KUtils::ErrorRecord* chain = nullptr;
-    const char* noMessage = nullptr;
-    KUtils::makeError(chain, nullptr, 0, noMessage);
+    KUtils::makeError(chain, nullptr, 0, nullptr);
     KUtils::pushError(chain, "X", 3, "m");
     callback.logErrorChain(chain);
     KUtils::releaseError(chain);

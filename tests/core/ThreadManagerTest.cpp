@@ -332,15 +332,11 @@ TEST(ThreadManager, ProgressOfTheThreadsIsReportedAndTheRunIsLogged) {
     // Each part adds 10, then runs until the callback has seen all of it and asks to stop.
     class ProgressJob : public MultiThreadProcedure {
     public:
-        explicit ProgressJob(JobCallback& callback) : callback_(callback) {}
         void run(std::atomic<uint32_t>* abortCode, std::atomic<uint32_t>* progress, uint32_t, uint32_t) override {
             progress->fetch_add(10);
             while (abortCode->load() == 0)
                 std::this_thread::sleep_for(1ms);
         }
-
-    private:
-        JobCallback& callback_;
     };
     class StopWhenDone : public JobCallback {
     public:
@@ -351,7 +347,7 @@ TEST(ThreadManager, ProgressOfTheThreadsIsReportedAndTheRunIsLogged) {
         }
     };
     StopWhenDone callback;
-    ProgressJob job(callback);
+    ProgressJob job;
     EXPECT_EQ(manager.runOnThreads(3, &job, &callback, 1), 9u);
     EXPECT_EQ(callback.lastProgress.load(), 30u);
     EXPECT_EQ(callback.depth.load(), 0);
