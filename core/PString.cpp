@@ -147,6 +147,36 @@ void PString::append(PString*& handle, const char* text) {
     target[present + added] = '\0';
 }
 
+void PString::assignN(PString*& handle, const char* text, size_t n) {
+    if (!text || n == 0) {
+        release(handle);
+        return;
+    }
+    PString* fresh = nullptr;
+    fromBytes(fresh, text, strnlen(text, n));
+    moveAssign(handle, fresh);
+}
+
+PString* PString::concat2(const char* first, const char* second) {
+    return concat3(first, second, nullptr);
+}
+
+PString* PString::concat3(const char* first, const char* second, const char* third) {
+    const size_t lengths[3] = {first ? std::strlen(first) : 0, second ? std::strlen(second) : 0,
+                               third ? std::strlen(third) : 0};
+    PString* out = new PString(static_cast<int64_t>(lengths[0] + lengths[1] + lengths[2]) + 1);
+    if (!out || !out->buffer)
+        return out;
+    char* into = out->buffer;
+    for (const auto& [text, length] : {std::pair{first, lengths[0]}, {second, lengths[1]}, {third, lengths[2]}}) {
+        if (length > 0)
+            std::memcpy(into, text, length);
+        into += length;
+    }
+    *into = '\0';
+    return out;
+}
+
 const char* PString::text(const PString* handle) {
     return handle ? handle->buffer : nullptr;
 }

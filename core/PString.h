@@ -54,6 +54,12 @@ struct PString {
     static char* reallocBuffer(PString* object, int64_t size);
     // Appends a text (null: nothing; null handle: assign).
     static void append(PString*& handle, const char* text);
+    // Gives the handle the first n bytes of a text (fewer when it ends before); a null text or n = 0
+    // releases the handle.
+    static void assignN(PString*& handle, const char* text, size_t n);
+    // A new object holding the texts joined (a null text counts as empty).
+    static PString* concat2(const char* first, const char* second);
+    static PString* concat3(const char* first, const char* second, const char* third);
     // The text of a handle, or null for a null handle.
     static const char* text(const PString* handle);
     // Drops one holder; the last one frees text and object. The handle becomes null.

@@ -1,9 +1,6 @@
 #include "core/ThreadWorker.h"
 
-#include <cstdarg>
-#include <cstdio>
-
-#include "platform/DebugOutput.h"
+#include "core/SystemUtilsProcess.h"
 
 namespace KUtils {
 
@@ -163,9 +160,9 @@ void runWorker(std::shared_ptr<ThreadData> record) {
             runJobPart(self);
             break;
         case ThreadCommand::Terminate:
-            threadDiagnostic("[WinThreadManager] Terminating thread %i\n", static_cast<int>(tCurrentWorker.index));
+            debugPrint("[WinThreadManager] Terminating thread %i\n", static_cast<int>(tCurrentWorker.index));
             setState(self, ThreadState::Terminated);
-            threadDiagnostic("[WinThreadManager] Thread is terminating\n");
+            debugPrint("[WinThreadManager] Thread is terminating\n");
             tCurrentWorker = CurrentWorker{};
             return;
         }
@@ -176,16 +173,6 @@ uint32_t currentWorkerIndex(const void* manager) {
     if (!manager || tCurrentWorker.manager != manager)
         return kNoThreadIndex;
     return tCurrentWorker.index;
-}
-
-void threadDiagnostic(const char* format, ...) {
-    char line[4096];
-    va_list args;
-    va_start(args, format);
-    const int length = std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    if (length > 0)
-        Platform::debugOutput(line);
 }
 
 } // namespace KUtils

@@ -105,7 +105,4 @@ void runWorker(std::shared_ptr<ThreadData> record);
 // The thread index of the calling worker of the manager, kNoThreadIndex for any other thread.
 uint32_t currentWorkerIndex(const void* manager);
 
-// A diagnostic line for the debugger output (printf-style, at most 4095 bytes).
-[[gnu::format(printf, 1, 2)]] void threadDiagnostic(const char* format, ...);
-
 } // namespace KUtils

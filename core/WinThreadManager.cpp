@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/SystemUtilsProcess.h"
 #include "core/ThreadWorker.h"
 
 namespace KUtils {
@@ -70,11 +71,11 @@ WinThreadManager::WinThreadManager(const ThreadEnvironment& environment, Process
       topology_(topology),
       processWideThreadCount_(processWideThreadCount),
       access_(accessFor(environment)) {
-    threadDiagnostic("[WinThreadManager] Constructor.\n");
+    debugPrint("[WinThreadManager] Constructor.\n");
 }
 
 WinThreadManager::~WinThreadManager() {
-    threadDiagnostic("[WinThreadManager] Destructor.\n");
+    debugPrint("[WinThreadManager] Destructor.\n");
     terminateThreads(false);
     detachCallingWorker();
 }
@@ -98,7 +99,7 @@ std::shared_ptr<ThreadData> WinThreadManager::startWorker() {
         worker->thread = std::thread(runWorker, worker);
     } catch (const std::system_error& error) {
         workers_.pop_back();
-        threadDiagnostic("[WinThreadManager] Could not start a thread: %s\n", error.what());
+        debugPrint("[WinThreadManager] Could not start a thread: %s\n", error.what());
         return nullptr;
     }
     return worker;
@@ -284,7 +285,7 @@ void WinThreadManager::terminateThreads(bool) {
             workers.erase(self);
         }
     }
-    threadDiagnostic("[WinThreadManager] Terminating %i threads\n", static_cast<int>(workers.size()));
+    debugPrint("[WinThreadManager] Terminating %i threads\n", static_cast<int>(workers.size()));
 
     for (const std::shared_ptr<ThreadData>& worker : workers) {
         worker->requestStop();
@@ -295,7 +296,7 @@ void WinThreadManager::terminateThreads(bool) {
     for (size_t index = 0; index < workers.size(); ++index) {
         if (hasTerminated(*workers[index]))
             continue;
-        threadDiagnostic("[WinThreadManager] Waiting for thread (index %d) to finish...\n", static_cast<int>(index));
+        debugPrint("[WinThreadManager] Waiting for thread (index %d) to finish...\n", static_cast<int>(index));
         while (!hasTerminated(*workers[index]) && Clock::now() < deadline)
             std::this_thread::sleep_for(kPollInterval);
     }
@@ -304,11 +305,11 @@ void WinThreadManager::terminateThreads(bool) {
             continue;
         const std::string name = workers[index]->currentName();
         if (!name.empty()) {
-            threadDiagnostic("[WinThreadManager] Thread (index %d) with name \"%s\" did not terminate for the "
+            debugPrint("[WinThreadManager] Thread (index %d) with name \"%s\" did not terminate for the "
                              "timeout interval.\n",
                              static_cast<int>(index), name.c_str());
         } else {
-            threadDiagnostic("[WinThreadManager] Thread (index %d) did not terminate for the timeout interval.\n",
+            debugPrint("[WinThreadManager] Thread (index %d) did not terminate for the timeout interval.\n",
                              static_cast<int>(index));
         }
     }
@@ -317,7 +318,7 @@ void WinThreadManager::terminateThreads(bool) {
     for (const std::shared_ptr<ThreadData>& worker : workers)
         worker->thread.join();
     const std::chrono::duration<double> elapsed = Clock::now() - start;
-    threadDiagnostic("[WinThreadManager] All threads terminated for %.3f sec\n", elapsed.count());
+    debugPrint("[WinThreadManager] All threads terminated for %.3f sec\n", elapsed.count());
 }
 
 void WinThreadManager::detachCallingWorker() {

@@ -52,6 +52,9 @@ enum class ThreadPriority { Normal, BelowNormal, Idle };
 // The scheduling priority of the calling thread. Threads on this system get no priority boost.
 uint32_t setCurrentThreadPriority(ThreadPriority priority);
 
+// The operating system's id of the calling thread (as log lines show it).
+uint32_t getCurrentThreadId();
+
 // Names the calling thread for a debugger (cut to what the system keeps).
 void setCurrentThreadName(std::string_view name);
 

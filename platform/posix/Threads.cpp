@@ -239,6 +239,10 @@ uint32_t setCurrentThreadPriority(ThreadPriority priority) {
     return ERROR_SUCCESS;
 }
 
+uint32_t getCurrentThreadId() {
+    return static_cast<uint32_t>(::gettid());
+}
+
 void setCurrentThreadName(std::string_view name) {
     // The kernel keeps 15 bytes of a thread name.
     const std::string kept(name.substr(0, 15));

@@ -18,6 +18,28 @@ std::string textOf(const PString* handle) {
     return text ? text : "<null>";
 }
 
+TEST(PString, AssignNTakesAPrefixAndReleasesForNothing) {
+    Held text;
+    PString::assignN(text.handle, "abcdef", 3);
+    EXPECT_EQ(textOf(text.handle), "abc");
+    PString::assignN(text.handle, "xy", 10);
+    EXPECT_EQ(textOf(text.handle), "xy");
+    PString::assignN(text.handle, "xy", 0);
+    EXPECT_EQ(text.handle, nullptr);
+    PString::fromText(text.handle, "z");
+    PString::assignN(text.handle, nullptr, 4);
+    EXPECT_EQ(text.handle, nullptr);
+}
+
+TEST(PString, ConcatJoinsTextsAndTakesNullAsEmpty) {
+    Held two{PString::concat2("C:\\", "App")};
+    EXPECT_EQ(textOf(two.handle), "C:\\App");
+    Held three{PString::concat3("a", nullptr, "c")};
+    EXPECT_EQ(textOf(three.handle), "ac");
+    Held empty{PString::concat2(nullptr, nullptr)};
+    EXPECT_EQ(textOf(empty.handle), "");
+}
+
 } // namespace
 
 TEST(PString, FromTextKeepsEmptyAndNullApart) {

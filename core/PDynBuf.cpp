@@ -1,0 +1,7 @@
+#include "core/PDynBuf.h"
+
+#include "core/Memory.h"
+
+PDynBuf::~PDynBuf() {
+    KUtils::memFree(data);
+}
