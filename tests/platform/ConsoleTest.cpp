@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Platform;
@@ -106,9 +108,20 @@ TEST(Console, HasNoSizeWhenOutputIsNoTerminal) {
 TEST(Console, ReadsALineWithoutEchoAndRestoresTheTerminal) {
     PseudoTerminal terminal(STDIN_FILENO);
     ASSERT_TRUE(terminal.ready());
-    ASSERT_EQ(::write(terminal.master(), "secret\n", 7), 7);
+    // The terminal echoes input as it arrives, so the secret is typed only once echo is off.
+    std::thread typist([&terminal] {
+        termios mode{};
+        for (int attempt = 0; attempt < 5000; ++attempt) {
+            if (::tcgetattr(terminal.terminal(), &mode) == 0 && (mode.c_lflag & ECHO) == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        [[maybe_unused]] ssize_t written = ::write(terminal.master(), "secret\n", 7);
+    });
     std::string line;
-    ASSERT_EQ(readConsoleLine(line, false), ERROR_SUCCESS);
+    uint32_t result = readConsoleLine(line, false);
+    typist.join();
+    ASSERT_EQ(result, ERROR_SUCCESS);
     EXPECT_EQ(line, "secret");
     EXPECT_EQ(terminal.shown().find("secret"), std::string::npos);
     termios mode{};
