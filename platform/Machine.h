@@ -13,6 +13,8 @@
 //   if (uint32_t error = Platform::Machine::open(temporaryFolder, machine)) ...
 //   Platform::ScopedCurrentMachine current(machine);
 //   machine->lockPath("C:\\Program Files\\App\\app.exe");   // opening it for writing now gives 32
+//   std::shared_ptr<Platform::RegistryStore> registry;
+//   if (uint32_t error = machine->registry(registry)) ...           // the machine's registry, kept by it
 #pragma once
 
 #include "platform/MachineSettings.h"
@@ -24,6 +26,8 @@
 #include <string_view>
 
 namespace Platform {
+
+class RegistryStore;
 
 // The standard folders of a machine, created when it is opened.
 enum class StandardFolder {
@@ -39,6 +43,12 @@ enum class StandardFolder {
     Documents,          // C:\Users\USER\Documents
     PublicProfile,      // C:\Users\Public
     CommonDocuments,    // C:\Users\Public\Documents
+    Desktop,            // C:\Users\USER\Desktop
+    StartMenu,          // C:\Users\USER\AppData\Roaming\Microsoft\Windows\Start Menu
+    Programs,           // ...\Start Menu\Programs
+    CommonDesktop,      // C:\Users\Public\Desktop
+    CommonStartMenu,    // C:\ProgramData\Microsoft\Windows\Start Menu
+    CommonPrograms,     // ...\Start Menu\Programs
 };
 
 class Machine {
@@ -74,6 +84,12 @@ public:
     // A standard folder in Windows form, without a trailing separator.
     std::string folder(StandardFolder which) const;
 
+    // The registry of this machine, whose HKEY_CURRENT_USER is the hive of userSid(): opened on the first
+    // call and kept by the machine, so that every caller shares one store. A Windows error code (those of
+    // RegistryStore::open); a failed opening is tried again on the next call. Safe from several threads.
+    // A process made by fork() never uses the store of its parent: its first call opens one of its own.
+    uint32_t registry(std::shared_ptr<RegistryStore>& storeOut);
+
     MachineSettings& settings() { return settings_; }
     const MachineSettings& settings() const { return settings_; }
 
@@ -94,6 +110,8 @@ private:
     std::string userName_;
     std::string userSid_;
     MachineSettings settings_;
+    std::shared_ptr<RegistryStore> registry_;
+    int64_t registryProcess_ = 0; // the process that opened registry_
 };
 
 // Makes a machine current for the lifetime of the object, then restores the machine and the value of

@@ -4,6 +4,7 @@
 #include "platform/Environment.h"
 #include "platform/ErrorCodes.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/HostPath.h"
 
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +45,12 @@ constexpr FolderPlace kFolderPlaces[] = {
     {StandardFolder::Documents, true, "Documents"},
     {StandardFolder::PublicProfile, false, "Users\\Public"},
     {StandardFolder::CommonDocuments, false, "Users\\Public\\Documents"},
+    {StandardFolder::Desktop, true, "Desktop"},
+    {StandardFolder::StartMenu, true, "AppData\\Roaming\\Microsoft\\Windows\\Start Menu"},
+    {StandardFolder::Programs, true, "AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"},
+    {StandardFolder::CommonDesktop, false, "Users\\Public\\Desktop"},
+    {StandardFolder::CommonStartMenu, false, "ProgramData\\Microsoft\\Windows\\Start Menu"},
+    {StandardFolder::CommonPrograms, false, "ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"},
 };
 
 std::mutex& currentLock() {
@@ -53,6 +61,36 @@ std::mutex& currentLock() {
 std::shared_ptr<Machine>& currentSlot() {
     static std::shared_ptr<Machine> machine;
     return machine;
+}
+
+// Registry stores are opened under one lock for the whole process. fork() takes it first, so that a child
+// never starts with the lock held by a thread it does not have.
+std::mutex& registryLock() {
+    static std::mutex lock;
+    static const bool forkHandlersSet = [] {
+        return ::pthread_atfork([] { lock.lock(); }, [] { lock.unlock(); }, [] { lock.unlock(); }) == 0;
+    }();
+    static_cast<void>(forkHandlersSet);
+    return lock;
+}
+
+// A store that a child process inherited through fork() is never closed there: closing it would act on the
+// parent's connection (its locks and its write-ahead log). It is kept, unused, until the child ends.
+void keepInheritedStore(RegistryStore* store) {
+    static std::mutex lock;
+    static auto* inherited = new std::vector<RegistryStore*>(); // reachable for the life of the process
+    std::lock_guard guard(lock);
+    inherited->push_back(store);
+}
+
+std::shared_ptr<RegistryStore> ownedByThisProcess(std::unique_ptr<RegistryStore> store) {
+    const pid_t opener = ::getpid();
+    return std::shared_ptr<RegistryStore>(store.release(), [opener](RegistryStore* opened) {
+        if (::getpid() == opener)
+            delete opened;
+        else
+            keepInheritedStore(opened);
+    });
 }
 
 struct HostUser {
@@ -169,6 +207,23 @@ std::string Machine::folder(StandardFolder which) const {
         return path;
     }
     return "C:";
+}
+
+uint32_t Machine::registry(std::shared_ptr<RegistryStore>& storeOut) {
+    std::lock_guard guard(registryLock());
+    const int64_t process = ::getpid();
+    if (registry_ && registryProcess_ != process)
+        registry_.reset();
+    if (!registry_) {
+        std::unique_ptr<RegistryStore> store;
+        const RegistryUser user{userSid_, folder(StandardFolder::UserProfile)};
+        if (uint32_t error = RegistryStore::open(databasePath(), user, store); error != ERROR_SUCCESS)
+            return error;
+        registry_ = ownedByThisProcess(std::move(store));
+        registryProcess_ = process;
+    }
+    storeOut = registry_;
+    return ERROR_SUCCESS;
 }
 
 std::string Machine::defaultRoot() {

@@ -20,12 +20,24 @@ TEST_F(MachineLayout, OpeningCreatesTheDrivesAndTheStandardFolders) {
     EXPECT_EQ(std::filesystem::read_symlink(host("dosdevices/z:")), "/");
     EXPECT_EQ(machine_->databasePath(), host("machine.db"));
     const StandardFolder folders[] = {
-        StandardFolder::ProgramFiles,   StandardFolder::ProgramFilesCommon,
-        StandardFolder::ProgramData,    StandardFolder::Windows,
-        StandardFolder::Users,          StandardFolder::UserProfile,
-        StandardFolder::RoamingAppData, StandardFolder::LocalAppData,
-        StandardFolder::Temp,           StandardFolder::Documents,
-        StandardFolder::PublicProfile,  StandardFolder::CommonDocuments,
+        StandardFolder::ProgramFiles,
+        StandardFolder::ProgramFilesCommon,
+        StandardFolder::ProgramData,
+        StandardFolder::Windows,
+        StandardFolder::Users,
+        StandardFolder::UserProfile,
+        StandardFolder::RoamingAppData,
+        StandardFolder::LocalAppData,
+        StandardFolder::Temp,
+        StandardFolder::Documents,
+        StandardFolder::PublicProfile,
+        StandardFolder::CommonDocuments,
+        StandardFolder::Desktop,
+        StandardFolder::StartMenu,
+        StandardFolder::Programs,
+        StandardFolder::CommonDesktop,
+        StandardFolder::CommonStartMenu,
+        StandardFolder::CommonPrograms,
     };
     for (StandardFolder folder : folders)
         EXPECT_TRUE(isDirectory(machine_->folder(folder))) << machine_->folder(folder);
@@ -33,6 +45,10 @@ TEST_F(MachineLayout, OpeningCreatesTheDrivesAndTheStandardFolders) {
               "C:\\Users\\" + machine_->userName() + "\\AppData\\Local\\Temp");
     EXPECT_TRUE(
         std::filesystem::is_directory(host("drive_c/Users/" + machine_->userName() + "/AppData/Local/Temp")));
+    EXPECT_EQ(machine_->folder(StandardFolder::Programs),
+              "C:\\Users\\" + machine_->userName() +
+                  "\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs");
+    EXPECT_EQ(machine_->folder(StandardFolder::CommonDesktop), "C:\\Users\\Public\\Desktop");
 }
 
 TEST_F(MachineLayout, KeepsTheUserSidWhenOpenedAgain) {

@@ -1,0 +1,83 @@
+#include "core/SystemDirectoriesShell.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/ErrorChain.h"
+#include "core/SystemUtilsFiles.h"
+#include "platform/ErrorCodes.h"
+#include "platform/Machine.h"
+
+namespace KUtils {
+
+namespace {
+
+struct ShellFolder {
+    int32_t csidl;
+    Platform::StandardFolder folder;
+};
+
+constexpr ShellFolder kShellFolders[] = {
+    {kCsidlDesktop, Platform::StandardFolder::Desktop},
+    {kCsidlPrograms, Platform::StandardFolder::Programs},
+    {kCsidlPersonal, Platform::StandardFolder::Documents},
+    {kCsidlStartMenu, Platform::StandardFolder::StartMenu},
+    {kCsidlDesktopDirectory, Platform::StandardFolder::Desktop},
+    {kCsidlCommonStartMenu, Platform::StandardFolder::CommonStartMenu},
+    {kCsidlCommonPrograms, Platform::StandardFolder::CommonPrograms},
+    {kCsidlCommonDesktopDirectory, Platform::StandardFolder::CommonDesktop},
+    {kCsidlAppData, Platform::StandardFolder::RoamingAppData},
+    {kCsidlLocalAppData, Platform::StandardFolder::LocalAppData},
+    {kCsidlCommonAppData, Platform::StandardFolder::ProgramData},
+    {kCsidlWindows, Platform::StandardFolder::Windows},
+    {kCsidlProgramFiles, Platform::StandardFolder::ProgramFiles},
+    {kCsidlProfile, Platform::StandardFolder::UserProfile},
+    {kCsidlProgramFilesCommon, Platform::StandardFolder::ProgramFilesCommon},
+    {kCsidlCommonDocuments, Platform::StandardFolder::CommonDocuments},
+};
+
+std::optional<Platform::StandardFolder> standardFolderOf(int32_t number) {
+    for (const ShellFolder& entry : kShellFolders)
+        if (entry.csidl == number)
+            return entry.folder;
+    return std::nullopt;
+}
+
+// The code of a failed creation; a failure without a system code counts as "cannot make".
+uint32_t createFolder(const std::string& path) {
+    ErrorRecord* error = nullptr;
+    if (!createPath(error, path.c_str()))
+        return Platform::ERROR_SUCCESS;
+    const int32_t code = getErrorCode(error);
+    releaseError(error);
+    return code > 0 ? static_cast<uint32_t>(code) : Platform::ERROR_CANNOT_MAKE;
+}
+
+} // namespace
+
+uint32_t getShellFolderPath(int32_t csidl, PString*& pathOut) {
+    const std::optional<Platform::StandardFolder> folder = standardFolderOf(csidl & ~kCsidlFlagMask);
+    if (!folder)
+        return Platform::ERROR_INVALID_PARAMETER;
+    const std::shared_ptr<Platform::Machine> machine = Platform::Machine::current();
+    if (!machine)
+        return Platform::ERROR_NOT_READY;
+    const std::string path = machine->folder(*folder);
+    if (!isDirectory(path.c_str())) {
+        if (!(csidl & kCsidlFlagCreate))
+            return Platform::ERROR_FILE_NOT_FOUND;
+        if (uint32_t code = createFolder(path); code != Platform::ERROR_SUCCESS)
+            return code;
+    }
+    PString* text = nullptr;
+    PString::fromBytes(text, path.data(), path.size());
+    if (!text || !text->buffer) {
+        PString::release(text);
+        return Platform::ERROR_NOT_ENOUGH_MEMORY;
+    }
+    PString::moveAssign(pathOut, text);
+    return Platform::ERROR_SUCCESS;
+}
+
+} // namespace KUtils
