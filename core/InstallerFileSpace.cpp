@@ -52,12 +52,14 @@ PString* findExistingParent(const char* path) {
         const size_t separator = candidate.rfind('\\');
         if (separator == std::string::npos)
             return nullptr;
-        candidate.resize(separator);
+        std::string parent = candidate.substr(0, separator);
         // "C:" is the current folder of the drive; its root is "C:\".
-        if (candidate.size() == 2 && candidate[1] == ':')
-            candidate += '\\';
-        if (candidate.empty())
+        if (parent.size() == 2 && parent[1] == ':')
+            parent += '\\';
+        // A root that does not exist (a drive the machine lacks) has no parent left to try.
+        if (parent.empty() || parent.size() >= candidate.size())
             return nullptr;
+        candidate = std::move(parent);
     }
     PString* out = nullptr;
     return PString::fromBytes(out, candidate.data(), candidate.size());

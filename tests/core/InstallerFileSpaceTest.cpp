@@ -56,6 +56,9 @@ TEST_F(InstallerFileSpace, TheNearestExistingFolderAnswersForAMissingOne) {
               "C:\\Program Files\\Tarvo");
     EXPECT_EQ(take(InstallerFileUtils::findExistingParent("C:\\Program Files")), "C:\\Program Files");
     EXPECT_EQ(take(InstallerFileUtils::findExistingParent("nowhere-relative")), "<null>");
+    // A drive the machine lacks ends the search at its root instead of circling there.
+    EXPECT_EQ(take(InstallerFileUtils::findExistingParent("Q:\\x\\y")), "<null>");
+    EXPECT_EQ(take(InstallerFileUtils::findExistingParent("Q:\\")), "<null>");
 
     ErrorRecord* error = nullptr;
     uint64_t freeBytes = 0;
