@@ -4,7 +4,7 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 FUZZ := build/fuzz
 
-.PHONY: all deps build test test-release test-sanitize test-fuzz demo clean
+.PHONY: all deps build test test-release test-sanitize test-fuzz bench demo clean
 
 all: build
 
@@ -33,6 +33,12 @@ test-fuzz: deps
 		cmake --build $(FUZZ) -j $(JOBS) && \
 		scripts/run-fuzzers $(FUZZ); \
 	fi
+
+# Benchmarks are not tests: they run on request only.
+bench: deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RELEASE) --target package_bench -j $(JOBS)
+	$(RELEASE)/bench/package_bench
 
 demo: deps
 	@echo "The demo installation is not there yet: it comes with the first end-to-end installation."

@@ -1,7 +1,7 @@
 #include "tools/pack/ChecksumTrailer.h"
 
 #include "package/Md5.h"
-#include "tools/pack/PackFormat.h"
+#include "package/PackageFormat.h"
 
 namespace Pack {
 
@@ -12,7 +12,7 @@ uint64_t rangeStart(TrailerKind kind, uint64_t packageOffset) {
     case TrailerKind::Md5Sum:
         return 0;
     case TrailerKind::V2Sum:
-        return Format::v2SumRangeStart;
+        return PackageFormat::v2SumRangeStart;
     case TrailerKind::V3Sum:
         return packageOffset;
     }
@@ -24,11 +24,11 @@ uint64_t rangeStart(TrailerKind kind, uint64_t packageOffset) {
 std::string_view trailerMarker(TrailerKind kind) {
     switch (kind) {
     case TrailerKind::Md5Sum:
-        return Format::md5SumMarker;
+        return PackageFormat::md5SumMarker;
     case TrailerKind::V2Sum:
-        return Format::v2SumMarker;
+        return PackageFormat::v2SumMarker;
     case TrailerKind::V3Sum:
-        return Format::v3SumMarker;
+        return PackageFormat::v3SumMarker;
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #include "tools/pack/InstallationsRegion.h"
 
-#include "tools/pack/PackFormat.h"
+#include "package/PackageFormat.h"
 #include "tools/pack/RecordSequence.h"
 
 #include <algorithm>
@@ -10,8 +10,8 @@ namespace Pack {
 namespace {
 
 bool isPackage(std::span<const uint8_t> bytes) {
-    return bytes.size() >= Format::packageHeaderSize &&
-           std::equal(Format::packageMagic.begin(), Format::packageMagic.end(), bytes.begin());
+    return bytes.size() >= PackageFormat::packageHeaderSize &&
+           std::equal(PackageFormat::packageMagic.begin(), PackageFormat::packageMagic.end(), bytes.begin());
 }
 
 bool checkInstallation(const EmbeddedInstallation& installation, std::string& error) {
@@ -35,26 +35,26 @@ bool writeInstallationsRegion(std::span<const EmbeddedInstallation> installation
         error = "too many embedded installations";
         return false;
     }
-    region.bytes.resize(Format::installationsHeaderSize, 0);
+    region.bytes.resize(PackageFormat::installationsHeaderSize, 0);
     for (const EmbeddedInstallation& installation : installations) {
         if (!checkInstallation(installation, error)) {
             return false;
         }
         const std::size_t position = region.bytes.size();
-        region.bytes.resize(position + Format::installationRecordSize, 0);
-        const std::span<uint8_t> record(region.bytes.data() + position, Format::installationRecordSize);
-        if (!putTextField(record, Format::installationName, Format::installationNameWidth, installation.name,
+        region.bytes.resize(position + PackageFormat::installationRecordSize, 0);
+        const std::span<uint8_t> record(region.bytes.data() + position, PackageFormat::installationRecordSize);
+        if (!putTextField(record, PackageFormat::installationName, PackageFormat::installationNameWidth, installation.name,
                           "installation name", error)) {
             return false;
         }
-        Format::putI64(record, Format::installationDataSize, int64_t(installation.package.size()));
+        PackageFormat::putI64(record, PackageFormat::installationDataSize, int64_t(installation.package.size()));
         region.recordPositions.push_back(position);
         region.packagePositions.push_back(region.bytes.size());
-        Format::append(region.bytes, installation.package);
+        PackageFormat::append(region.bytes, installation.package);
     }
-    Format::putU32(region.bytes, Format::installationsCount, uint32_t(installations.size()));
-    Format::putI64(region.bytes, Format::installationsFollowingSize,
-                   int64_t(region.bytes.size() - Format::installationsHeaderSize));
+    PackageFormat::putU32(region.bytes, PackageFormat::installationsCount, uint32_t(installations.size()));
+    PackageFormat::putI64(region.bytes, PackageFormat::installationsFollowingSize,
+                   int64_t(region.bytes.size() - PackageFormat::installationsHeaderSize));
     return true;
 }
 

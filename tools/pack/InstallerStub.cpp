@@ -19,9 +19,10 @@ std::size_t findFrom(std::span<const uint8_t> haystack, std::size_t from, std::s
 std::array<uint8_t, offsetMarkerSize> unpatchedOffsetMarker() {
     // Put together at run time, so that this code's own executable never holds a marker that could be
     // taken for a stub's.
-    const std::string text = std::string("_BIN") + "ARYIMAGEOFFSET_";
     std::array<uint8_t, offsetMarkerSize> marker{};
-    std::copy(text.begin(), text.end(), marker.begin());
+    const auto tail = std::copy(PackageFormat::offsetMarkerHead.begin(), PackageFormat::offsetMarkerHead.end(),
+                                marker.begin());
+    std::copy(PackageFormat::offsetMarkerTail.begin(), PackageFormat::offsetMarkerTail.end(), tail);
     return marker;
 }
 

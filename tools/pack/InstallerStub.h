@@ -7,6 +7,8 @@
 //   Pack::patchOffsetMarker(installer, marker, packageOffset);
 #pragma once
 
+#include "package/PackageFormat.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +18,7 @@
 
 namespace Pack {
 
-inline constexpr std::size_t offsetMarkerSize = 20;
+inline constexpr std::size_t offsetMarkerSize = PackageFormat::offsetMarkerSize;
 
 // The marker as an executable without a package carries it.
 std::array<uint8_t, offsetMarkerSize> unpatchedOffsetMarker();

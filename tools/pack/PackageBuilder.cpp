@@ -1,9 +1,9 @@
 #include "tools/pack/PackageBuilder.h"
 
+#include "package/PackageFormat.h"
 #include "tools/pack/ChecksumTrailer.h"
 #include "tools/pack/InstallationsRegion.h"
 #include "tools/pack/InstallerStub.h"
-#include "tools/pack/PackFormat.h"
 #include "tools/pack/PackageFaults.h"
 #include "tools/pack/RecordSequence.h"
 #include "tools/pack/SolidBlob.h"
@@ -113,15 +113,15 @@ bool writeHeader(std::span<uint8_t> header, const PackManifest& manifest, const 
                 " bytes uncompressed, at most 2 GiB stored and 4 GiB uncompressed)";
         return false;
     }
-    std::copy(Format::packageMagic.begin(), Format::packageMagic.end(), header.begin());
-    Format::putI64(header, Format::headerDataExpandedSize, int64_t(dataBlob.expandedSize));
-    Format::putI64(header, Format::headerDataStoredSize, int64_t(dataBlob.bytes.size()));
-    Format::putU32(header, Format::headerDataFileCount, dataBlob.fileCount);
-    Format::putU32(header, Format::headerFlags, manifest.separateHeaderBlob ? Format::separateHeaderBlobFlag : 0);
-    Format::putU32(header, Format::headerHeaderExpandedSize, uint32_t(headerBlob.expandedSize));
-    Format::putU32(header, Format::headerHeaderStoredSize, uint32_t(headerBlob.bytes.size()));
-    Format::putU32(header, Format::headerHeaderFileCount, headerBlob.fileCount);
-    Format::putI64(header, Format::headerInstallationsOffset, int64_t(installationsOffset));
+    std::copy(PackageFormat::packageMagic.begin(), PackageFormat::packageMagic.end(), header.begin());
+    PackageFormat::putI64(header, PackageFormat::headerDataExpandedSize, int64_t(dataBlob.expandedSize));
+    PackageFormat::putI64(header, PackageFormat::headerDataStoredSize, int64_t(dataBlob.bytes.size()));
+    PackageFormat::putU32(header, PackageFormat::headerDataFileCount, dataBlob.fileCount);
+    PackageFormat::putU32(header, PackageFormat::headerFlags, manifest.separateHeaderBlob ? PackageFormat::separateHeaderBlobFlag : 0);
+    PackageFormat::putU32(header, PackageFormat::headerHeaderExpandedSize, uint32_t(headerBlob.expandedSize));
+    PackageFormat::putU32(header, PackageFormat::headerHeaderStoredSize, uint32_t(headerBlob.bytes.size()));
+    PackageFormat::putU32(header, PackageFormat::headerHeaderFileCount, headerBlob.fileCount);
+    PackageFormat::putI64(header, PackageFormat::headerInstallationsOffset, int64_t(installationsOffset));
     return true;
 }
 
@@ -138,7 +138,7 @@ bool encodeRegion(const PackManifest& manifest, PackageImage& image, std::string
 // Ends the file inside the package where a fault asks for it.
 void cutPackage(const PackManifest& manifest, PackageImage& image, std::size_t blobStart, std::size_t blobSize) {
     if (manifest.fault == PackageFault::HeaderCutShort) {
-        image.bytes.resize(Format::packageHeaderSize / 2);
+        image.bytes.resize(PackageFormat::packageHeaderSize / 2);
         image.cutShort = true;
     } else if (manifest.fault == PackageFault::TruncatedBlob) {
         image.bytes.resize(blobStart + blobSize / 2);
@@ -161,18 +161,18 @@ bool assemblePackage(const PackManifest& manifest, PackageImage& image, std::str
     if (!encodeRegion(manifest, image, error)) {
         return false;
     }
-    const std::size_t headerBlobStart = Format::packageHeaderSize;
+    const std::size_t headerBlobStart = PackageFormat::packageHeaderSize;
     const std::size_t dataBlobStart = headerBlobStart + headerBlob.bytes.size();
     const std::size_t regionStart = dataBlobStart + dataBlob.bytes.size();
     image.regionStart = image.region ? regionStart : 0;
-    image.bytes.assign(Format::packageHeaderSize, 0);
+    image.bytes.assign(PackageFormat::packageHeaderSize, 0);
     if (!writeHeader(image.bytes, manifest, headerBlob, dataBlob, image.regionStart, error)) {
         return false;
     }
-    Format::append(image.bytes, headerBlob.bytes);
-    Format::append(image.bytes, dataBlob.bytes);
+    PackageFormat::append(image.bytes, headerBlob.bytes);
+    PackageFormat::append(image.bytes, dataBlob.bytes);
     if (image.region) {
-        Format::append(image.bytes, image.region->bytes);
+        PackageFormat::append(image.bytes, image.region->bytes);
     }
     const bool faultInHeaderBlob = manifest.faultBlob == BlobKind::Header;
     cutPackage(manifest, image, faultInHeaderBlob ? headerBlobStart : dataBlobStart,
@@ -213,7 +213,7 @@ bool checkPackageOffsets(uint64_t packageOffset, const PackageImage& image, std:
         }
     }
     for (uint64_t offset : offsets) {
-        if (offset > Format::maxPackageOffset) {
+        if (offset > PackageFormat::maxPackageOffset) {
             error = "a package would begin at byte " + std::to_string(offset) +
                     " of the installer file; it must begin below 2 GiB";
             return false;
@@ -274,7 +274,7 @@ bool buildInstaller(std::span<const uint8_t> stub, const PackManifest& manifest,
     }
     std::vector<uint8_t> file(stub.begin(), stub.end());
     patchOffsetMarker(file, marker, uint32_t(packageOffset));
-    Format::append(file, image.bytes);
+    PackageFormat::append(file, image.bytes);
     if (!image.cutShort && !appendTrailers(manifest, packageOffset, file, error)) {
         return false;
     }

@@ -1,6 +1,6 @@
 #include "tools/pack/PackageFaults.h"
 
-#include "tools/pack/PackFormat.h"
+#include "package/PackageFormat.h"
 #include "tools/pack/SolidBlob.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@ namespace Pack {
 namespace {
 
 std::span<uint8_t> recordAt(RecordSequence& sequence, std::size_t position) {
-    return std::span<uint8_t>(sequence.bytes).subspan(position, Format::fileRecordSize);
+    return std::span<uint8_t>(sequence.bytes).subspan(position, PackageFormat::fileRecordSize);
 }
 
 std::string textField(std::span<const uint8_t> record, std::size_t offset, std::size_t width) {
@@ -23,7 +23,7 @@ std::string textField(std::span<const uint8_t> record, std::size_t offset, std::
 std::span<uint8_t> findLastRecord(RecordSequence& sequence, const std::string& alias) {
     for (auto it = sequence.fileRecordPositions.rbegin(); it != sequence.fileRecordPositions.rend(); ++it) {
         const std::span<uint8_t> record = recordAt(sequence, *it);
-        if (textField(record, Format::recordAlias, Format::recordAliasWidth) == alias) {
+        if (textField(record, PackageFormat::recordAlias, PackageFormat::recordAliasWidth) == alias) {
             return record;
         }
     }
@@ -31,7 +31,7 @@ std::span<uint8_t> findLastRecord(RecordSequence& sequence, const std::string& a
 }
 
 bool isDuplicateRecord(std::span<const uint8_t> record) {
-    return (Format::getU32(record, Format::recordFlags) & Format::duplicateFlag) != 0;
+    return (PackageFormat::getU32(record, PackageFormat::recordFlags) & PackageFormat::duplicateFlag) != 0;
 }
 
 // Turns the data entry at the end of the first duplicate's chain into a duplicate of that first one.
@@ -43,14 +43,14 @@ bool closeDuplicateCycle(RecordSequence& sequence, std::string& error) {
     }
     const std::span<uint8_t> start =
         recordAt(sequence, sequence.fileRecordPositions[std::size_t(first - sequence.duplicates.begin())]);
-    const std::string startAlias = textField(start, Format::recordAlias, Format::recordAliasWidth);
+    const std::string startAlias = textField(start, PackageFormat::recordAlias, PackageFormat::recordAliasWidth);
     std::span<uint8_t> last = start;
     while (isDuplicateRecord(last)) {
         // The writer resolved every chain, so each step finds a record and the walk ends.
-        last = findLastRecord(sequence, textField(last, Format::recordSourceName, Format::recordSourceNameWidth));
+        last = findLastRecord(sequence, textField(last, PackageFormat::recordSourceName, PackageFormat::recordSourceNameWidth));
     }
-    Format::putU32(last, Format::recordFlags, Format::getU32(last, Format::recordFlags) | Format::duplicateFlag);
-    return putTextField(last, Format::recordSourceName, Format::recordSourceNameWidth, startAlias, "alias", error);
+    PackageFormat::putU32(last, PackageFormat::recordFlags, PackageFormat::getU32(last, PackageFormat::recordFlags) | PackageFormat::duplicateFlag);
+    return putTextField(last, PackageFormat::recordSourceName, PackageFormat::recordSourceNameWidth, startAlias, "alias", error);
 }
 
 std::span<uint8_t> firstDataRecord(RecordSequence& sequence) {
@@ -104,8 +104,8 @@ bool applyRecordFault(PackageFault fault, RecordSequence& sequence, std::string&
     if (fault == PackageFault::RecordSizeLies) {
         // The next record would begin past the end of the sequence.
         const std::span<uint8_t> record = recordAt(sequence, sequence.fileRecordPositions.front());
-        const int64_t stored = Format::getI64(record, Format::recordStoredSize);
-        Format::putI64(record, Format::recordStoredSize, stored + int64_t(sequence.bytes.size()));
+        const int64_t stored = PackageFormat::getI64(record, PackageFormat::recordStoredSize);
+        PackageFormat::putI64(record, PackageFormat::recordStoredSize, stored + int64_t(sequence.bytes.size()));
         return true;
     }
     if (fault == PackageFault::SolidSizeMismatch) {
@@ -115,28 +115,28 @@ bool applyRecordFault(PackageFault fault, RecordSequence& sequence, std::string&
             return false;
         }
         // More than the whole blob holds, so a copy by this size leaves the blob from any record.
-        const int64_t stored = Format::getI64(record, Format::recordStoredSize);
-        Format::putI64(record, Format::recordUncompressedSize, stored + int64_t(sequence.bytes.size()));
+        const int64_t stored = PackageFormat::getI64(record, PackageFormat::recordStoredSize);
+        PackageFormat::putI64(record, PackageFormat::recordUncompressedSize, stored + int64_t(sequence.bytes.size()));
     }
     return true;
 }
 
 void applyStripeFault(PackageFault fault, std::vector<uint8_t>& solidBlob) {
-    const uint32_t last = Format::getU32(solidBlob, Format::solidStripeCountField) - 1;
+    const uint32_t last = PackageFormat::getU32(solidBlob, PackageFormat::solidStripeCountField) - 1;
     const int64_t blobSize = int64_t(solidBlob.size());
     switch (fault) {
     case PackageFault::StripeNegativeOffset:
-        Format::putI64(solidBlob, stripeFieldPosition(0, Format::stripeUncompressedOffset), -1);
+        PackageFormat::putI64(solidBlob, stripeFieldPosition(0, PackageFormat::stripeUncompressedOffset), -1);
         break;
     case PackageFault::StripeNegativeSize:
-        Format::putI64(solidBlob, stripeFieldPosition(last, Format::stripeCompressedSize), -1);
+        PackageFormat::putI64(solidBlob, stripeFieldPosition(last, PackageFormat::stripeCompressedSize), -1);
         break;
     case PackageFault::StripeOffsetOutsideBlob:
-        Format::putI64(solidBlob, stripeFieldPosition(last, Format::stripeCompressedOffset), blobSize + 1);
+        PackageFormat::putI64(solidBlob, stripeFieldPosition(last, PackageFormat::stripeCompressedOffset), blobSize + 1);
         break;
     case PackageFault::StripeSizeOutsideBlob: {
-        const int64_t offset = Format::getI64(solidBlob, stripeFieldPosition(last, Format::stripeCompressedOffset));
-        Format::putI64(solidBlob, stripeFieldPosition(last, Format::stripeCompressedSize), blobSize - offset + 1);
+        const int64_t offset = PackageFormat::getI64(solidBlob, stripeFieldPosition(last, PackageFormat::stripeCompressedOffset));
+        PackageFormat::putI64(solidBlob, stripeFieldPosition(last, PackageFormat::stripeCompressedSize), blobSize - offset + 1);
         break;
     }
     default:
@@ -153,8 +153,8 @@ bool applyRegionFault(PackageFault fault, InstallationsRegion& region, std::stri
         return false;
     }
     const std::span<uint8_t> record =
-        std::span<uint8_t>(region.bytes).subspan(region.recordPositions.back(), Format::installationRecordSize);
-    Format::putI64(record, Format::installationDataSize, Format::getI64(record, Format::installationDataSize) + 1);
+        std::span<uint8_t>(region.bytes).subspan(region.recordPositions.back(), PackageFormat::installationRecordSize);
+    PackageFormat::putI64(record, PackageFormat::installationDataSize, PackageFormat::getI64(record, PackageFormat::installationDataSize) + 1);
     return true;
 }
 

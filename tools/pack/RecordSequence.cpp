@@ -1,7 +1,7 @@
 #include "tools/pack/RecordSequence.h"
 
 #include "package/Md5.h"
-#include "tools/pack/PackFormat.h"
+#include "package/PackageFormat.h"
 #include "tools/pack/ZlibCompress.h"
 
 #include <algorithm>
@@ -80,33 +80,33 @@ struct StoredFile {
 bool appendFileRecord(RecordSequence& sequence, const PackEntry& entry, const MD5::Digest& digest,
                       uint64_t uncompressedSize, std::span<const uint8_t> stored, std::string& error) {
     const std::size_t position = sequence.bytes.size();
-    sequence.bytes.resize(position + Format::fileRecordSize);
-    const std::span<uint8_t> record(sequence.bytes.data() + position, Format::fileRecordSize);
-    Format::putU32(record, Format::recordTag, Format::fileRecordTag);
-    Format::putI64(record, Format::recordUncompressedSize, int64_t(uncompressedSize));
-    Format::putI64(record, Format::recordStoredSize, int64_t(stored.size()));
-    Format::putU32(record, Format::recordFlags, isDuplicate(entry) ? Format::duplicateFlag : 0);
-    std::copy(digest.begin(), digest.end(), record.begin() + Format::recordDigest);
+    sequence.bytes.resize(position + PackageFormat::fileRecordSize);
+    const std::span<uint8_t> record(sequence.bytes.data() + position, PackageFormat::fileRecordSize);
+    PackageFormat::putU32(record, PackageFormat::recordTag, PackageFormat::fileRecordTag);
+    PackageFormat::putI64(record, PackageFormat::recordUncompressedSize, int64_t(uncompressedSize));
+    PackageFormat::putI64(record, PackageFormat::recordStoredSize, int64_t(stored.size()));
+    PackageFormat::putU32(record, PackageFormat::recordFlags, isDuplicate(entry) ? PackageFormat::duplicateFlag : 0);
+    std::copy(digest.begin(), digest.end(), record.begin() + PackageFormat::recordDigest);
     const std::string& sourceField = isDuplicate(entry) ? entry.duplicateOf : sourceNameOf(entry);
     const char* sourceWhat = isDuplicate(entry) ? "the alias a duplicate names" : "source name";
-    if (!putTextField(record, Format::recordSourceName, Format::recordSourceNameWidth, sourceField, sourceWhat,
+    if (!putTextField(record, PackageFormat::recordSourceName, PackageFormat::recordSourceNameWidth, sourceField, sourceWhat,
                       error) ||
-        !putTextField(record, Format::recordAlias, Format::recordAliasWidth, entry.alias, "alias", error)) {
+        !putTextField(record, PackageFormat::recordAlias, PackageFormat::recordAliasWidth, entry.alias, "alias", error)) {
         error = "entry " + quoted(entry.alias) + ": " + error;
         return false;
     }
-    Format::append(sequence.bytes, stored);
+    PackageFormat::append(sequence.bytes, stored);
     sequence.fileRecordPositions.push_back(position);
     sequence.duplicates.push_back(isDuplicate(entry));
-    sequence.expandedSize += Format::fileRecordSize + uncompressedSize;
+    sequence.expandedSize += PackageFormat::fileRecordSize + uncompressedSize;
     return true;
 }
 
 void appendEndRecord(RecordSequence& sequence) {
     const std::size_t position = sequence.bytes.size();
-    sequence.bytes.resize(position + Format::fileRecordSize, 0);
-    Format::putU32(std::span<uint8_t>(sequence.bytes).subspan(position), Format::recordTag, Format::endRecordTag);
-    sequence.expandedSize += Format::fileRecordSize;
+    sequence.bytes.resize(position + PackageFormat::fileRecordSize, 0);
+    PackageFormat::putU32(std::span<uint8_t>(sequence.bytes).subspan(position), PackageFormat::recordTag, PackageFormat::endRecordTag);
+    sequence.expandedSize += PackageFormat::fileRecordSize;
 }
 
 } // namespace

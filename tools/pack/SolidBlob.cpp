@@ -1,6 +1,6 @@
 #include "tools/pack/SolidBlob.h"
 
-#include "tools/pack/PackFormat.h"
+#include "package/PackageFormat.h"
 #include "tools/pack/ZlibCompress.h"
 
 namespace Pack {
@@ -15,13 +15,13 @@ uint64_t stripeStart(uint64_t total, uint32_t count, uint32_t index) {
 } // namespace
 
 std::size_t stripeFieldPosition(uint32_t index, std::size_t field) {
-    return Format::solidHeaderSize + std::size_t(index) * Format::stripeDescriptorSize + field;
+    return PackageFormat::solidHeaderSize + std::size_t(index) * PackageFormat::stripeDescriptorSize + field;
 }
 
 bool writeSolidBlob(std::span<const uint8_t> contents, uint32_t stripeCount, int level, std::vector<uint8_t>& blob,
                     std::string& error) {
     blob.clear();
-    if (stripeCount < 1 || stripeCount > Format::maxStripes) {
+    if (stripeCount < 1 || stripeCount > PackageFormat::maxStripes) {
         error = "a solid blob has 1 to 256 stripes, not " + std::to_string(stripeCount);
         return false;
     }
@@ -33,10 +33,10 @@ bool writeSolidBlob(std::span<const uint8_t> contents, uint32_t stripeCount, int
     }
     const std::size_t tableEnd = stripeFieldPosition(stripeCount, 0);
     blob.resize(tableEnd, 0);
-    std::copy(Format::solidMagic.begin(), Format::solidMagic.end(), blob.begin());
-    Format::putU32(blob, Format::solidVersionField, Format::solidVersion);
-    Format::putU32(blob, Format::solidDateField, Format::solidDateStamp);
-    Format::putU32(blob, Format::solidStripeCountField, stripeCount);
+    std::copy(PackageFormat::solidMagic.begin(), PackageFormat::solidMagic.end(), blob.begin());
+    PackageFormat::putU32(blob, PackageFormat::solidVersionField, PackageFormat::solidVersion);
+    PackageFormat::putU32(blob, PackageFormat::solidDateField, PackageFormat::solidDateStamp);
+    PackageFormat::putU32(blob, PackageFormat::solidStripeCountField, stripeCount);
 
     std::vector<uint8_t> stream;
     for (uint32_t i = 0; i < stripeCount; ++i) {
@@ -53,11 +53,11 @@ bool writeSolidBlob(std::span<const uint8_t> contents, uint32_t stripeCount, int
             return false;
         }
         const int64_t compressedOffset = int64_t(blob.size());
-        Format::putI64(blob, stripeFieldPosition(i, Format::stripeUncompressedOffset), int64_t(begin));
-        Format::putI64(blob, stripeFieldPosition(i, Format::stripeUncompressedSize), int64_t(end - begin));
-        Format::putI64(blob, stripeFieldPosition(i, Format::stripeCompressedOffset), compressedOffset);
-        Format::putI64(blob, stripeFieldPosition(i, Format::stripeCompressedSize), int64_t(stream.size()));
-        Format::append(blob, stream);
+        PackageFormat::putI64(blob, stripeFieldPosition(i, PackageFormat::stripeUncompressedOffset), int64_t(begin));
+        PackageFormat::putI64(blob, stripeFieldPosition(i, PackageFormat::stripeUncompressedSize), int64_t(end - begin));
+        PackageFormat::putI64(blob, stripeFieldPosition(i, PackageFormat::stripeCompressedOffset), compressedOffset);
+        PackageFormat::putI64(blob, stripeFieldPosition(i, PackageFormat::stripeCompressedSize), int64_t(stream.size()));
+        PackageFormat::append(blob, stream);
     }
     return true;
 }

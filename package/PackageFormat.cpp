@@ -1,6 +1,9 @@
-#include "tools/pack/PackFormat.h"
+#include "package/PackageFormat.h"
 
-namespace Pack::Format {
+#include <algorithm>
+#include <limits>
+
+namespace PackageFormat {
 
 namespace {
 
@@ -20,6 +23,14 @@ uint64_t getLittleEndian(std::span<const uint8_t> bytes, std::size_t offset, std
 
 } // namespace
 
+int64_t maxInflatedSize(int64_t compressedSize) {
+    if (compressedSize < 0) {
+        return 0;
+    }
+    constexpr int64_t limit = std::numeric_limits<int64_t>::max() / maxDeflateRatio - 1;
+    return compressedSize >= limit ? std::numeric_limits<int64_t>::max() : (compressedSize + 1) * maxDeflateRatio;
+}
+
 void putU32(std::span<uint8_t> bytes, std::size_t offset, uint32_t value) {
     putLittleEndian(bytes, offset, value, 4);
 }
@@ -30,6 +41,10 @@ void putI64(std::span<uint8_t> bytes, std::size_t offset, int64_t value) {
 
 uint32_t getU32(std::span<const uint8_t> bytes, std::size_t offset) {
     return uint32_t(getLittleEndian(bytes, offset, 4));
+}
+
+int32_t getI32(std::span<const uint8_t> bytes, std::size_t offset) {
+    return int32_t(getU32(bytes, offset));
 }
 
 int64_t getI64(std::span<const uint8_t> bytes, std::size_t offset) {
@@ -50,4 +65,15 @@ void append(std::vector<uint8_t>& bytes, std::span<const uint8_t> more) {
     bytes.insert(bytes.end(), more.begin(), more.end());
 }
 
-} // namespace Pack::Format
+std::string_view textField(std::span<const uint8_t> bytes, std::size_t offset, std::size_t width) {
+    const std::span<const uint8_t> field = bytes.subspan(offset, width);
+    const auto end = std::find(field.begin(), field.end(), uint8_t(0));
+    return std::string_view(reinterpret_cast<const char*>(field.data()), std::size_t(end - field.begin()));
+}
+
+bool PackageHeader::magicMatches() const {
+    // Compared as the three 32-bit words the format defines.
+    return getU32(bytes, 0) == 0x321f72abu && getU32(bytes, 4) == 0x489eb1adu && getU32(bytes, 8) == 0x6bdaf312u;
+}
+
+} // namespace PackageFormat

@@ -1,0 +1,96 @@
+// Helpers of the package reader's tests: entries and manifests for the package builder, a stub executable,
+// and a machine fixture that writes installer files to its drive C: for the reader to open.
+#pragma once
+
+#include "package/Md5.h"
+#include "tests/support/TemporaryMachine.h"
+#include "tools/pack/InstallerStub.h"
+#include "tools/pack/PackageBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace PackageTest {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// Deterministic bytes that do not compress.
+inline Bytes noise(std::size_t size, uint32_t seed) {
+    Bytes bytes(size);
+    for (uint8_t& b : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        b = uint8_t(seed >> 24);
+    }
+    return bytes;
+}
+
+inline Pack::PackEntry file(const std::string& alias, Bytes data, Pack::BlobKind blob = Pack::BlobKind::Data,
+                            const std::string& sourceName = {}) {
+    Pack::PackEntry entry;
+    entry.alias = alias;
+    entry.sourceName = sourceName;
+    entry.data = std::move(data);
+    entry.blob = blob;
+    return entry;
+}
+
+inline Pack::PackEntry duplicate(const std::string& alias, const std::string& of,
+                                 Pack::BlobKind blob = Pack::BlobKind::Data) {
+    Pack::PackEntry entry;
+    entry.alias = alias;
+    entry.duplicateOf = of;
+    entry.blob = blob;
+    return entry;
+}
+
+// A stub executable: filler, the capability texts, the unpatched offset marker, more filler.
+inline Bytes makeStub(std::size_t size = 4096) {
+    Bytes stub(size, 0x90);
+    std::size_t at = 64;
+    for (Pack::StubCapability capability :
+         {Pack::StubCapability::SolidBlobs, Pack::StubCapability::V2SumTrailer, Pack::StubCapability::V3SumTrailer}) {
+        const std::string_view text = Pack::capabilityText(capability);
+        std::copy(text.begin(), text.end(), stub.begin() + std::ptrdiff_t(at));
+        at += text.size() + 1;
+    }
+    const auto marker = Pack::unpatchedOffsetMarker();
+    std::copy(marker.begin(), marker.end(), stub.begin() + std::ptrdiff_t(at + 16));
+    return stub;
+}
+
+inline Bytes buildInstaller(const Pack::PackManifest& manifest, std::size_t stubSize = 4096) {
+    Bytes installer;
+    std::string error;
+    EXPECT_TRUE(Pack::buildInstaller(makeStub(stubSize), manifest, installer, error)) << error;
+    return installer;
+}
+
+inline Bytes buildPackage(const Pack::PackManifest& manifest) {
+    Bytes package;
+    std::string error;
+    EXPECT_TRUE(Pack::buildPackage(manifest, package, error)) << error;
+    return package;
+}
+
+inline std::string textOf(const uint8_t* data, int64_t size) {
+    return std::string(reinterpret_cast<const char*>(data), std::size_t(size));
+}
+
+// A machine whose drive C: holds the files a test writes.
+class PackageMachine : public TemporaryMachine {
+protected:
+    // Writes bytes to C:\packages\<name> and gives that Windows path.
+    std::string writeFile(const std::string& name, const Bytes& bytes) const {
+        writeHostFile("drive_c/packages/" + name, std::string(bytes.begin(), bytes.end()));
+        return "C:\\packages\\" + name;
+    }
+};
+
+} // namespace PackageTest

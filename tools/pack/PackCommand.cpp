@@ -1,0 +1,293 @@
+#include "tools/pack/PackCommand.h"
+
+#include "tools/pack/FolderPackage.h"
+#include "tools/pack/OutputFile.h"
+#include "tools/pack/PackageBuilder.h"
+#include "tools/pack/PackageListing.h"
+
+#include <charconv>
+#include <map>
+#include <optional>
+
+namespace Pack {
+
+namespace {
+
+constexpr const char* kProgram = "installer-pack";
+
+// The parsed command line: the command, its positional arguments and its options.
+struct Arguments {
+    std::string command;
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;   // by long name; flags hold ""
+};
+
+struct OptionSpec {
+    const char* name;
+    char shortName;
+    bool takesValue;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"stub", 's', true},    {"description", 'd', true}, {"payload", 'p', true}, {"output", 'o', true},
+    {"data", 0, true},      {"header", 0, true},        {"stripes", 0, true},   {"level", 0, true},
+    {"offset", 0, true},    {"all", 0, false},          {"help", 'h', false},
+};
+
+const OptionSpec* findOption(const std::string& argument) {
+    for (const OptionSpec& spec : kOptions) {
+        if (argument == std::string("--") + spec.name ||
+            (spec.shortName && argument == std::string("-") + spec.shortName))
+            return &spec;
+    }
+    return nullptr;
+}
+
+bool parseArguments(const std::vector<std::string>& list, Arguments& arguments, std::string& error) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string& argument = list[i];
+        if (argument.size() > 1 && argument[0] == '-') {
+            std::string name = argument;
+            std::optional<std::string> value;
+            if (const std::size_t equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+                name = argument.substr(0, equals);
+                value = argument.substr(equals + 1);
+            }
+            const OptionSpec* spec = findOption(name);
+            if (!spec) {
+                error = "unknown option " + argument;
+                return false;
+            }
+            if (spec->takesValue && !value) {
+                if (i + 1 == list.size()) {
+                    error = "the option --" + std::string(spec->name) + " needs a value";
+                    return false;
+                }
+                value = list[++i];
+            }
+            if (!spec->takesValue && value) {
+                error = "the option --" + std::string(spec->name) + " takes no value";
+                return false;
+            }
+            arguments.options[spec->name] = value.value_or("");
+        } else if (arguments.command.empty()) {
+            arguments.command = argument;
+        } else {
+            arguments.positional.push_back(argument);
+        }
+    }
+    return true;
+}
+
+bool has(const Arguments& arguments, const char* name) {
+    return arguments.options.contains(name);
+}
+
+std::string option(const Arguments& arguments, const char* name) {
+    const auto found = arguments.options.find(name);
+    return found == arguments.options.end() ? std::string() : found->second;
+}
+
+bool parseNumber(const std::string& text, int64_t low, int64_t high, int64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, result] = std::from_chars(text.data(), end, value);
+    return result == std::errc() && stop == end && !text.empty() && value >= low && value <= high;
+}
+
+bool parseBlobOptions(const Arguments& arguments, FolderPackageOptions& options, std::string& error) {
+    for (const auto& [name, blob] : {std::pair{"data", &options.dataBlob}, std::pair{"header", &options.headerBlob}}) {
+        const std::string kind = option(arguments, name);
+        if (kind.empty() || kind == "plain")
+            continue;
+        if (kind != "solid") {
+            error = "--" + std::string(name) + " is \"plain\" or \"solid\", not \"" + kind + "\"";
+            return false;
+        }
+        blob->compression = BlobCompression::Solid;
+    }
+    int64_t stripes = 1;
+    int64_t level = -1;
+    if (has(arguments, "stripes") && !parseNumber(option(arguments, "stripes"), 1, 256, stripes)) {
+        error = "--stripes is a number from 1 to 256, not \"" + option(arguments, "stripes") + "\"";
+        return false;
+    }
+    if (has(arguments, "level") && !parseNumber(option(arguments, "level"), -1, 9, level)) {
+        error = "--level is a number from 0 to 9 (or -1 for zlib's default), not \"" + option(arguments, "level") + "\"";
+        return false;
+    }
+    for (BlobOptions* blob : {&options.dataBlob, &options.headerBlob}) {
+        blob->stripes = uint32_t(stripes);
+        blob->level = int(level);
+    }
+    return true;
+}
+
+std::string missingOptions(const Arguments& arguments, std::initializer_list<const char*> required) {
+    std::string missing;
+    for (const char* name : required) {
+        if (option(arguments, name).empty())
+            missing += (missing.empty() ? "--" : ", --") + std::string(name);
+    }
+    return missing;
+}
+
+std::string summary(const PackManifest& manifest, const std::string& output, std::size_t size, std::size_t offset) {
+    std::size_t header = 0;
+    std::size_t duplicates = 0;
+    for (const PackEntry& entry : manifest.entries) {
+        header += entry.blob == BlobKind::Header;
+        duplicates += !entry.duplicateOf.empty();
+    }
+    return "wrote " + output + ": " + std::to_string(size) + " bytes, package at offset " + std::to_string(offset) +
+           ", " + std::to_string(manifest.entries.size()) + " files (" + std::to_string(header) +
+           " in the header blob, " + std::to_string(duplicates) + " duplicates), " +
+           std::to_string(manifest.installations.size()) + " embedded installations\n";
+}
+
+int runBuild(const Arguments& arguments, CommandOutput& output) {
+    if (const std::string missing = missingOptions(arguments, {"stub", "description", "output"}); !missing.empty()) {
+        output.err += std::string(kProgram) + ": error: build needs " + missing + "\n";
+        return kExitUsage;
+    }
+    if (!arguments.positional.empty()) {
+        output.err += std::string(kProgram) + ": error: build takes no argument \"" + arguments.positional[0] + "\"\n";
+        return kExitUsage;
+    }
+    FolderPackageOptions options{option(arguments, "description"), option(arguments, "payload"), {}, {}};
+    std::string error;
+    if (!parseBlobOptions(arguments, options, error)) {
+        output.err += std::string(kProgram) + ": error: " + error + "\n";
+        return kExitUsage;
+    }
+    PackManifest manifest;
+    std::vector<std::string> warnings;
+    const bool described = manifestFromFolder(options, manifest, warnings, error);
+    for (const std::string& warning : warnings)
+        output.err += std::string(kProgram) + ": warning: " + warning + "\n";
+    const std::string stubPath = option(arguments, "stub");
+    std::vector<uint8_t> stub;
+    std::vector<uint8_t> installer;
+    if (described && !readFileBytes(stubPath, stub, error))
+        error = "cannot read the stub " + stubPath + ": " + error;
+    else if (described && !buildInstaller(stub, manifest, installer, error))
+        error = stubPath + ": " + error;
+    if (!error.empty()) {
+        output.err += std::string(kProgram) + ": error: " + error + "\n";
+        return kExitInput;
+    }
+    const std::string target = option(arguments, "output");
+    if (!writeFileInPlace(target, installer, stubPath, error)) {
+        output.err += std::string(kProgram) + ": error: " + error + "\n";
+        return kExitOutput;
+    }
+    output.out += summary(manifest, target, installer.size(), stub.size());
+    return kExitSuccess;
+}
+
+int runRead(const Arguments& arguments, CommandOutput& output) {
+    const bool extracting = arguments.command == "extract";
+    const bool all = has(arguments, "all");
+    const std::size_t wanted = arguments.positional.size();
+    std::string usage;
+    if (wanted == 0)
+        usage = arguments.command + " needs the installer file";
+    else if (!extracting && (wanted > 1 || all || has(arguments, "output")))
+        usage = "list takes only the installer file and --offset";
+    else if (extracting && (wanted > 1) == all)
+        usage = "extract needs the aliases to extract, or --all";
+    else if (extracting && option(arguments, "output").empty())
+        usage = "extract needs --output FOLDER";
+    std::optional<int64_t> offset;
+    int64_t value = 0;
+    if (usage.empty() && has(arguments, "offset")) {
+        if (!parseNumber(option(arguments, "offset"), 0, INT64_MAX, value))
+            usage = "--offset is a byte position, not \"" + option(arguments, "offset") + "\"";
+        offset = value;
+    }
+    if (!usage.empty()) {
+        output.err += std::string(kProgram) + ": error: " + usage + "\n";
+        return kExitUsage;
+    }
+    const std::string& file = arguments.positional[0];
+    OpenedInstaller opened;
+    std::string error;
+    int code = openInstaller(file, offset, opened, error);
+    if (code == kExitSuccess && extracting) {
+        const std::vector<std::string> aliases(arguments.positional.begin() + 1, arguments.positional.end());
+        code = extractAliases(opened, aliases, all, option(arguments, "output"), output.out, error);
+    } else if (code == kExitSuccess) {
+        code = listInstaller(file, opened, output.out, error);
+    }
+    if (code != kExitSuccess)
+        output.err += std::string(kProgram) + ": error: " + error + "\n";
+    return code;
+}
+
+} // namespace
+
+std::string packCommandHelp() {
+    return R"(Usage:
+  installer-pack build --stub FILE --description FILE --output FILE [options]
+  installer-pack list FILE [--offset N]
+  installer-pack extract FILE ALIAS... --output FOLDER [--offset N]
+  installer-pack extract FILE --all --output FOLDER [--offset N]
+  installer-pack --help
+
+build   Writes an installer: the stub executable with its package-offset marker patched, the package
+        behind it and a "v3sum: " checksum trailer. The package holds install.xml and the images its
+        start shows (SplashScreen, Image) in the header blob, every file the description's FileSet/FN
+        elements name in the data blob under the alias the installer asks for (the Alias attribute, else
+        the path without its slashes, colons and backslashes), files with equal contents once, and the
+        package of every InstallationBinary. The output is written beside its target and renamed into
+        place when complete.
+  -s, --stub FILE          the installer executable without a package
+  -d, --description FILE   the installation description (install.xml)
+  -p, --payload FOLDER     where the description's paths start (default: the description's folder)
+  -o, --output FILE        the installer to write (replaced when it exists)
+      --data plain|solid   the data blob: one zlib stream per file, or one compressed whole (default plain)
+      --header plain|solid the header blob likewise (default plain)
+      --stripes N          solid blobs are cut into N zlib streams, 1 to 256 (default 1)
+      --level N            zlib level 0 to 9 (default: zlib's own)
+
+list    Verifies the installer's checksum trailer and lists its files (blob, size, alias, source name or
+        "= ALIAS" for a duplicate) and its embedded installations with the offsets of their packages.
+extract Verifies the trailer and writes the files of the aliases (or of all) into FOLDER, each named by
+        its alias. Aliases that are no plain file name are refused.
+      --offset N           read the package at byte N, such as an embedded installation's
+  -o, --output FOLDER      where the files go (created when missing)
+
+Paths are those of the machine named by TARVO_INSTALLER_MACHINE; host paths are its drive Z:.
+
+Exit codes:
+  0  success
+  1  wrong use: unknown command or option, missing or malformed argument
+  2  an input cannot be read, or the description, a payload file or the stub is unfit
+  3  the file holds no readable package, or not the alias asked for
+  4  the checksum trailer does not match: the file is damaged
+  5  an output file cannot be written
+)";
+}
+
+int runPackCommand(const std::vector<std::string>& list, CommandOutput& output) {
+    Arguments arguments;
+    std::string error;
+    if (!parseArguments(list, arguments, error)) {
+        output.err += std::string(kProgram) + ": error: " + error + "\n" + "Try \"installer-pack --help\".\n";
+        return kExitUsage;
+    }
+    if (has(arguments, "help") || arguments.command == "help") {
+        output.out += packCommandHelp();
+        return kExitSuccess;
+    }
+    if (arguments.command == "build")
+        return runBuild(arguments, output);
+    if (arguments.command == "list" || arguments.command == "extract")
+        return runRead(arguments, output);
+    output.err += std::string(kProgram) + ": error: " +
+                  (arguments.command.empty() ? std::string("no command given")
+                                             : "unknown command \"" + arguments.command + "\"") +
+                  "\nTry \"installer-pack --help\".\n";
+    return kExitUsage;
+}
+
+} // namespace Pack
