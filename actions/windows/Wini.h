@@ -1,0 +1,102 @@
+// Wini: the Windows kind of the installer, which carries out the installer's system operations on the
+// machine: temporary names, embedded installers, the registry reads of the default values and triggers, and
+// the queries of the uninstall registration (the entries of the Uninstall key, kUninstallKey, under
+// HKEY_LOCAL_MACHINE for a machine-wide installer, else under HKEY_CURRENT_USER).
+// Operations it does not carry out yet keep the answers of Installer.
+//
+//   Wini installer(debugLevel, gui, ignoreErrors, true);       // application control: machine-wide
+//   char log[Installer::kPathSize];
+//   if (installer.getUninstallCommandLine("Product 2", log, sizeof log)) ...   // that product's action log
+//   int32_t ours = installer.countPublisherApplications();     // entries of "Tarvo Software Ltd"
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "description/Installer.h"
+
+namespace KUtils {
+class WinThreadManager;
+}
+
+class Wini : public Installer {
+public:
+    static constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    static constexpr const char* kPublisher = "Tarvo Software Ltd";
+    // Bit of the registry flags of the uninstall queries: the 32-bit registry view.
+    static constexpr uint32_t kView32Flag = 1;
+    static constexpr int32_t kUninstallStringSize = 4096;
+
+    Wini(uint32_t debugLevel, uint32_t gui, uint32_t ignoreErrors, bool perMachine);
+    // Settings 0: no debug level, no graphical interface, errors not ignored.
+    explicit Wini(bool perMachine);
+    ~Wini() override;
+
+    uint32_t debugLevel() const { return debugLevel_; }
+    uint32_t gui() const { return gui_; }
+    uint32_t ignoreErrors() const { return ignoreErrors_; }
+
+    // ---- Temporary names
+    // A new name in the user's temporary folder: the folder, "kli", a process-wide counter in upper-case
+    // hexadecimal (its low 16 bits, never 0) and ".TMP"; no file is made. 0, or -1 (buffer empty) when the
+    // folder is unknown or the name does not fit.
+    int32_t getTemporaryFileName(char* buffer, int32_t size);
+    int32_t getTempFileName(char* buffer, int32_t size) override {
+        return getTemporaryFileName(buffer, size);
+    }
+
+    // ---- Embedded installations
+    // A new Wini with this object's settings and the given machine-wide flag, initialised for `entry` by
+    // commonInitEmbeddedInstaller: owned by this installer on success, destroyed on failure. Returns `error`.
+    KUtils::ErrorRecord* initEmbeddedInstaller(KUtils::ErrorRecord*& error,
+                                               const PackageInstallationEntry& entry, bool perMachine);
+    KUtils::ErrorRecord* createEmbeddedInstaller(KUtils::ErrorRecord*& error,
+                                                 const PackageInstallationEntry& entry,
+                                                 bool machineWide) override {
+        return initEmbeddedInstaller(error, entry, machineWide);
+    }
+
+    // ---- Uninstall registration: queries (WiniUninstallRegistry.cpp)
+    // True when the entry of that name (null: this product's full name) opens for reading.
+    bool hasUninstallEntry(const char* name, bool use32BitView);
+    // The registry flags' name of hasUninstallEntry: bit 0 (kView32Flag) the 32-bit view.
+    bool isApplicationRegistered(const char* name, uint32_t flags) override {
+        return hasUninstallEntry(name, (flags & kView32Flag) != 0);
+    }
+    // The names of the entries whose Publisher is `publisher` exactly and, for a non-empty `filter`, whose
+    // name contains it (case-sensitive), appended to `names` when given. The number of them; 0 for a null
+    // publisher. Bit 0 of `flags` selects the 32-bit view.
+    int32_t findRegisteredApplications(PStringArray* names, const char* filter, const char* publisher,
+                                       uint32_t flags) override;
+    // The number of entries of "Tarvo Software Ltd" (default view).
+    int32_t countPublisherApplications();
+    int32_t countMakerInstallations() override { return countPublisherApplications(); }
+    // The REG_SZ UninstallString of the entry (null name: this product's) as UTF-8 into `buffer`; for a
+    // machine-wide installer an entry missing below HKEY_LOCAL_MACHINE is looked for below
+    // HKEY_CURRENT_USER. True when read.
+    bool getUninstallString(const char* name, char* buffer, int32_t size, bool use32BitView);
+    // The action-log path of an installed product: the text after -uninstall=" (or -uninstall=') in its
+    // uninstall string, up to the closing quote of the same kind. False for a missing name or buffer, a
+    // missing entry or a command without the argument.
+    bool getUninstallCommandLine(const char* name, char* buffer, int32_t size) override;
+
+    // ---- Registry reads (WinRegistryOperations)
+    int32_t getWinRegStr(const char* place, const char* key, const char* valueName, char* buffer,
+                         int32_t size, bool view32) override;
+    int32_t getWinRegValue(const char* place, const char* keyPattern, const char* valueName, char* buffer,
+                           int32_t size, const char* preferredKey, char wildcard, bool view32) override;
+    KUtils::ErrorRecord* getWinRegStrMatch(KUtils::ErrorRecord*& error, PString*& result, const char* place,
+                                           const char* keyName, const char* matchKey, const char* valueName,
+                                           const char* matchValueName, const char* matchValue) override;
+
+protected:
+    // The place text of the root of this product's keys: HKEY_LOCAL_MACHINE when machine-wide.
+    const char* productRootPlace() const;
+
+private:
+    uint32_t debugLevel_ = 0;
+    uint32_t gui_ = 0;
+    uint32_t ignoreErrors_ = 0;
+    // Made by the first asynchronous program run; its workers are stopped before it is destroyed.
+    std::unique_ptr<KUtils::WinThreadManager> runThreadManager_;
+};
