@@ -13,56 +13,37 @@ constexpr const char* kNotAvailable = "Not available in the installation engine 
 
 } // namespace
 
-KUtils::ErrorRecord* Installer::parseInstallationLog(KUtils::ErrorRecord*& error, const char* path) {
-    (void)path;
+KUtils::ErrorRecord* Installer::parseInstallationLog(KUtils::ErrorRecord*& error, const char*) {
     return KUtils::makeError(error, "Installer::parseInstallationLog", -1, "%s", kNotAvailable);
 }
 
-int32_t Installer::install(InstallerUI* ui) {
-    (void)ui;
+int32_t Installer::install(InstallerUI*) {
     logMessage("ERROR: %s (install)", kNotAvailable);
     return -1;
 }
 
-int32_t Installer::createConfigFile(InstallerUI* ui) {
-    (void)ui;
+int32_t Installer::createConfigFile(InstallerUI*) {
     logMessage("ERROR: %s (post-install step)", kNotAvailable);
     return -1;
 }
 
-int32_t Installer::uninstallWithInstaller(InstallerUI* ui, const char* name, const char* logPath, bool isProduct) {
-    (void)ui;
-    (void)name;
-    (void)logPath;
-    (void)isProduct;
+int32_t Installer::uninstallWithInstaller(InstallerUI*, const char*, const char*, bool) {
     return -1;
 }
 
-bool Installer::openHelpURL(const char* url) {
-    (void)url;
+bool Installer::openHelpURL(const char*) {
     return false;
 }
 
-bool Installer::isApplicationRegistered(const char* name, uint32_t flags) {
-    (void)name;
-    (void)flags;
+bool Installer::isApplicationRegistered(const char*, uint32_t) {
     return false;
 }
 
-int32_t Installer::findRegisteredApplications(PStringArray* out, const char* needle, const char* publisher,
-                                              uint32_t flags) {
-    (void)out;
-    (void)needle;
-    (void)publisher;
-    (void)flags;
+int32_t Installer::findRegisteredApplications(PStringArray*, const char*, const char*, uint32_t) {
     return 0;
 }
 
-bool Installer::uninstallApplication(const char* name, uint32_t flags, InstallerUI* ui, const char* arguments) {
-    (void)name;
-    (void)flags;
-    (void)ui;
-    (void)arguments;
+bool Installer::uninstallApplication(const char*, uint32_t, InstallerUI*, const char*) {
     return false;
 }
 
@@ -74,124 +55,66 @@ int32_t Installer::countMakerInstallations() {
     return 0;
 }
 
-bool Installer::unregisterApplication(const char* name) {
-    (void)name;
+bool Installer::unregisterApplication(const char*) {
     return false;
 }
 
-bool Installer::isAppRunning(const char* name, const char* directory) {
-    (void)name;
-    (void)directory;
+bool Installer::isAppRunning(const char*, const char*) {
     return false;
 }
 
-bool Installer::isUsbDeviceAttached(const char* vendorId, const char* productId) {
-    (void)vendorId;
-    (void)productId;
+bool Installer::isUsbDeviceAttached(const char*, const char*) {
     return false;
 }
 
-bool Installer::stopApp(const char* name, int32_t mode, uint32_t flags) {
-    (void)name;
-    (void)mode;
-    (void)flags;
+bool Installer::stopApp(const char*, int32_t, uint32_t) {
     return false;
 }
 
-bool Installer::setEnvironmentVariable(const char* name, const char* value, int32_t mode, PString** recordOut,
-                                       InstallerUI* ui, uint32_t options) {
-    (void)name;
-    (void)value;
-    (void)mode;
-    (void)recordOut;
-    (void)ui;
-    (void)options;
+bool Installer::setEnvironmentVariable(const char*, const char*, int32_t, PString**, InstallerUI*, uint32_t) {
     return false;
 }
 
-bool Installer::undoEnvironmentVariable(const char* fieldText, InstallerUI* ui) {
-    (void)fieldText;
-    (void)ui;
+bool Installer::undoEnvironmentVariable(const char*, InstallerUI*) {
     return false;
 }
 
 void Installer::broadcastEnvironmentChange() {}
 
-bool Installer::setIniValue(const char* file, const char* section, const char* key, const char* value,
-                            int32_t kind) {
-    (void)file;
-    (void)section;
-    (void)key;
-    (void)value;
-    (void)kind;
+bool Installer::setIniValue(const char*, const char*, const char*, const char*, int32_t) {
     return false;
 }
 
-PString* Installer::writeIniEntry(const char* file, const char* section, const char* key, const char* value,
-                                  int32_t kind) {
-    (void)file;
-    (void)section;
-    (void)key;
-    (void)value;
-    (void)kind;
+PString* Installer::writeIniEntry(const char*, const char*, const char*, const char*, int32_t) {
     return nullptr;
 }
 
-bool Installer::undoIniEntry(const char* fieldText, InstallerUI* ui) {
-    (void)fieldText;
-    (void)ui;
+bool Installer::undoIniEntry(const char*, InstallerUI*) {
     return false;
 }
 
-bool Installer::modifyFile(const char* target, const char* source, PString** recordOut, InstallerUI* ui) {
-    (void)target;
-    (void)source;
-    (void)recordOut;
-    (void)ui;
+bool Installer::modifyFile(const char*, const char*, PString**, InstallerUI*) {
     return false;
 }
 
-bool Installer::undoFileModification(const char* fieldText, InstallerUI* ui) {
-    (void)fieldText;
-    (void)ui;
+bool Installer::undoFileModification(const char*, InstallerUI*) {
     return false;
 }
 
-bool Installer::createShortcut(int32_t kind, const char* path, const char* target, const char* description,
-                               const char* arguments, const char* startPath, const char* iconPath, char* record,
-                               int32_t recordSize, bool elevate, InstallerUI* ui) {
-    (void)kind;
-    (void)path;
-    (void)target;
-    (void)description;
-    (void)arguments;
-    (void)startPath;
-    (void)iconPath;
-    (void)record;
-    (void)recordSize;
-    (void)elevate;
-    (void)ui;
+bool Installer::createShortcut(int32_t, const char*, const char*, const char*, const char*, const char*,
+                               const char*, char*, int32_t, bool, InstallerUI*) {
     return false;
 }
 
-bool Installer::removeShortcut(const char* fieldText, InstallerUI* ui) {
-    (void)fieldText;
-    (void)ui;
+bool Installer::removeShortcut(const char*, InstallerUI*) {
     return false;
 }
 
-KUtils::ErrorRecord* Installer::runProgram(KUtils::ErrorRecord*& error, const char* program, const char* arguments,
-                                           uint32_t flags, const char* workingDirectory, InstallerUI* ui,
-                                           int32_t progressAmount, int32_t reserved,
-                                           const RunProgramExParams* extended) {
-    (void)arguments;
-    (void)flags;
-    (void)workingDirectory;
-    (void)ui;
-    (void)progressAmount;
-    (void)reserved;
-    (void)extended;
-    return KUtils::makeError(error, "Installer::runProgram", -1, "%s (%s)", kNotAvailable, program ? program : "");
+KUtils::ErrorRecord* Installer::runProgram(KUtils::ErrorRecord*& error, const char* program, const char*,
+                                           uint32_t, const char*, InstallerUI*, int32_t, int32_t,
+                                           const RunProgramExParams*) {
+    return KUtils::makeError(error, "Installer::runProgram", -1, "%s (%s)", kNotAvailable,
+                             program ? program : "");
 }
 
 bool Installer::copyFile(const char* from, const char* to) {
@@ -232,36 +155,26 @@ bool Installer::getConfigFilePath(char* out, int32_t size) {
     return true;
 }
 
-bool Installer::getUninstallCommandLine(const char* name, char* buffer, int32_t size) {
-    (void)name;
-    (void)buffer;
-    (void)size;
+bool Installer::getUninstallCommandLine(const char*, char*, int32_t) {
     return false;
 }
 
-int32_t Installer::addFirewallApplication(const char* path, const char* ruleName) {
-    (void)path;
-    (void)ruleName;
+int32_t Installer::addFirewallApplication(const char*, const char*) {
     return 2;
 }
 
-bool Installer::removeFirewallApplication(const char* path) {
-    (void)path;
+bool Installer::removeFirewallApplication(const char*) {
     return false;
 }
 
-int32_t Installer::addFirewallPort(const FirewallPortRule& rule) {
-    (void)rule;
+int32_t Installer::addFirewallPort(const FirewallPortRule&) {
     return 2;
 }
 
-bool Installer::removeFirewallPort(const FirewallPortRule& rule) {
-    (void)rule;
+bool Installer::removeFirewallPort(const FirewallPortRule&) {
     return false;
 }
 
-bool Installer::undoFirewallEntry(const char* fieldText, InstallerUI* ui) {
-    (void)fieldText;
-    (void)ui;
+bool Installer::undoFirewallEntry(const char*, InstallerUI*) {
     return false;
 }
