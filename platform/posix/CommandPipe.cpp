@@ -3,6 +3,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/posix/CommandLineSplit.h"
 #include "platform/posix/FileSupport.h"
+#include "platform/posix/SpawnAttributes.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -49,6 +50,9 @@ int spawnWithPipe(const std::vector<std::string>& arguments, bool reading, int c
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    SpawnAttributes attributes;
+    if (attributes.error != 0)
+        return attributes.error;
     posix_spawn_file_actions_t actions;
     if (int error = ::posix_spawn_file_actions_init(&actions))
         return error;
@@ -58,8 +62,9 @@ int spawnWithPipe(const std::vector<std::string>& arguments, bool reading, int c
         error = ::posix_spawn_file_actions_addclose(&actions, parentEnd);
     if (error == 0) {
         error = namesFolder(arguments[0])
-                    ? ::posix_spawn(&pidOut, program.c_str(), &actions, nullptr, argv.data(), environ)
-                    : ::posix_spawnp(&pidOut, program.c_str(), &actions, nullptr, argv.data(), environ);
+                    ? ::posix_spawn(&pidOut, program.c_str(), &actions, &attributes.attributes, argv.data(), environ)
+                    : ::posix_spawnp(&pidOut, program.c_str(), &actions, &attributes.attributes, argv.data(),
+                                      environ);
     }
     ::posix_spawn_file_actions_destroy(&actions);
     return error;

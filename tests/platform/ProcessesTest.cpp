@@ -1,0 +1,136 @@
+#include "platform/Processes.h"
+
+#include "platform/ErrorCodes.h"
+#include "tests/support/TemporaryMachine.h"
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace Platform;
+
+namespace {
+
+using Processes = TemporaryMachine;
+
+uint32_t runToEnd(const ProcessStartInfo& start, uint32_t& exitCodeOut) {
+    Process process;
+    if (uint32_t error = startProcess(start, process))
+        return error;
+    if (uint32_t error = process.wait(kInfiniteWait))
+        return error;
+    exitCodeOut = process.exitCode();
+    return ERROR_SUCCESS;
+}
+
+TEST_F(Processes, SplitsTheCommandLineByTheWindowsRulesInItsFolderWithRedirectedOutput) {
+    writeHostFile("drive_c/Work/keep", "");
+    ProcessStartInfo start;
+    start.commandLine = R"(Z:\bin\sh -c "pwd; printf '[%s]' \"$@\"" sh "two words" a\"b)";
+    start.workingDirectory = "C:\\work";
+    start.standardOutput = "C:\\out.txt";
+    uint32_t exitCode = 99;
+    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(readHostFile("drive_c/out.txt"), host("drive_c/Work") + "\n[two words][a\"b]");
+}
+
+TEST_F(Processes, GivesTheChildOnlyTheEnvironmentItIsGivenAndItsInput) {
+    writeHostFile("drive_c/in.txt", "from the file\n");
+    ProcessStartInfo start;
+    start.commandLine =
+        R"(Z:\bin\sh -c "read line; echo \"$A:$line\"; env | grep -c -v -e ^PWD= -e ^_= -e ^SHLVL=")";
+    start.environment = std::vector<std::string>{"A=1", "PATH=/usr/bin:/bin"};
+    start.standardInput = "C:\\in.txt";
+    start.standardOutput = "C:\\out.txt";
+    uint32_t exitCode = 99;
+    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    // A and PATH are all the child has, besides what the shell sets itself.
+    EXPECT_EQ(readHostFile("drive_c/out.txt"), "1:from the file\n2\n");
+}
+
+TEST_F(Processes, ReportsTheExitCodeAndTimesOutOnAProgramThatRuns) {
+    ProcessStartInfo start;
+    start.commandLine = R"(Z:\bin\sh -c "exit 3")";
+    uint32_t exitCode = 99;
+    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    EXPECT_EQ(exitCode, 3u);
+
+    start.commandLine = "sleep 30"; // a bare name is found on the search path
+    Process sleeper;
+    ASSERT_EQ(startProcess(start, sleeper), ERROR_SUCCESS);
+    EXPECT_EQ(sleeper.wait(50), WAIT_TIMEOUT);
+    EXPECT_EQ(sleeper.exitCode(), STILL_ACTIVE);
+    EXPECT_EQ(sleeper.terminate(7), ERROR_SUCCESS);
+    EXPECT_EQ(sleeper.wait(kInfiniteWait), ERROR_SUCCESS);
+    EXPECT_EQ(sleeper.exitCode(), 7u);
+    EXPECT_EQ(sleeper.terminate(8), ERROR_SUCCESS);
+    EXPECT_EQ(Process().wait(0), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(Processes, RefusesWhatCannotBeStarted) {
+    writeHostFile("drive_c/file.txt", "");
+    struct Case {
+        const char* commandLine;
+        const char* workingDirectory;
+        const char* input;
+        uint32_t error;
+    } cases[] = {
+        {"", "", "", ERROR_INVALID_PARAMETER},
+        {"C:\\missing.exe", "", "", ERROR_FILE_NOT_FOUND},
+        {"\"C:\\No Folder\\app.exe\" -x", "", "", ERROR_PATH_NOT_FOUND},
+        {"no-such-program-anywhere", "", "", ERROR_FILE_NOT_FOUND},
+        {"C:\\Windows", "", "", ERROR_ACCESS_DENIED},
+        {"Z:\\bin\\true", "C:\\Missing", "", ERROR_DIRECTORY},
+        {"Z:\\bin\\true", "C:\\file.txt", "", ERROR_DIRECTORY},
+        {"Z:\\bin\\true", "", "C:\\missing.txt", ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        ProcessStartInfo start;
+        start.commandLine = c.commandLine;
+        start.workingDirectory = c.workingDirectory;
+        start.standardInput = c.input;
+        Process process;
+        EXPECT_EQ(startProcess(start, process), c.error) << c.commandLine;
+        EXPECT_FALSE(process.isStarted());
+    }
+}
+
+TEST_F(Processes, FailsEveryStartWhileTheMachineSaysSo) {
+    ASSERT_EQ(machine_->settings().set(MachineSetting::kProcessFault, "5"), ERROR_SUCCESS);
+    ProcessStartInfo start;
+    start.commandLine = "Z:\\bin\\true";
+    Process process;
+    EXPECT_EQ(startProcess(start, process), ERROR_ACCESS_DENIED);
+    ASSERT_EQ(machine_->settings().remove(MachineSetting::kProcessFault), ERROR_SUCCESS);
+    EXPECT_EQ(startProcess(start, process), ERROR_SUCCESS);
+    EXPECT_EQ(process.wait(kInfiniteWait), ERROR_SUCCESS);
+}
+
+TEST_F(Processes, StopsOnlyProcessesWhoseImageLiesOnAMachineDrive) {
+    std::filesystem::create_directories(host("drive_c/Tools"));
+    std::filesystem::copy_file("/bin/sleep", host("drive_c/Tools/sleeper.exe"));
+    ProcessStartInfo start;
+    start.commandLine = "C:\\Tools\\sleeper.exe 30";
+    Process onMachine;
+    ASSERT_EQ(startProcess(start, onMachine), ERROR_SUCCESS);
+    start.commandLine = "Z:\\bin\\sleep 30";
+    Process onHost;
+    ASSERT_EQ(startProcess(start, onHost), ERROR_SUCCESS);
+
+    std::vector<ProcessEntry> processes;
+    ASSERT_EQ(listProcesses(processes), ERROR_SUCCESS);
+    auto entry = std::find_if(processes.begin(), processes.end(),
+                              [&](const ProcessEntry& p) { return p.processId == onMachine.processId(); });
+    ASSERT_NE(entry, processes.end());
+    EXPECT_EQ(entry->imagePath, "C:\\Tools\\sleeper.exe");
+
+    EXPECT_EQ(terminateProcess(onHost.processId(), 1), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(onHost.wait(20), WAIT_TIMEOUT);
+    EXPECT_EQ(terminateProcess(onMachine.processId(), 1), ERROR_SUCCESS);
+    EXPECT_EQ(onMachine.wait(kInfiniteWait), ERROR_SUCCESS);
+    EXPECT_EQ(onHost.terminate(0), ERROR_SUCCESS);
+    EXPECT_EQ(onHost.wait(kInfiniteWait), ERROR_SUCCESS);
+    EXPECT_EQ(terminateProcess(0x7FFFFFF0u, 1), ERROR_INVALID_PARAMETER);
+}
+
+} // namespace
