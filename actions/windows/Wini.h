@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "actions/ActionLogReader.h"
+#include "actions/BackupFileSteps.h"
 #include "description/Installer.h"
 
 namespace KUtils {
@@ -88,6 +90,35 @@ public:
     KUtils::ErrorRecord* getWinRegStrMatch(KUtils::ErrorRecord*& error, PString*& result, const char* place,
                                            const char* keyName, const char* matchKey, const char* valueName,
                                            const char* matchValueName, const char* matchValue) override;
+
+    // ---- Action log reader (actions/ActionLogReader.h) on this installer's parsed log
+    KUtils::ErrorRecord* parseInstallationLog(KUtils::ErrorRecord*& error, const char* path) override {
+        return ActionLogReader::parseInstallationLog(error, path, parsedLog_, getLogSink());
+    }
+    KUtils::ErrorRecord* initValuesFromLogFile(KUtils::ErrorRecord*& error) override {
+        return ActionLogReader::initValuesFromLogFile(error, parsedLog_, variables_);
+    }
+    KUtils::ErrorRecord* initValuesFromLogWrapper(KUtils::ErrorRecord*& error) override {
+        return ActionLogReader::initValuesFromLogWrapper(error, *this, parsedLog_);
+    }
+    int32_t parseLogVariables(const char* logPath, const char* name, char* value, int32_t valueSize) override {
+        return ActionLogReader::parseLogVariables(logPath, name, value, valueSize);
+    }
+    const ParsedActionLog& parsedActionLog() const { return parsedLog_; }
+    // The sink through which the installation and the actions append to the action log.
+    PFileConsole& actionLogSink() { return actionLog_; }
+    void clearParsedActionLog() { parsedLog_.clear(); }
+
+    // ---- Backups of an earlier installation (actions/BackupFileSteps.h)
+    bool backupInstalledFiles(InstallerUI* ui, const char* filesBackupPath, const char* dirsBackupPath,
+                              const char* actionLogPath) {
+        return ::backupInstalledFiles(*this, backupPairs_, ui, filesBackupPath, dirsBackupPath, actionLogPath);
+    }
+    bool unpackApplicationBackup(InstallerUI* ui, const UninstallBackup& item) {
+        return ::unpackApplicationBackup(*this, ui, item);
+    }
+    // {path, temporary copy} of each backed-up file that was itself a backup file.
+    const PStringPairArray& backupPairs() const { return backupPairs_; }
 
 protected:
     // The place text of the root of this product's keys: HKEY_LOCAL_MACHINE when machine-wide.

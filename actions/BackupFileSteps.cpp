@@ -1,0 +1,200 @@
+#include "actions/BackupFileSteps.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "actions/ActionLog.h"
+#include "actions/BackupFile.h"
+#include "actions/BackupRestore.h"
+#include "core/InstallerFileUtils.h"
+#include "core/PConsole.h"
+#include "core/SystemUtilsFiles.h"
+#include "description/Installer.h"
+#include "description/InstallerRecords.h"
+#include "description/InstallerUI.h"
+
+namespace {
+
+constexpr size_t kLogLineSize = 1560;
+
+bool beginsWith(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
+
+void trimEnd(char* line) {
+    size_t length = std::strlen(line);
+    while (length > 0 && (line[length - 1] == ' ' || (line[length - 1] >= '\t' && line[length - 1] <= '\r')))
+        line[--length] = '\0';
+}
+
+// The text after the `index`-th TAB of a line (1: after the kind), or null.
+const char* afterTab(const char* line, int index) {
+    for (int i = 0; i < index && line; ++i) {
+        line = std::strchr(line, '\t');
+        if (line)
+            ++line;
+    }
+    return line;
+}
+
+// The third field of a FILE or SHORTCUT record into `path`: false when the line has none.
+bool recordPath(const char* line, std::string& path) {
+    const char* start = afterTab(line, 2);
+    if (!start || !*start)
+        return false;
+    const char* end = std::strchr(start, '\t');
+    path.assign(start, end ? static_cast<size_t>(end - start) : std::strlen(start));
+    return true;
+}
+
+void logLine(const Installer& installer, const char* format, const char* text) {
+    if (PConsole* sink = installer.getLogSink())
+        sink->print(format, text);
+}
+
+// First pass: the DIR records' paths into the directories file; the number of FILE records.
+int32_t writeDirectories(std::FILE* log, std::FILE* directories) {
+    int32_t fileRecords = 0;
+    char line[kLogLineSize];
+    while (std::fgets(line, sizeof line, log)) {
+        if (beginsWith(line, ActionLog::kFile))
+            ++fileRecords;
+        else if (beginsWith(line, ActionLog::kDirectory)) {
+            if (const char* path = afterTab(line, 2))
+                std::fputs(path, directories);
+        }
+    }
+    return fileRecords;
+}
+
+// Saves one file of the log into the backup; `item` receives the running text. False when the backup
+// refused the file, which ends the step; a file that does not open is only an error of the list.
+bool backUpFile(Installer& installer, BackupFile& backup, PStringPairArray& pairs, const std::string& path,
+                std::string& item) {
+    std::FILE* readable = KUtils::isDirectory(path.c_str()) ? nullptr : KUtils::fopenUtf8(path.c_str(), "rb");
+    if (!readable) {
+        item = "FAILED to back up " + path + ": File does not exist";
+        addErrorText(installer, item.c_str());
+        return true;
+    }
+    std::fclose(readable);
+    KUtils::ErrorRecord* error = nullptr;
+    if (backup.addFile(error, path.c_str(), static_cast<uint32_t>(path.size() + 1), 0, false)) {
+        PString* reason = KUtils::getErrorText(error);
+        item = "FAILED to back up " + path + ": " + PString::text(reason);
+        PString::release(reason);
+        KUtils::releaseError(error);
+        addErrorText(installer, item.c_str());
+        return false;
+    }
+    item = "Back up " + path;
+    if (!BackupFile::isBackupFile(path.c_str()))
+        return true;
+    char copy[Installer::kPathSize] = {};
+    if (installer.getTempFileName(copy, sizeof copy) != 0)
+        logLine(installer, "ERROR: Obtaining temp filename for copying a backup file! (%s)", path.c_str());
+    else if (installer.copyFile(path.c_str(), copy) && pairs.setCount(pairs.count + 1)) {
+        PString::assign(pairs[pairs.count - 1].first, path.c_str());
+        PString::assign(pairs[pairs.count - 1].second, copy);
+    }
+    return true;
+}
+
+} // namespace
+
+void addErrorText(Installer& installer, const char* text) {
+    ErrorTextList* list = installer.getErrorList();
+    if (!list || !text || !list->setCount(list->count + 1))
+        return;
+    std::snprintf((*list)[list->count - 1].text, sizeof(ErrorText::text), "%s", text);
+}
+
+bool backupInstalledFiles(Installer& installer, PStringPairArray& pairs, InstallerUI* ui,
+                          const char* filesBackupPath, const char* dirsBackupPath, const char* actionLogPath) {
+    std::FILE* log = actionLogPath ? KUtils::fopenUtf8(actionLogPath, "r") : nullptr;
+    if (!log)
+        return false;
+    BackupFile backup;
+    backup.create(filesBackupPath);
+    if (ui)
+        ui->setStatusText("Creating backup of old files, in case the installation fails");
+    std::FILE* directories = dirsBackupPath ? KUtils::fopenUtf8(dirsBackupPath, "w") : nullptr;
+    if (!directories) {
+        backup.close();
+        std::fclose(log);
+        return false;
+    }
+    const int32_t fileRecords = writeDirectories(log, directories);
+    std::fclose(directories);
+    std::rewind(log);
+    if (ui)
+        ui->beginInstallation();
+
+    bool succeeded = true;
+    int32_t handledFiles = 0;
+    int32_t items = 0;
+    char line[kLogLineSize];
+    std::string path;
+    while (succeeded && std::fgets(line, sizeof line, log)) {
+        trimEnd(line);
+        const bool isFile = beginsWith(line, ActionLog::kFile);
+        if ((!isFile && !beginsWith(line, ActionLog::kShortcut)) || !recordPath(line, path))
+            continue;
+        std::string item;
+        if (!backUpFile(installer, backup, pairs, path, item))
+            succeeded = false;
+        ++items;
+        if (ui) {
+            ui->appendRunningText(item.c_str(), items % 32 == 0);
+            if (isFile && fileRecords > 0)
+                ui->setProgress(static_cast<uint32_t>((++handledFiles * 50 + fileRecords - 1) / fileRecords));
+            ui->processEvents();
+        }
+        if (!succeeded) {
+            addErrorText(installer, "Error in backup: stopping proccess");
+            if (ui)
+                ui->appendRunningText("Error in backup: stopping proccess", true);
+        }
+    }
+    if (ui)
+        ui->appendRunningText(nullptr, true);
+    backup.close();
+    std::fclose(log);
+    return succeeded;
+}
+
+bool unpackApplicationBackup(Installer& installer, InstallerUI* ui, const UninstallBackup& item) {
+    const char* name = PString::text(item.applicationName);
+    const char* filesPath = PString::text(item.filesBackupPath);
+    const char* directoriesPath = PString::text(item.directoriesBackupPath);
+    if (!name || !*name || !filesPath || !*filesPath || !directoriesPath || !*directoriesPath)
+        return false;
+    logLine(installer, "Unpacking backup for application: \"%s\"", name);
+    std::FILE* directories = KUtils::fopenUtf8(directoriesPath, "r");
+    if (!directories) {
+        logLine(installer, "ERROR: Could not open backup dirs file (%s)!", directoriesPath);
+        return false;
+    }
+    char line[kLogLineSize];
+    while (std::fgets(line, sizeof line, directories)) {
+        trimEnd(line);
+        std::string directory = line;
+        while (!directory.empty() && (directory.back() == '\\' || directory.back() == '/'))
+            directory.pop_back();
+        // The paths come from a file on disk: only absolute ones without dot components are made.
+        if (!isRestorablePath(directory.c_str())) {
+            if (!directory.empty())
+                logLine(installer, "ERROR: Refusing backup directory %s", line);
+            continue;
+        }
+        // createDirectories makes the folders a path runs through, so the path ends with its separator.
+        InstallerFileUtils::createDirectories((directory + "\\").c_str());
+    }
+    std::fclose(directories);
+
+    BackupFile backup;
+    const bool restored = backup.openForRead(filesPath) == 0 && restoreBackup(backup, nullptr, ui) == 0;
+    if (!restored)
+        logLine(installer, "ERROR: Unpacking backup file (%s)!", filesPath);
+    backup.close();
+    return restored;
+}

@@ -1,0 +1,27 @@
+// Restoring a backup file: every saved file is written back, but only over a file that has not changed
+// since the installation replaced it (its checksum still equals the saved one) or that is gone. The
+// uninstallation and the revert call it on a BackupFile opened for reading.
+//
+//   BackupFile backup;
+//   if (backup.openForRead(path) == 0 && restoreBackup(backup, &log, ui) != 0)
+//       log.print("ERROR: Unpacking backup file (%s)!", path);
+//
+// Records come from outside: every size is checked against what the file still holds before anything
+// is written, and a record whose path is not absolute or climbs with ".." is refused. A file is written
+// beside its target and renamed into place, so a short record leaves the target as it was.
+#pragma once
+
+#include <cstdint>
+
+class BackupFile;
+class InstallerUI;
+class PConsole;
+
+// 0 when the end record was reached and every record was usable; -1 when the backup is not open for
+// reading, a record cannot be read completely, or a record was refused (the others are restored). The
+// quoted lines of each record go to `logSink` (may be null), the running text to `ui` (may be null).
+int32_t restoreBackup(BackupFile& backup, PConsole* logSink, InstallerUI* ui);
+
+// True for a path that a backup record may name: a drive path ("C:\...") or a network path
+// ("\\server\share\..."), with no "." or ".." component and no empty component.
+bool isRestorablePath(const char* path);
