@@ -120,6 +120,65 @@ public:
     // {path, temporary copy} of each backed-up file that was itself a backup file.
     const PStringPairArray& backupPairs() const { return backupPairs_; }
 
+    // Shortcuts and firewall rules (WiniShortcuts.cpp, WiniFirewall.cpp; actions/ShortcutActions.h,
+    // actions/FirewallActions.h). A shortcut failure line names the shortcut and the reason.
+    // Kinds 1 symbolic link, 2 program shortcut, 3 Internet shortcut, 4 this product's uninstall shortcut;
+    // true when it was made, and `record` then holds "CREATE", TAB, path.
+    bool createShortcut(int32_t kind, const char* path, const char* target, const char* description,
+                        const char* arguments, const char* startPath, const char* iconPath, char* record,
+                        int32_t recordSize, bool elevate, InstallerUI* ui) override;
+    // Deletes the file of a "CREATE" record: true when deleted; any other record is taken as done.
+    bool removeShortcut(const char* fieldText, InstallerUI* ui) override;
+    // A shell link at `path` (flag bit 0: run as administrator). 0 or the Windows error code.
+    uint32_t createShellLink(const char* path, const char* target, const char* description, const char* arguments,
+                             const char* startPath, const char* iconPath, uint32_t flags);
+    uint32_t createUninstallShortcut(const char* path, const char* description, uint32_t flags);
+    int32_t createShortcuts(PConsole& actionLog, InstallerUI* ui);
+    // Firewall results: 0 done, 1 the firewall is not reachable, 2 failed.
+    int32_t addFirewallApplication(const char* path, const char* ruleName) override;
+    int32_t removeFirewallApplicationRule(const char* path);
+    bool removeFirewallApplication(const char* path) override { return removeFirewallApplicationRule(path) == 0; }
+    int32_t addFirewallPort(const FirewallPortRule& rule) override;
+    int32_t removeFirewallPortRule(const FirewallPortRule& rule);
+    bool removeFirewallPort(const FirewallPortRule& rule) override { return removeFirewallPortRule(rule) == 0; }
+    // From a PORT record's fields: port, TAB, protocols ("TCP;UDP"), TAB, rule name.
+    int32_t removeFirewallPort(const char* record);
+    // Undoes a FIREWALL record's field text ("APP", path; or "PORT", port, protocols, name).
+    bool undoFirewallEntry(const char* fieldText, InstallerUI* ui) override;
+    int32_t addFirewallRules(PConsole& actionLog, InstallerUI* ui);
+
+    // Environment and INI entries (WiniEnvironment.cpp, WiniIni.cpp; actions/EnvironmentActions.h,
+    // actions/IniActions.h). Variables live in the machine's Environment key for a machine-wide installer,
+    // else in the user's. Modes 1 set, 2 append, 3 insert, 4 remove; options bit 0 the value is a
+    // directory (not added twice), bit 1 the variable is expandable. `recordOut` receives the ENV record
+    // text (what it held is released); a change whose record the action log could not carry is refused.
+    bool setEnvironmentVariable(const char* name, const char* value, int32_t mode, PString** recordOut,
+                                InstallerUI* ui, uint32_t options) override;
+    // Undoes an ENV record's field text; an ADD undo cuts only the added item and leaves the rest.
+    bool undoEnvironmentVariable(const char* fieldText, InstallerUI* ui) override;
+    void broadcastEnvironmentChange() override;
+    // The logged INI write (kind 1 only): `record` (recordSize bytes) receives the INI record text;
+    // with skipIfListed an entry is not written when a key of the section names the same directory.
+    bool setIniValue(const char* file, const char* section, const char* key, const char* value, int32_t kind,
+                     char* record, int32_t recordSize, InstallerUI* ui, bool skipIfListed, const char* beforeKey);
+    // The unlogged write: mode 1 writes, 2 writes before `beforeKey`, 3 deletes the key; others false.
+    bool writeIniEntry(const char* file, const char* section, const char* key, const char* value, int32_t mode,
+                       const char* beforeKey);
+    // Undoes an INI record's field text; a created entry whose value the user changed since is left.
+    bool undoIniValue(const char* fieldText, InstallerUI* ui);
+    // The installer's names of the same operations.
+    bool setIniValue(const char* file, const char* section, const char* key, const char* value,
+                     int32_t kind) override {
+        return writeIniEntry(file, section, key, value, kind, nullptr);
+    }
+    PString* writeIniEntry(const char* file, const char* section, const char* key, const char* value,
+                           int32_t kind) override;
+    bool undoIniEntry(const char* fieldText, InstallerUI* ui) override { return undoIniValue(fieldText, ui); }
+    // The description's Environment and IniFiles actions: 0, or 1 when one failed. Names of variables whose
+    // Log asks for cleanup are appended to `cleanupVariables` when given.
+    int32_t applyEnvironment(PConsole& actionLog, InstallerUI* ui, PStringArray* cleanupVariables = nullptr);
+    int32_t applyIniFiles(PConsole& actionLog, InstallerUI* ui);
+
 protected:
     // The place text of the root of this product's keys: HKEY_LOCAL_MACHINE when machine-wide.
     const char* productRootPlace() const;

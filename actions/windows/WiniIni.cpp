@@ -1,0 +1,130 @@
+// The INI operations of the Windows installer: one entry written with the INI record text that undoes it,
+// the unlogged write by mode, and the undo of a record.
+#include "actions/windows/Wini.h"
+
+#include <string>
+#include <vector>
+
+#include "actions/ActionLog.h"
+#include "actions/BackupFileSteps.h"
+#include "actions/EnvironmentActionsLists.h"
+#include "core/IniFile.h"
+#include "description/InstallerUI.h"
+
+namespace {
+
+constexpr size_t kIniLineLength = 1559;
+constexpr size_t kOldValueSize = 512;
+constexpr size_t kCompareValueSize = 4096;
+constexpr int32_t kRecordSize = 4096;
+
+void reportLine(Installer& installer, InstallerUI* ui, const char* prefix, const char* file, const char* section,
+                const char* key, bool failed) {
+    const std::string line = (std::string(prefix) + "[" + section + "]/" + key + " in " + file).substr(0, kIniLineLength);
+    if (failed)
+        addErrorText(installer, line.c_str());
+    if (!ui)
+        return;
+    ui->refreshUnlessInstalling();
+    ui->appendRunningText(line.c_str(), false);
+}
+
+bool copyRecord(char* record, int32_t recordSize, const std::string& text) {
+    if (!record || recordSize < 1)
+        return true;
+    if (text.size() >= static_cast<size_t>(recordSize))
+        return false;
+    text.copy(record, text.size());
+    record[text.size()] = '\0';
+    return true;
+}
+
+// True when a key of the section holds a directory that `value` names too.
+bool sectionListsDirectory(const char* file, const char* section, const char* value) {
+    std::vector<char> keys(32768);
+    const int32_t length = KUtils::readIniValue(file, section, nullptr, nullptr, keys.data(), keys.size());
+    for (int32_t at = 0; at < length && keys[static_cast<size_t>(at)];) {
+        const char* key = keys.data() + at;
+        char listed[Installer::kPathSize] = {};
+        if (KUtils::readIniValue(file, section, key, "", listed, sizeof listed) > 1 && isSameDirectory(listed, value))
+            return true;
+        at += static_cast<int32_t>(std::string(key).size()) + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Wini::setIniValue(const char* file, const char* section, const char* key, const char* value, int32_t kind,
+                       char* record, int32_t recordSize, InstallerUI* ui, bool skipIfListed, const char* beforeKey) {
+    if (record && recordSize > 0)
+        record[0] = '\0';
+    if (kind != 1 || !file || !section || !key || !value)
+        return false;
+    if (skipIfListed && sectionListsDirectory(file, section, value))
+        return copyRecord(record, recordSize, "NONE");
+    char old[kOldValueSize] = {};
+    const bool exists = KUtils::readIniValue(file, section, key, "", old, sizeof old) > 1;
+    const std::vector<std::string> fields = exists ? std::vector<std::string>{"REPLACE", file, section, key, old}
+                                                   : std::vector<std::string>{"CREATE", file, section, key, value};
+    // A record that the log cannot carry would undo something else: the entry is left alone.
+    const bool recorded = fitsActionLog(ActionLog::kIni, fields) &&
+                          copyRecord(record, recordSize, joinRecordFields(fields));
+    const bool written = recorded && KUtils::writeIniValue(file, section, key, value, beforeKey) == 1;
+    reportLine(*this, ui, exists ? (written ? "Replace " : "FAILED to replace ") : (written ? "Create " : "FAILED to create "),
+               file, section, key, !written);
+    return written;
+}
+
+bool Wini::writeIniEntry(const char* file, const char* section, const char* key, const char* value, int32_t mode,
+                         const char* beforeKey) {
+    if (!file || !section || !key)
+        return false;
+    switch (mode) {
+    case 1:
+        return value && KUtils::writeIniValue(file, section, key, value, nullptr) == 1;
+    case 2:
+        return value && KUtils::writeIniValue(file, section, key, value, beforeKey) == 1;
+    case 3:
+        return KUtils::writeIniValue(file, section, key, nullptr, nullptr) == 1;
+    default:
+        return false;
+    }
+}
+
+PString* Wini::writeIniEntry(const char* file, const char* section, const char* key, const char* value,
+                             int32_t kind) {
+    char record[kRecordSize] = {};
+    if (!setIniValue(file, section, key, value, kind, record, sizeof record, nullptr, false, nullptr))
+        return nullptr;
+    PString* text = nullptr;
+    PString::fromText(text, record);
+    return text;
+}
+
+bool Wini::undoIniValue(const char* fieldText, InstallerUI* ui) {
+    const std::vector<std::string> fields = splitRecordFields(fieldText);
+    if (fields.size() < 4 || (fields[0] != "REPLACE" && fields[0] != "CREATE"))
+        return false;
+    const char* file = fields[1].c_str();
+    const char* section = fields[2].c_str();
+    const char* key = fields[3].c_str();
+    std::string recorded;
+    for (size_t index = 4; index < fields.size(); ++index)
+        recorded += (index > 4 ? "\t" : "") + fields[index];
+    if (fields[0] == "REPLACE") {
+        const bool restored = KUtils::writeIniValue(file, section, key, recorded.c_str(), nullptr) == 1;
+        reportLine(*this, ui, restored ? "Restore " : "FAILED to restore ", file, section, key, !restored);
+        return restored;
+    }
+    // An entry whose value changed since it was written belongs to the user now.
+    std::vector<char> current(kCompareValueSize);
+    if (fields.size() > 4 && KUtils::readIniValue(file, section, key, "", current.data(), current.size()) > 1 &&
+        recorded != current.data()) {
+        reportLine(*this, ui, "Left ", file, section, key, false);
+        return true;
+    }
+    const bool removed = KUtils::writeIniValue(file, section, key, nullptr, nullptr) == 1;
+    reportLine(*this, ui, removed ? "Remove " : "FAILED to remove ", file, section, key, !removed);
+    return removed;
+}

@@ -1,0 +1,116 @@
+// The Windows installer's shortcut operations: symbolic links, program shortcuts (shell links), Internet
+// shortcuts and the uninstall shortcut of this product, and the removal of a shortcut from its action-log
+// record. A failure line names the shortcut and the system's reason.
+#include "actions/windows/Wini.h"
+
+#include <cstdio>
+#include <string>
+
+#include "actions/BackupFileSteps.h"
+#include "actions/ShortcutActions.h"
+#include "description/InstallerUI.h"
+#include "platform/ErrorCodes.h"
+#include "platform/Files.h"
+#include "platform/Shortcuts.h"
+
+namespace {
+
+constexpr uint32_t kRunAsAdministrator = 1; // bit of the shortcut flags
+
+std::string reasonText(uint32_t error) {
+    const char* text = Platform::errorText(error);
+    return text ? std::string(text) : "error " + std::to_string(error);
+}
+
+// The running-text line of a shortcut operation; a failure also goes to the error list.
+void reportShortcut(Installer& installer, InstallerUI* ui, const char* done, const char* failed,
+                    const char* path, uint32_t error) {
+    std::string line = std::string(error ? failed : done) + "shortcut " + path;
+    if (error)
+        line += ": " + reasonText(error);
+    if (ui) {
+        ui->refreshUnlessInstalling();
+        ui->appendRunningText(line.c_str(), false);
+    }
+    if (error)
+        addErrorText(installer, line.c_str());
+}
+
+} // namespace
+
+uint32_t Wini::createShellLink(const char* path, const char* target, const char* description,
+                               const char* arguments, const char* startPath, const char* iconPath,
+                               uint32_t flags) {
+    if (!path || !*path || !target || !*target)
+        return Platform::ERROR_INVALID_PARAMETER;
+    Platform::ShellLink link;
+    link.target = target;
+    link.description = description ? description : "";
+    link.arguments = arguments ? arguments : "";
+    link.workingDirectory = startPath ? startPath : "";
+    link.iconPath = iconPath ? iconPath : "";
+    link.runAsAdministrator = (flags & kRunAsAdministrator) != 0;
+    return Platform::saveShellLink(path, link);
+}
+
+uint32_t Wini::createUninstallShortcut(const char* path, const char* description, uint32_t flags) {
+    char program[kUninstallStringSize] = {};
+    char logFile[kPathSize] = {};
+    char product[512] = {};
+    if (getUninstallCmd(program, sizeof program) != 0 || !program[0] ||
+        getInstallLogFile(logFile, sizeof logFile) != 0 || getProductFullName(product, sizeof product) != 0)
+        return Platform::ERROR_INVALID_PARAMETER;
+    const std::string quoted = std::string("\"") + program + "\"";
+    const std::string arguments =
+        std::string("-uninstall=\"") + logFile + "\" -uninstallApp=\"" + product + "\"";
+    if (isMachineWide())
+        flags |= kRunAsAdministrator;
+    return createShellLink(path, quoted.c_str(), description, arguments.c_str(), nullptr, nullptr, flags);
+}
+
+bool Wini::createShortcut(int32_t kind, const char* path, const char* target, const char* description,
+                          const char* arguments, const char* startPath, const char* iconPath, char* record,
+                          int32_t recordSize, bool elevate, InstallerUI* ui) {
+    if (kind < kShortcutSymlink || kind > kShortcutUninstall || !path || !*path)
+        return false;
+    const uint32_t flags = elevate ? kRunAsAdministrator : 0;
+    uint32_t error = Platform::ERROR_INVALID_PARAMETER;
+    switch (kind) {
+    case kShortcutSymlink:
+        if (target && *target)
+            error = Platform::createSymbolicLink(path, target);
+        break;
+    case kShortcutFile:
+        error = createShellLink(path, target, description, arguments, startPath, iconPath, flags);
+        break;
+    case kShortcutURL:
+        if (target && *target)
+            error = Platform::saveInternetShortcut(path, target);
+        break;
+    default:
+        error = createUninstallShortcut(path, description, flags);
+        break;
+    }
+    if (!error && record && recordSize > 0)
+        std::snprintf(record, static_cast<size_t>(recordSize), "CREATE\t%s", path);
+    reportShortcut(*this, ui, "Create ", "FAILED to create ", path, error);
+    return error == 0;
+}
+
+bool Wini::removeShortcut(const char* fieldText, InstallerUI* ui) {
+    if (!fieldText)
+        return true;
+    const std::string text = fieldText;
+    const size_t tab = text.find('\t');
+    if (text.substr(0, tab) != "CREATE")
+        return true;
+    const size_t pathStart = tab == std::string::npos ? std::string::npos : text.find_first_not_of('\t', tab);
+    const std::string path = pathStart == std::string::npos ? std::string() : text.substr(pathStart);
+    const uint32_t error = path.empty() ? Platform::ERROR_INVALID_PARAMETER : Platform::deleteFile(path);
+    reportShortcut(*this, ui, "Remove ", "FAILED to remove ", path.c_str(), error);
+    return error == 0;
+}
+
+int32_t Wini::createShortcuts(PConsole& actionLog, InstallerUI* ui) {
+    return ::createShortcuts(*this, actionLog, ui);
+}

@@ -1,0 +1,42 @@
+#include "actions/IniActions.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/actions/EnvironmentTestMachine.h"
+
+class IniActions : public EnvironmentTestMachine {
+protected:
+    static constexpr const char* kHost = "drive_c/App/app.ini";
+
+    void describe(const std::string& body) {
+        KUtils::ErrorRecord* error = nullptr;
+        ASSERT_EQ(machineWide_.description().parseTextStrict(
+                      error, ("<TarvoGroupInstallation>" + body + "</TarvoGroupInstallation>").c_str(), -1,
+                      PXML::kAllChecks),
+                  nullptr);
+    }
+};
+
+TEST_F(IniActions, AddEntriesAreWrittenAndRecordedAndAFailureEndsItsElement) {
+    machineWide_.getVariableManager()->setValue("INSTALLDIR", "C:\\App");
+    describe("<IniFiles>"
+             "<Add FileName='[INSTALLDIR]\\\\app.ini' Section='Paths' Key='Data'>C:\\\\Data\\\\\\\\x</Add>"
+             "<Delete FileName='[INSTALLDIR]\\app.ini' Section='Paths' Key='Data'>x</Delete>"
+             "<add FileName='C:\\Locked\\l.ini' Section='S' Key='K' IgnoreErrors=''>1</add>"
+             "<Add FileName='C:\\Locked\\l.ini' Section='S' Key='K'>1</Add>"
+             "<Add FileName='[INSTALLDIR]\\app.ini' Section='Paths' Key='Never'>1</Add>"
+             "</IniFiles>"
+             "<IniFiles><Add FileName='[INSTALLDIR]\\app.ini' Section='Paths' Key='Next'>2</Add></IniFiles>");
+    writeHostFile("drive_c/Locked/l.ini", "");
+    writeHostFile(kHost, "");
+    machine_->lockPath("C:\\Locked\\l.ini");
+    LineSink sink;
+    EXPECT_EQ(machineWide_.applyIniFiles(sink, &ui_), 1);
+    machine_->unlockPath("C:\\Locked\\l.ini");
+    EXPECT_EQ(readHostFile(kHost), "[Paths]\r\nData=C:\\Data\\x\r\nNext=2\r\n");
+    EXPECT_EQ(sink.lines(), (std::vector<std::string>{"INI\tCREATE\tC:\\App\\app.ini\tPaths\tData\tC:\\Data\\x",
+                                                     "INI\tCREATE\tC:\\Locked\\l.ini\tS\tK\t1",
+                                                     "INI\tCREATE\tC:\\App\\app.ini\tPaths\tNext\t2"}));
+    EXPECT_NE(log_.text.find("ERROR: Updating INI: \"C:\\Locked\\l.ini\""), std::string::npos);
+    EXPECT_EQ(ui_.posts, 2);
+}

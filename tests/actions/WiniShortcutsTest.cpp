@@ -1,0 +1,66 @@
+#include "actions/windows/Wini.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "actions/ShortcutActions.h"
+#include "platform/Files.h"
+#include "tests/actions/SystemActionsTestSupport.h"
+
+using WiniShortcuts = SystemActionsMachine;
+
+TEST_F(WiniShortcuts, AProgramShortcutWithoutATargetIsNotMadeAndSaysSo) {
+    char record[64] = "untouched";
+    EXPECT_FALSE(installer.createShortcut(kShortcutFile, "C:\\Users\\Public\\Desktop\\A.lnk", "", "d", "", "",
+                                          nullptr, record, sizeof record, false, &ui));
+    EXPECT_STREQ(record, "untouched");
+    ASSERT_EQ(ui.runningText.size(), 1u);
+    EXPECT_EQ(ui.runningText[0].rfind("FAILED to create shortcut C:\\Users\\Public\\Desktop\\A.lnk: ", 0),
+              0u);
+    EXPECT_EQ(errorTexts(), std::vector<std::string>{ui.runningText[0]});
+}
+
+TEST_F(WiniShortcuts, UnknownKindsAndEmptyPathsMakeNothingWithoutALine) {
+    char record[64] = {};
+    for (int32_t kind : {0, 5})
+        EXPECT_FALSE(installer.createShortcut(kind, "C:\\A.lnk", "C:\\a.exe", "", "", "", nullptr, record,
+                                              sizeof record, false, &ui));
+    EXPECT_FALSE(installer.createShortcut(kShortcutFile, "", "C:\\a.exe", "", "", "", nullptr, record,
+                                          sizeof record, false, &ui));
+    EXPECT_TRUE(ui.runningText.empty());
+    EXPECT_FALSE(Platform::fileExists("C:\\A.lnk"));
+}
+
+TEST_F(WiniShortcuts, RemovingDeletesTheRecordedFileOnly) {
+    char record[Installer::kPathSize] = {};
+    ASSERT_TRUE(installer.createShortcut(kShortcutURL, "C:\\Users\\Public\\Desktop\\Site.url",
+                                         "https://x.org", "", "", "", nullptr, record, sizeof record, false,
+                                         nullptr));
+    EXPECT_STREQ(record, "CREATE\tC:\\Users\\Public\\Desktop\\Site.url");
+
+    EXPECT_TRUE(installer.removeShortcut(record, &ui));
+    EXPECT_FALSE(Platform::fileExists("C:\\Users\\Public\\Desktop\\Site.url"));
+    EXPECT_TRUE(Platform::isDirectory("C:\\Users\\Public\\Desktop"));
+    EXPECT_EQ(ui.runningText.back(), "Remove shortcut C:\\Users\\Public\\Desktop\\Site.url");
+
+    EXPECT_FALSE(installer.removeShortcut(record, &ui)); // gone already
+    EXPECT_EQ(
+        ui.runningText.back().rfind("FAILED to remove shortcut C:\\Users\\Public\\Desktop\\Site.url: ", 0),
+        0u);
+    EXPECT_EQ(errorTexts().size(), 1u);
+
+    EXPECT_TRUE(installer.removeShortcut("OTHER\tC:\\Users\\Public\\Desktop", &ui));
+    EXPECT_TRUE(Platform::isDirectory("C:\\Users\\Public\\Desktop"));
+}
+
+TEST_F(WiniShortcuts, RemovingASymbolicLinkLeavesItsTarget) {
+    writeHostFile("drive_c/App/app.exe", "program");
+    char record[Installer::kPathSize] = {};
+    ASSERT_TRUE(installer.createShortcut(kShortcutSymlink, "C:\\Users\\Public\\Desktop\\App",
+                                         "C:\\App\\app.exe", "", "", "", nullptr, record, sizeof record,
+                                         false, nullptr));
+    EXPECT_TRUE(installer.removeShortcut(record, nullptr));
+    EXPECT_FALSE(Platform::fileExists("C:\\Users\\Public\\Desktop\\App"));
+    EXPECT_EQ(readHostFile("drive_c/App/app.exe"), "program");
+}
