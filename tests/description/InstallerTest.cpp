@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/description/InstallerTestSupport.h"
+#include "tests/support/TemporaryMachine.h"
 
 namespace {
 
@@ -26,7 +27,10 @@ TEST(Installer, StateChangesAreLoggedOnlyWhenVerbose) {
     EXPECT_STREQ(value, "5");
 }
 
-TEST(Installer, ConfigurationFileDirectoryFallsBackToTheExecutables) {
+// The fallback is the executable's folder in Windows form, which needs a machine.
+using InstallerOnAMachine = TemporaryMachine;
+
+TEST_F(InstallerOnAMachine, ConfigurationFileDirectoryFallsBackToTheExecutables) {
     TestInstaller installer;
     char buffer[16];
     EXPECT_EQ(installer.setConfigFileDir(nullptr), 1);
