@@ -2,6 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/posix/FileSupport.h"
+#include "platform/posix/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -109,18 +110,6 @@ ssize_t textRead(void* cookie, char* buffer, size_t size) {
     return static_cast<ssize_t>(kept);
 }
 
-bool writeAll(int fd, const char* data, size_t count) {
-    while (count > 0) {
-        ssize_t written = ::write(fd, data, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        data += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 ssize_t textWrite(void* cookie, const char* data, size_t size) {
     auto* stream = static_cast<TextStream*>(cookie);
@@ -131,7 +120,7 @@ ssize_t textWrite(void* cookie, const char* data, size_t size) {
             translated += '\r';
         translated += data[i];
     }
-    return writeAll(stream->fd, translated.data(), translated.size()) ? static_cast<ssize_t>(size) : -1;
+    return writeAll(stream->fd, translated) == ERROR_SUCCESS ? static_cast<ssize_t>(size) : -1;
 }
 
 int textSeek(void* cookie, off64_t* position, int whence) {

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/posix/Errno.h"
+#include "platform/posix/WriteAll.h"
 
 #include <cerrno>
 #include <sys/ioctl.h>
@@ -64,16 +65,7 @@ bool getConsoleSize(int& columns, int& rows) {
 uint32_t writeConsole(StandardStream stream, std::string_view bytes) {
     if (stream == StandardStream::Input)
         return ERROR_INVALID_PARAMETER;
-    int fd = descriptorOf(stream);
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errorFromErrno(errno);
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return ERROR_SUCCESS;
+    return writeAll(descriptorOf(stream), bytes);
 }
 
 uint32_t readConsoleLine(std::string& lineOut, bool echo) {

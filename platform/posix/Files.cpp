@@ -5,6 +5,7 @@
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileSupport.h"
 #include "platform/posix/HostPath.h"
+#include "platform/posix/WriteAll.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,18 +18,6 @@ namespace Platform {
 
 namespace {
 
-uint32_t writeAll(int fd, const char* data, size_t count) {
-    while (count > 0) {
-        ssize_t written = ::write(fd, data, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errorFromErrno(errno);
-        data += written;
-        count -= static_cast<size_t>(written);
-    }
-    return ERROR_SUCCESS;
-}
 
 uint32_t copyContents(int in, int out) {
     std::vector<char> buffer(256 * 1024);
@@ -40,7 +29,7 @@ uint32_t copyContents(int in, int out) {
             return errorFromErrno(errno);
         if (got == 0)
             return ERROR_SUCCESS;
-        if (uint32_t error = writeAll(out, buffer.data(), static_cast<size_t>(got)); error != ERROR_SUCCESS)
+        if (uint32_t error = writeAll(out, std::string_view(buffer.data(), static_cast<size_t>(got))); error != ERROR_SUCCESS)
             return error;
     }
 }

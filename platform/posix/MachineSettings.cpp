@@ -2,6 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/posix/Errno.h"
+#include "platform/posix/WriteAll.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,17 +37,6 @@ bool readWholeFile(int fd, std::string& content) {
     }
 }
 
-uint32_t writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errorFromErrno(errno);
-        content.remove_prefix(static_cast<size_t>(written));
-    }
-    return ERROR_SUCCESS;
-}
 
 } // namespace
 

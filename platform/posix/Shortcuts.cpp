@@ -5,6 +5,7 @@
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileSupport.h"
 #include "platform/posix/ServiceFault.h"
+#include "platform/posix/WriteAll.h"
 
 #include <atomic>
 #include <cerrno>
@@ -36,17 +37,6 @@ uint32_t mapForWriting(std::string_view path, MappedPath& mapped) {
     return mapped.isLocked() ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS;
 }
 
-uint32_t writeWhole(int fd, std::string_view content) {
-    while (!content.empty()) {
-        ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errorFromErrno(errno);
-        content.remove_prefix(static_cast<size_t>(written));
-    }
-    return ERROR_SUCCESS;
-}
 
 // Written beside the target and renamed into place, so that a failed save leaves the old shortcut.
 uint32_t commitFile(const std::string& host, std::string_view content) {
@@ -55,7 +45,7 @@ uint32_t commitFile(const std::string& host, std::string_view content) {
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return pathErrorFromErrno(errno, temporary);
-    uint32_t error = writeWhole(fd, content);
+    uint32_t error = writeAll(fd, content);
     if (::close(fd) != 0 && error == ERROR_SUCCESS)
         error = errorFromErrno(errno);
     if (error == ERROR_SUCCESS && ::rename(temporary.c_str(), host.c_str()) != 0)
