@@ -108,8 +108,12 @@ bool PStringBuilder::reserve(int64_t needed) {
     int64_t newCapacity = roundUpToBlock(needed, blockSize);
     if (newCapacity < 0)
         return false;
-    if (growthFactor > 1.0f) {
-        const double grownExact = static_cast<double>(capacity) * static_cast<double>(growthFactor);
+    // Past the first blocks a small factor (or none) would make every growth copy the whole text again.
+    double factor = growthFactor > 1.0f ? static_cast<double>(growthFactor) : 0.0;
+    if (capacity >= kLinearGrowthBlocks * blockSize && factor < kMinimumLateGrowth)
+        factor = kMinimumLateGrowth;
+    if (factor > 1.0) {
+        const double grownExact = static_cast<double>(capacity) * factor;
         if (grownExact < static_cast<double>(INT64_MAX / 2)) {
             const int64_t grown = static_cast<int64_t>(grownExact);
             if (grown > newCapacity) {

@@ -1,6 +1,6 @@
-// PStringBuilder: an appendable text buffer that grows in blocks (and optionally by a factor), over a
-// buffer of its own or, until it outgrows it, a caller's. The text is always NUL-terminated once the
-// builder has a buffer.
+// PStringBuilder: an appendable text buffer that grows in blocks (and optionally by a factor; past its
+// first blocks by at least half its capacity, so appends stay cheap), over a buffer of its own or, until
+// it outgrows it, a caller's. The text is always NUL-terminated once the builder has a buffer.
 //
 //   PStringBuilder text(128, 1.7f);
 //   text.append("[").append(source).append("] ").appendInt(code);
@@ -20,6 +20,10 @@ public:
     static constexpr int64_t kMinBlockSize = 16;
     static constexpr int64_t kMaxBlockSize = int64_t{1} << 30;
     static constexpr float kMaxGrowthFactor = 1024.0f;
+    // Up to this many blocks the buffer grows by the block size and the factor alone; beyond them it grows
+    // by at least kMinimumLateGrowth, so that a long text costs amortised constant time per byte.
+    static constexpr int64_t kLinearGrowthBlocks = 16;
+    static constexpr double kMinimumLateGrowth = 1.5;
     static constexpr uint32_t kBorrowedBuffer = 1u << 0;  // the caller's buffer; never freed here
     static constexpr uint32_t kBorrowedHoldsText = 1u << 1;
 

@@ -196,3 +196,27 @@ TEST(PStringBuilder, CopyClearAndToString) {
     EXPECT_STREQ(PString::text(out), "copy me");
     PString::release(out);
 }
+
+// A text built one byte at a time: the block rule holds for the first blocks, then the buffer grows
+// geometrically, so the bytes copied by all growths stay a small multiple of the text.
+TEST(PStringBuilder, LongTextGrowsGeometricallyAfterTheFirstBlocks) {
+    constexpr int64_t kTextLength = int64_t{16} << 20;
+    PStringBuilder builder;
+    int64_t growths = 0;
+    int64_t copied = 0;
+    int64_t capacity = 0;
+    for (int64_t i = 0; i < kTextLength; ++i) {
+        builder.appendChar('x');
+        if (builder.capacity == capacity)
+            continue;
+        ++growths;
+        copied += builder.getLength();
+        if (builder.capacity <= PStringBuilder::kLinearGrowthBlocks * 1024) {
+            EXPECT_EQ(builder.capacity, capacity + 1024) << "growth " << growths;
+        }
+        capacity = builder.capacity;
+    }
+    EXPECT_EQ(builder.getLength(), kTextLength);
+    EXPECT_LT(growths, 64);
+    EXPECT_LT(copied, 3 * kTextLength);
+}
