@@ -4,8 +4,8 @@
 #include "description/Installer.h"
 
 #include <cstdint>
-#include <strings.h>
 
+#include "description/DescriptionAttributes.h"
 #include "package/DecompressManager.h"
 
 namespace {
@@ -17,7 +17,7 @@ const char* attributeIgnoringCase(const PXML& description, int32_t tag, const ch
         return nullptr;
     const char* value = nullptr;
     for (const PXMLAttribute& attribute : found->attributes->entries) {
-        if (attribute.name && strcasecmp(attribute.name, name) == 0)
+        if (equalsNoCase(attribute.name, name))
             value = attribute.value;
     }
     return value;
