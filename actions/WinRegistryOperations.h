@@ -1,5 +1,6 @@
-// Registry look-ups of the installation actions over the current machine's registry: the place texts of the
-// installation description mapped to root keys, one value read as text from an exact key or from a key
+// Registry operations of the installation actions over the current machine's registry: the place texts of
+// the installation description mapped to root keys, keys created and deleted by levels, values written
+// and deleted, one value read as text from an exact key or from a key
 // pattern with wildcards, the search of subkeys by a value, the conversion of registry data to text, and
 // the regular-expression match of subkey names that the default values of kind registry_match use. The
 // Windows installer object answers the installer's registry queries with them.
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/ErrorChain.h"
 #include "core/GrowableArray.h"
@@ -44,6 +46,38 @@ void copyTextToBuffer64(RegistryKeyRecord& record, const char* text, const char*
 // "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS" (exact, case-sensitive);
 // nothing for any other text or null.
 std::optional<Platform::RegistryRoot> parseRegistryPlace(const char* place);
+
+// ---- Writing (WinRegistryWrite.cpp). Keys are written in the default view; paths as for the readers.
+
+// Creates the missing levels of the key `path` below `place`: the number of levels created, 0 when the key
+// existed already, an argument is null, the place is invalid or the creation failed (then nothing was
+// created).
+int32_t createWinRegKey(const char* place, const char* path);
+
+// Writes the value `valueName` (empty: the key's default value) of the key `path`, created with its
+// missing levels when needed; `createdOut` receives the number of levels created (0 when the key
+// existed). Types: "REG_SZ" (also null) the text as UTF-16 with its NUL; "REG_DWORD" the text as a
+// hexadecimal number (leading blanks and a "0x" prefix allowed, at most 32 bits); "REG_BINARY" pairs of
+// hexadecimal digits, one byte each, the first the high nibble. Data that its type cannot read (a DWORD
+// that is no number, odd-length or non-hex BINARY) and an unknown type name give 13 (ERROR_INVALID_DATA)
+// before anything is created or written. 0; -1 for a null argument or an invalid place; else the
+// registry's code.
+int32_t setWinRegValue(const char* place, const char* path, const char* type, const char* valueName,
+                       const char* data, int32_t& createdOut);
+
+// The bytes of a value as setWinRegValue writes them; false when the data does not fit the type.
+bool encodeWinRegData(const char* type, const char* data, uint32_t& typeOut, std::vector<uint8_t>& bytesOut);
+
+// Deletes one value (empty name: the default value): 0; -1 for a null argument or an invalid place;
+// else the registry's code of opening the key or of the deletion.
+int32_t deleteWinRegValue(const char* place, const char* path, const char* valueName);
+
+// Deletes the key and then its parents, `count` levels in all, deepest first; a key that still has
+// subkeys stays, and its parents are still tried. The number of keys deleted; 0 when the path has fewer
+// than `count` components; -1 for a null argument, an invalid place or a count of 0.
+int32_t deleteWinRegKey(const char* place, const char* path, uint32_t count);
+
+// ---- Reading
 
 // One value of a key as text into `buffer` (`size` bytes, terminated): 0; -1 for a null argument, an
 // invalid place or a type that has no text form; otherwise the registry's code (2 key or value missing,

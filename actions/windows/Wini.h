@@ -15,6 +15,7 @@
 
 #include "actions/ActionLogReader.h"
 #include "actions/BackupFileSteps.h"
+#include "actions/RegistryActions.h"
 #include "description/Installer.h"
 
 namespace KUtils {
@@ -119,6 +120,13 @@ public:
     }
     // {path, temporary copy} of each backed-up file that was itself a backup file.
     const PStringPairArray& backupPairs() const { return backupPairs_; }
+
+    // ---- Registry actions (actions/RegistryActions.h): the Registry element at `tag` of the description,
+    // its changes recorded through the action-log sink (opened on the installed log for the call when it is
+    // closed).
+    void runRegistryActions(InstallerUI* ui, int32_t tag) {
+        ::runRegistryActions(*this, actionLog_, ui, tag, logVerbosity_);
+    }
 
     // Shortcuts and firewall rules (WiniShortcuts.cpp, WiniFirewall.cpp; actions/ShortcutActions.h,
     // actions/FirewallActions.h). A shortcut failure line names the shortcut and the reason.
