@@ -161,6 +161,7 @@ public:
     void setGuiMode(uint32_t flag) { guiMode_ = flag; }
     void setGraphicalUI(uint32_t flag) { setGuiMode(flag); }
     void setArgumentList(CmdParamList* arguments) { arguments_ = arguments; }
+    const CmdParamList* getArgumentList() const { return arguments_; }
     void setLogSink(PConsole* sink, int32_t verbosity) {
         logSink_ = sink;
         logVerbosity_ = verbosity;

@@ -1,0 +1,19 @@
+// What commonMain hands the user interface's run, and run hands userInterfaceCallback: the objects of one
+// run, none owned (commonMain owns them all and frees them after run returns).
+#pragma once
+
+class CmdParamList;
+class DialogManager;
+class GenericUI;
+class Installer;
+class PFileConsole;
+struct CommandLineArguments;
+
+struct CallbackContext {
+    CmdParamList* parameters = nullptr;
+    CommandLineArguments* arguments = nullptr;
+    PFileConsole* log = nullptr;
+    Installer* installer = nullptr;
+    GenericUI* userInterface = nullptr;
+    DialogManager* dialogManager = nullptr;
+};

@@ -1,0 +1,155 @@
+#include "app/CommonMain.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "actions/windows/Wini.h"
+#include "app/CallbackContext.h"
+#include "app/CommandLineArguments.h"
+#include "app/DialogManager.h"
+#include "app/StartupMessages.h"
+#include "app/UserInterfaceCallback.h"
+#include "core/CmdParamList.h"
+#include "core/CpuCheck.h"
+#include "core/InstallerFileUtils.h"
+#include "core/InstallerPath.h"
+#include "core/PFileConsole.h"
+#include "platform/ConsoleControl.h"
+#include "platform/NamedEvents.h"
+
+namespace {
+
+std::atomic<DialogManager*> activeDialogManager{nullptr};
+
+void logBuildLine(PConsole& log) {
+    log.print("Running commonMain()");
+    log.print("Installer build: %s from %s, %s", getBuildRevision(), __DATE__, __TIME__);
+}
+
+// The parts of the run that exist once the interface is made, torn down in reverse order.
+int32_t runWithInterface(CmdParamList& parameters, CommandLineArguments& arguments, PFileConsole& log,
+                         const UserInterfaceFactory& factory) {
+    const UserInterfaceRequest request = resolveUserInterface(arguments);
+    arguments.quiet = request.quiet;
+    arguments.gui = request.graphical ? 1 : 0;
+    std::shared_ptr<Installer> installer = createInstaller(arguments, arguments.gui);
+    std::unique_ptr<GenericUI> ui = factory ? factory(request) : nullptr;
+    if (!ui) {
+        showStartupError("ERROR: The user interface could not be created.", false);
+        return -1;
+    }
+    ui->installer = installer.get();
+    installer->setGraphicalUI(uint32_t(ui->isGraphical()));
+
+    auto dialogs = std::make_unique<DialogManager>(installer.get(), ui.get(), &log);
+    setActiveDialogManager(dialogs.get());
+    ui->setDialogManager(dialogs.get());
+    CallbackContext context{&parameters, &arguments, &log, installer.get(), ui.get(), dialogs.get()};
+    const int32_t result = ui->run(userInterfaceCallback, &context, dialogs.get());
+
+    log.print("(Un)Installation finished (res=%d)", result);
+    installer->shutdown();
+    if (arguments.hasUninstallApp) {
+        signalUninstallerEnd();
+        if (arguments.debugLevel != 0 && arguments.child)
+            InstallerFileUtils::removeFile(arguments.uninstallLog);
+    }
+    setActiveDialogManager(nullptr);
+    dialogs.reset();
+    ui.reset();
+    installer.reset();
+    return result;
+}
+
+} // namespace
+
+UserInterfaceRequest resolveUserInterface(const CommandLineArguments& arguments) {
+    UserInterfaceRequest request;
+    int32_t gui = arguments.gui;
+    int32_t quiet = arguments.quiet;
+    if (arguments.hasConfigFile || arguments.autoMode) {
+        if (quiet == CommandLineArguments::kUnset)
+            quiet = 1;
+        gui = 0;
+    } else if (quiet == CommandLineArguments::kUnset) {
+        quiet = 0;
+    }
+    if (arguments.hasUnpackDir)
+        gui = 0;
+    else if (gui == CommandLineArguments::kUnset)
+        gui = 1;
+    request.graphical = gui != 0;
+    request.quiet = quiet;
+    request.uninstallApp = arguments.hasUninstallApp;
+    request.ignoreErrors = arguments.ignoreErrors;
+    return request;
+}
+
+std::shared_ptr<Installer> createInstaller(const CommandLineArguments& arguments, int32_t gui) {
+    return std::make_shared<Wini>(uint32_t(arguments.debugLevel), uint32_t(gui), uint32_t(arguments.ignoreErrors),
+                                  true);
+}
+
+bool consoleControlHandler(uint32_t event) {
+    if (event != Platform::CTRL_C_EVENT && event != Platform::CTRL_CLOSE_EVENT &&
+        event != Platform::CTRL_LOGOFF_EVENT && event != Platform::CTRL_SHUTDOWN_EVENT)
+        return false;
+    if (DialogManager* manager = activeDialogManager.load())
+        manager->cancel();
+    return true;
+}
+
+void setActiveDialogManager(DialogManager* manager) {
+    activeDialogManager.store(manager);
+}
+
+void signalUninstallerEnd() {
+    std::unique_ptr<Platform::NamedEvent> event;
+    if (Platform::NamedEvent::open("KelpUninstallerEnd", event) == 0 && event)
+        event->set();
+}
+
+int32_t commonMain(CmdParamList& parameters, const UserInterfaceFactory& factory) {
+    if (parameters.findIndex("testRun", -1) >= 0)
+        return 0;
+    PFileConsole log;
+    CommandLineArguments arguments;
+    KUtils::ErrorRecord* error = nullptr;
+    if (arguments.initDebug(error, parameters, &log)) {
+        // The debug value was unusable: the run ends with its code, after the log was opened.
+        const int32_t code = KUtils::getErrorCode(error);
+        showStartupError(formatErrorMessage(error, false).c_str(), false);
+        KUtils::releaseError(error);
+        return code;
+    }
+    logBuildLine(log);
+    if (arguments.initArguments(error, parameters, &log)) {
+        const int32_t code = KUtils::getErrorCode(error);
+        showStartupError(formatErrorMessage(error, arguments.debugLevel >= 2).c_str(), arguments.gui != 0);
+        KUtils::releaseError(error);
+        return code;
+    }
+    return runWithInterface(parameters, arguments, log, factory);
+}
+
+int32_t installerMain(int argc, char** argv, const UserInterfaceFactory& factory) {
+    char message[1024] = {};
+    if (const int check = KUtils::checkCpuCompatibility(message, sizeof message); check != 0) {
+        showStartupError(message, argc <= 1);
+        return check;
+    }
+    Platform::setConsoleControlHandler(consoleControlHandler);
+    setInstallerPath(argc > 0 ? argv[0] : nullptr);
+    PStringArray texts(CmdParamList::kGrowthStep);
+    for (int i = 1; i < argc; ++i) {
+        if (texts.setCount(texts.count + 1))
+            PString::assign(texts[texts.count - 1], argv[i]);
+    }
+    CmdParamList parameters;
+    if (parameters.parse(texts) != 0) {
+        std::fprintf(stderr, "%s\n", "ERROR: Command line couldn't be parsed. Exiting!");
+        return -1;
+    }
+    return commonMain(parameters, factory);
+}

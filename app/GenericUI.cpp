@@ -1,0 +1,36 @@
+#include "app/GenericUI.h"
+
+#include <cstring>
+
+#include "app/InputProvider.h"
+
+GenericUI::GenericUI(int32_t uninstallerMode, int32_t secondSetting)
+    : uninstallerMode_(uninstallerMode), secondSetting_(secondSetting) {}
+
+GenericUI::~GenericUI() = default;
+
+std::unique_ptr<InputProvider> GenericUI::makeInteractiveProvider(bool) {
+    return nullptr;
+}
+
+std::unique_ptr<InputProvider> GenericUI::makeAutomatedProvider(const char*, bool) {
+    return nullptr;
+}
+
+int32_t GenericUI::keepProvider(std::unique_ptr<InputProvider> provider) {
+    inputProvider_ = std::move(provider);
+    return inputProvider_ && inputProvider_->init() ? 0 : 1;
+}
+
+int32_t GenericUI::createInputProvider(const char* mode) {
+    const char* text = mode ? mode : "";
+    if (std::strcmp(text, "uninstall") == 0)
+        return keepProvider(makeInteractiveProvider(true));
+    if (std::strcmp(text, "autoUninstall") == 0)
+        return keepProvider(makeAutomatedProvider(nullptr, true));
+    if (std::strcmp(text, "autoInstall") == 0)
+        return keepProvider(makeAutomatedProvider(nullptr, false));
+    if (*text && keepProvider(makeAutomatedProvider(text, false)) == 0)
+        return 0;
+    return keepProvider(makeInteractiveProvider(false));
+}
