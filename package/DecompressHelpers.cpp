@@ -1,7 +1,5 @@
 #include "package/DecompressHelpers.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "core/InstallerFileUtils.h"
 #include "core/Memory.h"
+#include "package/Inflate.h"
 #include "package/PackageFormat.h"
 
 using KUtils::ErrorRecord;
@@ -25,6 +24,33 @@ ErrorRecord* allocationError(ErrorRecord*& error, const char* source, const char
     PString::release(reason);
     return error;
 }
+
+// Room for the entries the header announces, but never for more records than the bytes can hold.
+void reserveEntries(PackageFileEntries& entries, int32_t count, int64_t size) {
+    const int64_t fitting = size / kRecordSize + 1;
+    if (entries.setCount(int32_t(std::min<int64_t>(count, fitting)), true))
+        entries.setCount(0);
+}
+
+} // namespace
+
+void PackageFileTable::clear() {
+    blob.reset();
+    blobSize = 0;
+    entries.destroyItems();
+    // A table loaded again may hold a blob of the other kind.
+    storedRaw = 0;
+    lastEntryOfAlias.clear();
+}
+
+void PackageFileTable::indexAliases() {
+    lastEntryOfAlias.clear();
+    lastEntryOfAlias.reserve(std::size_t(entries.count));
+    for (int32_t i = 0; i < entries.count; ++i)
+        lastEntryOfAlias[std::string(entries[i].record.alias())] = i;
+}
+
+namespace DecompressHelpers {
 
 // A record's sizes before anything relies on them: its data must lie in the rest of the sequence, and its
 // uncompressed size must be what the blob's kind allows.
@@ -54,40 +80,26 @@ ErrorRecord* checkRecordSizes(ErrorRecord*& error, const PackageFormat::PackageF
     return nullptr;
 }
 
-// Room for the entries the header announces, but never for more records than the bytes can hold.
-void reserveEntries(PackageFileEntries& entries, int32_t count, int64_t size) {
-    const int64_t fitting = size / kRecordSize + 1;
-    if (entries.setCount(int32_t(std::min<int64_t>(count, fitting)), true))
-        entries.setCount(0);
-}
-
-} // namespace
-
-void PackageFileTable::clear() {
-    blob.reset();
-    blobSize = 0;
-    entries.destroyItems();
-    // A table loaded again may hold a blob of the other kind.
-    storedRaw = 0;
-}
-
-namespace DecompressHelpers {
-
-ErrorRecord* decompressBlob(ErrorRecord*& error, PStream& stream, int64_t size, int32_t count, PackageBytes& blob,
-                            int64_t& blobSize, int32_t& storedRaw, PackageFileEntries& entries) {
+ErrorRecord* checkBlobSize(ErrorRecord*& error, int64_t size, int32_t count, int64_t position, int64_t streamSize) {
     constexpr const char* kSource = "DecompressHelpers::decompressBlob";
     if (size < 1 || count < 1)
         return KUtils::makeError(error, kSource, 2,
                                  "Invalid size specification for data blob reading (cs: %lld, cnt: %d)!",
                                  static_cast<long long>(size), int(count));
-    const int64_t streamSize = stream.GetSize();
-    const int64_t position = stream.GetPosition();
     if (streamSize >= 0 && position >= 0 && size > streamSize - position)
         return KUtils::makeError(error, kSource, -3,
                                  "Truncated package: the blob at offset %lld needs %lld bytes, the file holds %lld "
                                  "from there",
                                  static_cast<long long>(position), static_cast<long long>(size),
                                  static_cast<long long>(std::max<int64_t>(streamSize - position, 0)));
+    return nullptr;
+}
+
+ErrorRecord* decompressBlob(ErrorRecord*& error, PStream& stream, int64_t size, int32_t count, PackageBytes& blob,
+                            int64_t& blobSize, int32_t& storedRaw, PackageFileEntries& entries) {
+    constexpr const char* kSource = "DecompressHelpers::decompressBlob";
+    if (checkBlobSize(error, size, count, stream.GetPosition(), stream.GetSize()))
+        return error;
     PackageBytes read(static_cast<uint8_t*>(KUtils::memAlloc(static_cast<size_t>(size))));
     if (!read)
         return allocationError(error, kSource, "the compressed binary blob", size);
@@ -148,9 +160,10 @@ ErrorRecord* zlibDecompress(ErrorRecord*& error, uint8_t* destination, int64_t& 
     constexpr const char* kSource = "DecompressHelpers::zlibDecompress";
     if (!source || !destination || sourceSize <= 0 || sourceSize > kLargestZlibCall)
         return KUtils::makeError(error, kSource, -1, "Invalid input parameters for zlib decompression!");
-    uLongf produced = static_cast<uLongf>(std::clamp<int64_t>(destinationSize, 0, kLargestZlibCall));
-    const int result = uncompress(destination, &produced, source, static_cast<uLong>(sourceSize));
-    if (result != Z_OK)
+    uint64_t produced = 0;
+    const int result = Inflate::zlibStream(destination, std::size_t(std::clamp<int64_t>(destinationSize, 0, kLargestZlibCall)),
+                                           source, std::size_t(sourceSize), produced);
+    if (result != Inflate::kOk)
         return KUtils::makeError(error, kSource, result, "Encountered error in zlib decompression!");
     destinationSize = int64_t(produced);
     return nullptr;
@@ -162,10 +175,15 @@ int32_t findFileEntry(const PackageFileTable& table, const char* alias) {
     if (!alias)
         return kFileEntryNotFound;
     std::string_view wanted(alias);
+    const bool indexed = !table.lastEntryOfAlias.empty();
     // A chain that takes more hops than there are entries visits some entry twice: it never ends.
     for (int32_t hops = 0; hops <= table.entries.count; ++hops) {
         int32_t found = kFileEntryNotFound;
-        for (int32_t i = table.entries.count - 1; i >= 0; --i) {
+        if (indexed) {
+            const auto at = table.lastEntryOfAlias.find(std::string(wanted));
+            found = at == table.lastEntryOfAlias.end() ? kFileEntryNotFound : at->second;
+        }
+        for (int32_t i = table.entries.count - 1; !indexed && i >= 0; --i) {
             if (table.entries[i].record.alias() == wanted) {
                 found = i;
                 break;

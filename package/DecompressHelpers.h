@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "core/ErrorChain.h"
 #include "core/GrowableArray.h"
@@ -24,9 +26,14 @@ struct PackageFileTable {
     PackageBytes blob;
     PackageFileEntries entries{100};
     int32_t storedRaw = 0;   // 1 when the blob was solid, so that file data lies uncompressed in it
+    // The last entry of each alias, built once the entries are read; empty until then (a look-up then walks
+    // the entries).
+    std::unordered_map<std::string, int32_t> lastEntryOfAlias;
 
-    // Frees the blob and empties the entries.
+    // Frees the blob and empties the entries and the index.
     void clear();
+    // Builds the index of the entries as they are now.
+    void indexAliases();
 };
 
 namespace DecompressHelpers {
@@ -44,6 +51,15 @@ ErrorRecord* decompressBlob(ErrorRecord*& error, PStream& stream, int64_t size, 
 // that its zlib stream can inflate to.
 ErrorRecord* readCompressHeaders(ErrorRecord*& error, const uint8_t* data, int64_t size, int32_t storedRaw,
                                  PackageFileEntries& entries);
+
+// The checks readCompressHeaders makes of the record at `position` of a sequence of `size` bytes, for readers
+// that walk a sequence in pieces.
+ErrorRecord* checkRecordSizes(ErrorRecord*& error, const PackageFormat::PackageFileRecord& record, int64_t position,
+                              int64_t size, int32_t storedRaw);
+
+// The checks decompressBlob makes before it reads a blob of `size` bytes announcing `count` files, at
+// `position` of a stream of streamSize bytes (negative: unknown).
+ErrorRecord* checkBlobSize(ErrorRecord*& error, int64_t size, int32_t count, int64_t position, int64_t streamSize);
 
 // Inflates one zlib stream; destinationSize is the capacity on entry (at most 4 GiB - 1 is used) and the
 // bytes produced on return.

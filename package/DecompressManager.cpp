@@ -145,8 +145,12 @@ ErrorRecord* DecompressManager::decompressBlob(ErrorRecord*& error, PStream& str
     if (stream.Seek(cause, position))
         return KUtils::wrapError(error, cause, "DecompressManager::decompressBlob", -6,
                                  "Failed to seek in compressed stream.");
-    return DecompressHelpers::decompressBlob(error, stream, size, count, table.blob, table.blobSize, table.storedRaw,
-                                             table.entries);
+    if (DecompressHelpers::decompressBlob(error, stream, size, count, table.blob, table.blobSize, table.storedRaw,
+                                          table.entries))
+        return error;
+    // Built once, so that a look-up costs the same whatever the number of entries.
+    table.indexAliases();
+    return nullptr;
 }
 
 ErrorRecord* DecompressManager::extractInstallations(ErrorRecord*& error, PStream& stream, int64_t position,

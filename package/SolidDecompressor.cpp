@@ -1,13 +1,14 @@
 #include "package/SolidDecompressor.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <span>
+#include <vector>
 
+#include "core/WinThreadManager.h"
+#include "package/Inflate.h"
 #include "package/PackageFormat.h"
 
 using KUtils::ErrorRecord;
@@ -73,8 +74,8 @@ const char* StripedSolidDecompressor::stripeErrorText(int32_t) const {
     return nullptr;
 }
 
-ErrorRecord* StripedSolidDecompressor::checkTable(ErrorRecord*& error, const SolidStripe* table, uint32_t count,
-                                                  int64_t headerSize, int64_t blobSize, int64_t& total) {
+ErrorRecord* checkSolidStripeTable(ErrorRecord*& error, const SolidStripe* table, uint32_t count, int64_t headerSize,
+                                   int64_t blobSize, int64_t& total) {
     for (uint32_t i = 0; i < count; ++i) {
         const SolidStripe& stripe = table[i];
         if (stripe.compressedOffset < headerSize)
@@ -126,13 +127,134 @@ ErrorRecord* StripedSolidDecompressor::checkTable(ErrorRecord*& error, const Sol
     return nullptr;
 }
 
+ErrorRecord* checkSolidStripeSource(ErrorRecord*& error, const SolidStripe* table, uint32_t index, int64_t headerSize,
+                                    int64_t blobSize) {
+    const SolidStripe& stripe = table[index];
+    // The distance of the relative move from the end of the stripe before it in table order.
+    const int64_t previousEnd =
+        index == 0 ? headerSize : table[index - 1].compressedOffset + table[index - 1].compressedSize;
+    if (stripe.compressedOffset > blobSize)
+        return KUtils::makeError(error, kStripedSource, -27,
+                                 "Decompressor (chunk %d): Seeking compressed offset failed (Error: %d) : "
+                                 "(off: %lld)",
+                                 int(index), -12, static_cast<long long>(stripe.compressedOffset - previousEnd));
+    const int64_t available = std::min(blobSize - stripe.compressedOffset, stripe.compressedSize);
+    if (available < stripe.compressedSize)
+        return KUtils::makeError(error, kStripedSource, -28,
+                                 "Decompressor (chunk %d): Reading compressed data failed (Error: %d) : "
+                                 "(off: %lld, size: %lld, read: %lld)",
+                                 int(index), -11, static_cast<long long>(stripe.compressedOffset),
+                                 static_cast<long long>(stripe.compressedSize), static_cast<long long>(available));
+    return nullptr;
+}
+
+ErrorRecord* inflateSolidStripe(ErrorRecord*& error, const SolidStripe& stripe, uint32_t index, uint8_t* destination,
+                                const uint8_t* source) {
+    uint64_t produced = 0;
+    const int result = Inflate::zlibStream(destination, std::size_t(stripe.uncompressedSize), source,
+                                           std::size_t(stripe.compressedSize), produced);
+    if (result == Inflate::kOk && int64_t(produced) == stripe.uncompressedSize)
+        return nullptr;
+    return KUtils::makeError(error, kStripedSource, -29,
+                             "Decompressor (chunk %d) : Uncompressing data failed (compressed size: %d bytes, "
+                             "result: %d, %s)",
+                             int(index), int32_t(stripe.compressedSize), result, zlibResultText(result));
+}
+
+ErrorRecord* parseSolidHeader(ErrorRecord*& error, const uint8_t* data, int64_t size, SolidStripe* table,
+                              uint32_t& count) {
+    const int64_t headerBytes = std::min<int64_t>(size, int64_t(PackageFormat::solidHeaderSize));
+    if (!data || headerBytes < int64_t(PackageFormat::solidHeaderSize))
+        return KUtils::makeError(error, kZlibSource, -11, "Could not read the zlib compression header!");
+    const std::span<const uint8_t> header(data, PackageFormat::solidHeaderSize);
+    count = PackageFormat::getU32(header, PackageFormat::solidStripeCountField);
+    if (PackageFormat::getU32(header, PackageFormat::solidDateField) != PackageFormat::solidDateStamp || count < 1 ||
+        count > PackageFormat::maxStripes)
+        return KUtils::makeError(error, kZlibSource, -21, "Invalid zlib compression header!");
+    const int64_t tableSize = int64_t(count) * int64_t(PackageFormat::stripeDescriptorSize);
+    if (size - int64_t(PackageFormat::solidHeaderSize) < tableSize)
+        return KUtils::makeError(error, kZlibSource, -11, "Could not read the thread number info!");
+    const std::span<const uint8_t> tableBytes(data + PackageFormat::solidHeaderSize, std::size_t(tableSize));
+    for (uint32_t i = 0; i < count; ++i)
+        table[i] = readStripe(tableBytes, i);
+    return nullptr;
+}
+
+const char* zlibResultText(int32_t result) {
+    switch (result) {
+    case Inflate::kBufferError:
+        return "output buffer is not big enough";
+    case Inflate::kMemoryError:
+        return "insufficient memory";
+    case Inflate::kDataError:
+        return "corrupted compressed data";
+    default:
+        return "unknown error";
+    }
+}
+
+namespace {
+
+// Inflates the stripes of a table on several threads, each taking the next stripe not taken yet; the
+// failure of the first stripe in table order that failed is kept.
+class StripeInflation : public KUtils::MultiThreadProcedure {
+public:
+    StripeInflation(StripedSolidDecompressor& decompressor, const SolidStripe* table, uint32_t count,
+                    const uint8_t* blob, uint8_t* output)
+        : decompressor_(decompressor), table_(table), count_(count), blob_(blob), output_(output),
+          results_(count, 0), produced_(count, 0) {}
+
+    void run(std::atomic<uint32_t>* abortCode, std::atomic<uint32_t>*, uint32_t, uint32_t) override {
+        for (uint32_t i = next_++; i < count_ && abortCode->load() == 0; i = next_++) {
+            uint32_t produced = static_cast<uint32_t>(table_[i].uncompressedSize);
+            results_[i] = decompressor_.inflateOneStripe(output_ + table_[i].uncompressedOffset, produced,
+                                                      blob_ + table_[i].compressedOffset,
+                                                      static_cast<uint32_t>(table_[i].compressedSize));
+            produced_[i] = produced;
+        }
+    }
+    const char* getName() override { return "StripeInflation"; }
+
+    // The first stripe in table order that failed, or count.
+    uint32_t firstFailure() const {
+        for (uint32_t i = 0; i < count_; ++i) {
+            if (results_[i] != 0 || int64_t(produced_[i]) != table_[i].uncompressedSize)
+                return i;
+        }
+        return count_;
+    }
+    int32_t result(uint32_t i) const { return results_[i]; }
+
+private:
+    StripedSolidDecompressor& decompressor_;
+    const SolidStripe* table_;
+    const uint32_t count_;
+    const uint8_t* blob_;
+    uint8_t* output_;
+    std::atomic<uint32_t> next_{0};
+    std::vector<int32_t> results_;
+    std::vector<uint32_t> produced_;
+};
+
+} // namespace
+
+int32_t StripedSolidDecompressor::inflateOneStripe(uint8_t* destination, uint32_t& destinationSize,
+                                                   const uint8_t* source, uint32_t sourceSize) {
+    return decompressStripe(destination, destinationSize, source, sourceSize);
+}
+
 ErrorRecord* StripedSolidDecompressor::stripedDecompressData(ErrorRecord*& error, SolidBlobReader& reader,
                                                              PackageBytes& output, int64_t& outputSize,
                                                              const SolidStripe* table, uint32_t count,
                                                              int64_t headerSize) {
     int64_t total = 0;
-    if (checkTable(error, table, count, headerSize, reader.size, total))
+    if (checkSolidStripeTable(error, table, count, headerSize, reader.size, total))
         return error;
+    // Every stripe's stream lies in the blob, which is in memory already, before any is inflated.
+    for (uint32_t i = 0; i < count; ++i) {
+        if (checkSolidStripeSource(error, table, i, headerSize, reader.size))
+            return error;
+    }
     PackageBytes contents(static_cast<uint8_t*>(KUtils::memAlloc(static_cast<size_t>(std::max<int64_t>(total, 1)))));
     if (!contents) {
         PString* reason = allocationReason();
@@ -142,40 +264,26 @@ ErrorRecord* StripedSolidDecompressor::stripedDecompressData(ErrorRecord*& error
         PString::release(reason);
         return error;
     }
-    // The stripes are inflated in table order straight from the blob, which is in memory already.
-    int64_t previousEnd = headerSize;
-    for (uint32_t i = 0; i < count; ++i) {
-        const SolidStripe& stripe = table[i];
-        const int64_t distance = stripe.compressedOffset - previousEnd;
-        const int64_t target = reader.position + distance;
-        if (target < 0 || target > reader.size)
-            return KUtils::makeError(error, kStripedSource, -27,
-                                     "Decompressor (chunk %d): Seeking compressed offset failed (Error: %d) : "
-                                     "(off: %lld)",
-                                     int(i), -12, static_cast<long long>(distance));
-        reader.position = target;
-        const int64_t available = std::min(reader.size - reader.position, stripe.compressedSize);
-        if (available < stripe.compressedSize)
-            return KUtils::makeError(error, kStripedSource, -28,
-                                     "Decompressor (chunk %d): Reading compressed data failed (Error: %d) : "
-                                     "(off: %lld, size: %lld, read: %lld)",
-                                     int(i), -11, static_cast<long long>(stripe.compressedOffset),
-                                     static_cast<long long>(stripe.compressedSize),
-                                     static_cast<long long>(available));
-        uint32_t produced = static_cast<uint32_t>(stripe.uncompressedSize);
-        const int32_t result = decompressStripe(contents.get() + stripe.uncompressedOffset, produced,
-                                                reader.data + reader.position,
-                                                static_cast<uint32_t>(stripe.compressedSize));
-        reader.position += available;
-        previousEnd = stripe.compressedOffset + stripe.compressedSize;
-        if (result != 0 || int64_t(produced) != stripe.uncompressedSize) {
-            const char* text = stripeErrorText(result);
-            return KUtils::makeError(error, kStripedSource, -29,
-                                     "Decompressor (chunk %d) : Uncompressing data failed (compressed size: %d "
-                                     "bytes, result: %d, %s)",
-                                     int(i), int32_t(stripe.compressedSize), int(result), text ? text : "<unknown>");
-        }
+    // The stripes are independent zlib streams, each inflated straight to its place in the output.
+    StripeInflation inflation(*this, table, count, reader.data, contents.get());
+    if (count == 1) {
+        std::atomic<uint32_t> go{0};
+        inflation.run(&go, nullptr, 0, 1);
+    } else {
+        KUtils::WinThreadManager threads;
+        threads.runOnThreads(std::min(count, threads.automaticThreadCount()), &inflation, nullptr, 0);
     }
+    if (const uint32_t failed = inflation.firstFailure(); failed < count) {
+        const char* text = stripeErrorText(inflation.result(failed));
+        return KUtils::makeError(error, kStripedSource, -29,
+                                 "Decompressor (chunk %d) : Uncompressing data failed (compressed size: %d "
+                                 "bytes, result: %d, %s)",
+                                 int(failed), int32_t(table[failed].compressedSize), int(inflation.result(failed)),
+                                 text ? text : "<unknown>");
+    }
+    reader.position = headerSize;
+    for (uint32_t i = 0; i < count; ++i)
+        reader.position = std::max(reader.position, table[i].compressedOffset + table[i].compressedSize);
     output = std::move(contents);
     outputSize = total;
     return nullptr;
@@ -183,45 +291,26 @@ ErrorRecord* StripedSolidDecompressor::stripedDecompressData(ErrorRecord*& error
 
 ErrorRecord* ZlibSolidDecompressor::decompressData(ErrorRecord*& error, const uint8_t* data, int64_t size,
                                                    PackageBytes& output, int64_t& outputSize) {
-    const int64_t headerBytes = std::min<int64_t>(size, int64_t(PackageFormat::solidHeaderSize));
-    if (!data || headerBytes < int64_t(PackageFormat::solidHeaderSize))
-        return KUtils::makeError(error, kZlibSource, -11, "Could not read the zlib compression header!");
-    const std::span<const uint8_t> header(data, PackageFormat::solidHeaderSize);
-    const uint32_t count = PackageFormat::getU32(header, PackageFormat::solidStripeCountField);
-    if (PackageFormat::getU32(header, PackageFormat::solidDateField) != PackageFormat::solidDateStamp || count < 1 ||
-        count > PackageFormat::maxStripes)
-        return KUtils::makeError(error, kZlibSource, -21, "Invalid zlib compression header!");
-    const int64_t tableSize = int64_t(count) * int64_t(PackageFormat::stripeDescriptorSize);
-    if (size - int64_t(PackageFormat::solidHeaderSize) < tableSize)
-        return KUtils::makeError(error, kZlibSource, -11, "Could not read the thread number info!");
-    const std::span<const uint8_t> tableBytes(data + PackageFormat::solidHeaderSize, std::size_t(tableSize));
     SolidStripe table[PackageFormat::maxStripes];
-    for (uint32_t i = 0; i < count; ++i)
-        table[i] = readStripe(tableBytes, i);
-    const int64_t headerSize = int64_t(PackageFormat::solidHeaderSize) + tableSize;
+    uint32_t count = 0;
+    if (parseSolidHeader(error, data, size, table, count))
+        return error;
+    const int64_t headerSize =
+        int64_t(PackageFormat::solidHeaderSize) + int64_t(count) * int64_t(PackageFormat::stripeDescriptorSize);
     SolidBlobReader reader{data, size, headerSize};
     return stripedDecompressData(error, reader, output, outputSize, table, count, headerSize);
 }
 
 int32_t ZlibSolidDecompressor::decompressStripe(uint8_t* destination, uint32_t& destinationSize,
                                                 const uint8_t* source, uint32_t sourceSize) {
-    uLongf produced = destinationSize;
-    const int result = uncompress(destination, &produced, source, sourceSize);
+    uint64_t produced = 0;
+    const int result = Inflate::zlibStream(destination, destinationSize, source, sourceSize, produced);
     destinationSize = static_cast<uint32_t>(produced);
     return result;
 }
 
 const char* ZlibSolidDecompressor::stripeErrorText(int32_t result) const {
-    switch (result) {
-    case Z_BUF_ERROR:
-        return "output buffer is not big enough";
-    case Z_MEM_ERROR:
-        return "insufficient memory";
-    case Z_DATA_ERROR:
-        return "corrupted compressed data";
-    default:
-        return "unknown error";
-    }
+    return zlibResultText(result);
 }
 
 std::unique_ptr<SolidDecompressor> createSolidDecompressor(const uint8_t* data, int64_t size) {

@@ -56,9 +56,13 @@ class StripedSolidDecompressor : public SolidDecompressor {
 public:
     // Checks the table (every stripe's offsets and sizes, no overlaps, the stripes tile the output) and
     // inflates every stripe. `headerSize` is where the streams may begin: 20 + 32 x count.
+    // The stripes are inflated on several threads at once (the thread manager's automatic count).
     ErrorRecord* stripedDecompressData(ErrorRecord*& error, SolidBlobReader& reader, PackageBytes& output,
                                        int64_t& outputSize, const SolidStripe* table, uint32_t count,
                                        int64_t headerSize);
+    // decompressStripe, for the threads that inflate the stripes.
+    int32_t inflateOneStripe(uint8_t* destination, uint32_t& destinationSize, const uint8_t* source,
+                             uint32_t sourceSize);
 
 protected:
     // Inflates one stripe; `destinationSize` is the capacity on entry and the bytes produced on return.
@@ -68,12 +72,9 @@ protected:
     // The text of a result of decompressStripe; null when the kind has none.
     virtual const char* stripeErrorText(int32_t result) const;
 
-private:
-    ErrorRecord* checkTable(ErrorRecord*& error, const SolidStripe* table, uint32_t count, int64_t headerSize,
-                            int64_t blobSize, int64_t& total);
 };
 
-// Stripes are zlib streams (zlib's one-call uncompress).
+// Stripes are zlib streams, inflated whole (Inflate.h) with zlib's result codes.
 class ZlibSolidDecompressor : public StripedSolidDecompressor {
 public:
     ErrorRecord* decompressData(ErrorRecord*& error, const uint8_t* data, int64_t size, PackageBytes& output,
@@ -84,6 +85,26 @@ protected:
                              uint32_t sourceSize) override;
     const char* stripeErrorText(int32_t result) const override;
 };
+
+// The steps of a solid blob's inflation, for readers that take the blob in pieces (a stripe at a time) instead
+// of whole; each makes the message the whole-blob inflation makes.
+//
+// The header and the stripe table at the blob's start (`size` bytes of it are at hand); `table` has room
+// for 256 stripes.
+KUtils::ErrorRecord* parseSolidHeader(KUtils::ErrorRecord*& error, const uint8_t* data, int64_t size, SolidStripe* table,
+                              uint32_t& count);
+// The table is sound: offsets after the header, no overlaps, the stripes tile [0, total) and a blob of
+// blobSize bytes can hold them.
+KUtils::ErrorRecord* checkSolidStripeTable(KUtils::ErrorRecord*& error, const SolidStripe* table, uint32_t count,
+                                           int64_t headerSize, int64_t blobSize, int64_t& total);
+// Stripe `index`'s stream lies within the blob.
+KUtils::ErrorRecord* checkSolidStripeSource(KUtils::ErrorRecord*& error, const SolidStripe* table, uint32_t index,
+                                            int64_t headerSize, int64_t blobSize);
+// Inflates one stripe to exactly its uncompressed size.
+KUtils::ErrorRecord* inflateSolidStripe(KUtils::ErrorRecord*& error, const SolidStripe& stripe, uint32_t index,
+                                        uint8_t* destination, const uint8_t* source);
+// The text of a zlib result code.
+const char* zlibResultText(int32_t result);
 
 // A decompressor for a blob that begins with a valid solid header (magic, version 100, date stamp, 1 to
 // 256 stripes), else null. A blob shorter than 20 bytes is not solid.
