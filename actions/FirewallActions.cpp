@@ -1,7 +1,6 @@
 #include "actions/FirewallActions.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -19,6 +18,7 @@
 namespace {
 
 constexpr const char* kBothProtocols = "TCP;UDP";
+constexpr int32_t kHighestPort = 65535;
 
 void logLine(const Installer& installer, const char* line) {
     if (PConsole* sink = installer.getLogSink())
@@ -67,14 +67,36 @@ const char* protocolText(uint32_t bits, const char* asWritten, uint32_t asked) {
     return bits == FirewallPortRule::kTcp ? "TCP" : "UDP";
 }
 
+// The leading decimal number of the attribute as a port, 0 .. 65535; -1 for anything else (no digits, a
+// sign, a number too large), which must never reach the firewall as a wrapped value.
+int32_t parsePortNumber(const char* text) {
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    if (*text < '0' || *text > '9')
+        return -1;
+    int32_t port = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        port = port * 10 + (*text - '0');
+        if (port > kHighestPort)
+            return -1;
+    }
+    return port;
+}
+
 int32_t addPortRule(Installer& installer, PConsole& actionLog, InstallerUI* ui, int32_t tag) {
     const PXML& document = installer.description();
     const char* portText = findAttribute(document, tag, "Port");
     if (!portText)
         return 0;
     FirewallPortRule rule;
-    rule.port = static_cast<int32_t>(std::strtol(portText, nullptr, 10));
     copyStringN(rule.name, document.tags[tag].text, FirewallPortRule::kNameSize);
+    rule.port = parsePortNumber(portText);
+    if (rule.port < 0) {
+        reportRule(installer, ui, kFirewallFailed, std::string(" ") + rule.name + " port " + portText);
+        if (PConsole* sink = installer.getLogSink())
+            sink->print("ERROR: Invalid firewall port: \"%s\" (%s)", portText, rule.name);
+        return -1;
+    }
     const char* protocolAttribute = findAttribute(document, tag, "Protocol");
     int32_t unknown = 0;
     rule.protocols = protocolAttribute ? parseFirewallProtocols(protocolAttribute, &unknown)

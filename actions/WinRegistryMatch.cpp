@@ -2,12 +2,12 @@
 // whose values) matches a regular expression, and one string value of it.
 #include "actions/WinRegistryOperations.h"
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "actions/WinRegistryKeys.h"
 #include "core/RegistryKey.h"
+#include "core/RegularExpression.h"
 #include "core/Utf.h"
 #include "platform/ErrorCodes.h"
 
@@ -22,32 +22,22 @@ bool isGiven(const char* text) {
     return text && *text;
 }
 
-// The UTF-16 units of a text, one wide character each, as the expressions see names on Windows.
-std::wstring wideText(const char* text) {
+// The UTF-16 units of a text, as the expressions see names on Windows.
+std::u16string wideText(const char* text) {
     const size_t units = KUtils::utf8ToWide(text, nullptr, 0);
     std::u16string utf16(units, u'\0');
     KUtils::utf8ToWide(text, utf16.data(), units + 1);
-    return std::wstring(utf16.begin(), utf16.end());
+    return utf16;
 }
 
 // Compiles an ECMAScript expression, case-sensitive; false (with the reason) when it does not compile.
-bool compileExpression(const char* text, std::wregex& out, std::string& reason) {
-    try {
-        out.assign(wideText(text), std::regex_constants::ECMAScript);
-        return true;
-    } catch (const std::regex_error& failure) {
-        reason = failure.what();
-        return false;
-    }
+bool compileExpression(const char* text, KUtils::RegularExpression& out, std::string& reason) {
+    return out.compile(wideText(text), reason);
 }
 
-// A whole-text match; an expression that is too complex for the engine matches nothing.
-bool matchesWhole(const std::wregex& expression, const char* text) {
-    try {
-        return std::regex_match(wideText(text), expression);
-    } catch (const std::regex_error&) {
-        return false;
-    }
+// A whole-text match. The matcher runs in bounded stack whatever the text's length.
+bool matchesWhole(const KUtils::RegularExpression& expression, const char* text) {
+    return expression.matchesWhole(wideText(text));
 }
 
 // The string value `name` of the subkey `subkey` of `parent` as text: 0, or the code of the conversion
@@ -68,7 +58,7 @@ int32_t readSubkeyString(KUtils::ErrorRecord*& error, const KUtils::RegistryKey&
 // none is.
 const std::string* firstValueMatch(const KUtils::RegistryKey& parent,
                                    const std::vector<std::string>& candidates, const char* valueName,
-                                   const std::wregex& expression) {
+                                   const KUtils::RegularExpression& expression) {
     for (const std::string& candidate : candidates) {
         KUtils::ErrorRecord* skipped = nullptr;
         PString* text = nullptr;
@@ -116,7 +106,7 @@ KUtils::ErrorRecord* getWinRegStrMatch(KUtils::ErrorRecord*& error, PString*& re
     }
 
     const bool testValue = isGiven(matchValueName) && isGiven(matchValue);
-    std::wregex nameExpression;
+    KUtils::RegularExpression nameExpression;
     std::string reason;
     if (!compileExpression(matchKey, nameExpression, reason))
         return KUtils::makeError(error, kSource, -3, "Invalid regular expression for the key name (%s): %s",
@@ -136,7 +126,7 @@ KUtils::ErrorRecord* getWinRegStrMatch(KUtils::ErrorRecord*& error, PString*& re
 
     const std::string* chosen = &candidates.front();
     if (testValue) {
-        std::wregex valueExpression;
+        KUtils::RegularExpression valueExpression;
         if (!compileExpression(matchValue, valueExpression, reason))
             return KUtils::makeError(error, kSource, -3, "Invalid regular expression for the value (%s): %s",
                                      matchValue, reason.c_str());

@@ -122,14 +122,25 @@ std::string_view lineAt(const LineList& lines, int32_t index) {
     return {lines.text(index), lines.length(index)};
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF"; // UTF-8, as editors put it before the text
+
 // Reads the file; false when it cannot be opened or read. With `missingIsEmpty`, a file or folder that
-// does not exist reads as an empty file.
-bool loadLines(const char* fileName, LineList& lines, bool missingIsEmpty) {
+// does not exist reads as an empty file. A byte-order mark is taken off the first line and reported in
+// `byteOrderMark`, so that the first section's header is one like any other.
+bool loadLines(const char* fileName, LineList& lines, bool missingIsEmpty, bool& byteOrderMark) {
+    byteOrderMark = false;
     std::FILE* file = fopenUtf8(fileName, "rt");
     if (!file)
         return missingIsEmpty && errno == ENOENT;
-    const bool ok = readLines(lines, file);
+    bool ok = readLines(lines, file);
     std::fclose(file);
+    if (ok && lines.count() > 0 && lineAt(lines, 0).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        const std::string_view rest = lineAt(lines, 0).substr(kByteOrderMark.size());
+        ok = lines.insert(1, rest.data(), rest.size());
+        if (ok)
+            lines.remove(0);
+        byteOrderMark = ok;
+    }
     return ok;
 }
 
@@ -184,7 +195,8 @@ int32_t readIniValue(const char* fileName, const char* section, const char* key,
     if (!fileName || !buffer)
         return 0;
     LineList lines;
-    if (!loadLines(fileName, lines, false))
+    bool byteOrderMark = false;
+    if (!loadLines(fileName, lines, false, byteOrderMark))
         return 0;
 
     std::string_view current;
@@ -325,11 +337,11 @@ bool IniEdit::apply() {
     return insertEntry(beforeEntry_ >= 0 ? beforeEntry_ : lines_.count());
 }
 
-bool writeLines(const char* fileName, const LineList& lines) {
+bool writeLines(const char* fileName, const LineList& lines, bool byteOrderMark) {
     std::FILE* file = fopenUtf8(fileName, "wt");
     if (!file)
         return false;
-    bool ok = true;
+    bool ok = !byteOrderMark || std::fwrite(kByteOrderMark.data(), 1, kByteOrderMark.size(), file) == kByteOrderMark.size();
     for (int32_t i = 0; ok && i < lines.count(); ++i) {
         const size_t length = lines.length(i);
         ok = (length == 0 || std::fwrite(lines.text(i), 1, length, file) == length) && std::fputc('\n', file) != EOF;
@@ -346,12 +358,13 @@ int32_t writeIniValue(const char* fileName, const char* section, const char* key
     if (!fileName || !section)
         return 0;
     LineList lines;
-    if (!loadLines(fileName, lines, true))
+    bool byteOrderMark = false;
+    if (!loadLines(fileName, lines, true, byteOrderMark))
         return 0;
     IniEdit edit(lines, section, key, value, beforeKey);
     if (!edit.apply())
         return 0;
-    return writeLines(fileName, lines) ? 1 : 0;
+    return writeLines(fileName, lines, byteOrderMark) ? 1 : 0;
 }
 
 } // namespace KUtils

@@ -12,7 +12,8 @@
 // The format: a line that begins with ";" is a comment; one that begins with "[" and holds a "]" is a
 // section header (the name lies between "[" and the first "]", not trimmed); any other line that holds
 // "=" is an entry (key before the first "=", value after it, neither trimmed). Names compare exactly.
-// Entries before the first header belong to the section with the empty name.
+// Entries before the first header belong to the section with the empty name. A UTF-8 byte-order mark at
+// the start of the file is no part of the first line, and a rewritten file keeps it.
 #pragma once
 
 #include <cstddef>

@@ -82,7 +82,8 @@ public:
     // stream that is not open is opened; the stream is closed afterwards in every case.
     KUtils::ErrorRecord* ParseAndInsertStreamStrict(KUtils::ErrorRecord*& error, PStream& stream,
                                                     int32_t parentTag, uint32_t flags);
-    // The parser itself, over a NUL-terminated text.
+    // The parser itself, over a NUL-terminated UTF-8 text; a text that begins with a UTF-16 byte-order mark
+    // (either order) is refused with a message naming it.
     KUtils::ErrorRecord* parseTextStrict(KUtils::ErrorRecord*& error, const char* text, int32_t parentTag,
                                          uint32_t flags);
 

@@ -331,6 +331,14 @@ KUtils::ErrorRecord* PXML::parseTextStrict(KUtils::ErrorRecord*& error, const ch
     }
     if (!text)
         return error;
+    // A UTF-16 text would read as a few bytes before its first zero unit: name it instead.
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    const unsigned char second = first ? static_cast<unsigned char>(text[1]) : 0;
+    if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) {
+        KUtils::makeError(error, nullptr, -1, "The XML text is in UTF-16 (%s); only UTF-8 is read",
+                          first == 0xFF ? "little-endian" : "big-endian");
+        return error;
+    }
     PXMLParser parser(*this, text, parentTag, flags);
     parser.run(error);
     return error;

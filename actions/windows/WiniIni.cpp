@@ -14,8 +14,7 @@
 namespace {
 
 constexpr size_t kIniLineLength = 1559;
-constexpr size_t kOldValueSize = 512;
-constexpr size_t kCompareValueSize = 4096;
+constexpr size_t kFirstReadSize = 512;
 constexpr int32_t kRecordSize = 4096;
 
 void reportLine(Installer& installer, InstallerUI* ui, const char* prefix, const char* file, const char* section,
@@ -53,6 +52,20 @@ bool sectionListsDirectory(const char* file, const char* section, const char* va
     return false;
 }
 
+// The whole value of a key (read again with room for it when the first read was cut); false when the key
+// is missing or its value is empty.
+bool readWholeValue(const char* file, const char* section, const char* key, std::string& valueOut) {
+    std::vector<char> buffer(kFirstReadSize);
+    int32_t result = KUtils::readIniValue(file, section, key, "", buffer.data(), buffer.size());
+    // The result is the value's length + 1; the buffer holds at most its size - 2 bytes of it.
+    if (result > 1 && static_cast<size_t>(result) + 1 > buffer.size()) {
+        buffer.assign(static_cast<size_t>(result) + 1, '\0');
+        result = KUtils::readIniValue(file, section, key, "", buffer.data(), buffer.size());
+    }
+    valueOut = result > 1 ? std::string(buffer.data()) : std::string();
+    return result > 1;
+}
+
 } // namespace
 
 bool Wini::setIniValue(const char* file, const char* section, const char* key, const char* value, int32_t kind,
@@ -63,8 +76,8 @@ bool Wini::setIniValue(const char* file, const char* section, const char* key, c
         return false;
     if (skipIfListed && sectionListsDirectory(file, section, value))
         return copyRecord(record, recordSize, "NONE");
-    char old[kOldValueSize] = {};
-    const bool exists = KUtils::readIniValue(file, section, key, "", old, sizeof old) > 1;
+    std::string old;
+    const bool exists = readWholeValue(file, section, key, old);
     const std::vector<std::string> fields = exists ? std::vector<std::string>{"REPLACE", file, section, key, old}
                                                    : std::vector<std::string>{"CREATE", file, section, key, value};
     // A record that the log cannot carry would undo something else: the entry is left alone.
@@ -118,9 +131,8 @@ bool Wini::undoIniValue(const char* fieldText, InstallerUI* ui) {
         return restored;
     }
     // An entry whose value changed since it was written belongs to the user now.
-    std::vector<char> current(kCompareValueSize);
-    if (fields.size() > 4 && KUtils::readIniValue(file, section, key, "", current.data(), current.size()) > 1 &&
-        recorded != current.data()) {
+    std::string current;
+    if (fields.size() > 4 && readWholeValue(file, section, key, current) && recorded != current) {
         reportLine(*this, ui, "Left ", file, section, key, false);
         return true;
     }

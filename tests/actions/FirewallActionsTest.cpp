@@ -105,10 +105,25 @@ TEST_F(FirewallActions, AFailedRuleGivesMinusOneAndNamesTheRule) {
     load("<Firewall><Port Port='70000'>Too high</Port><Port Port='8080' "
          "Protocol='SCTP'>None</Port></Firewall>");
     EXPECT_EQ(installer.addFirewallRules(actionLog, &ui), -1);
-    EXPECT_TRUE(logHas("ERROR: (Firewall Port) Getting Globally opened ports failed! Error(87)"));
     EXPECT_TRUE(actionLog.lines().empty());
-    EXPECT_TRUE(logHas("ERROR: Adding firewall port: 70000 (Too high)"));
+    EXPECT_TRUE(logHas("ERROR: Invalid firewall port: \"70000\" (Too high)"));
     EXPECT_TRUE(logHas("ERROR: Adding firewall port: 8080 (None)"));
     EXPECT_EQ(errorTexts(), (std::vector<std::string>{"Firewall: FAILED to add Too high port 70000",
                                                       "Firewall: FAILED to add None port 8080"}));
+}
+
+TEST_F(FirewallActions, APortThatIsNoPortNumberIsAnErrorAndNothingIsOpened) {
+    load("<Firewall><Port Port='4294975376'>Wrapped</Port><Port Port='-1'>Negative</Port>"
+         "<Port Port='http'>Word</Port><Port Port=''>Empty</Port><Port Port='65535'>Highest</Port></Firewall>");
+    EXPECT_EQ(installer.addFirewallRules(actionLog, &ui), -1);
+    EXPECT_EQ(actionLog.lines(), (std::vector<std::string>{"FIREWALL\tPORT\t65535\tTCP;UDP\tHighest"}));
+    EXPECT_FALSE(portOpen(8080, Platform::FirewallProtocol::Tcp));
+    EXPECT_FALSE(portOpen(0, Platform::FirewallProtocol::Tcp));
+    EXPECT_TRUE(logHas("ERROR: Invalid firewall port: \"4294975376\" (Wrapped)"));
+    EXPECT_TRUE(logHas("ERROR: Invalid firewall port: \"-1\" (Negative)"));
+    EXPECT_TRUE(logHas("ERROR: Invalid firewall port: \"http\" (Word)"));
+    EXPECT_EQ(errorTexts(), (std::vector<std::string>{"Firewall: FAILED to add Wrapped port 4294975376",
+                                                      "Firewall: FAILED to add Negative port -1",
+                                                      "Firewall: FAILED to add Word port http",
+                                                      "Firewall: FAILED to add Empty port "}));
 }

@@ -125,3 +125,12 @@ TEST_F(RegistryMatch, AnExpressionThatDoesNotCompileIsAnErrorNotACrash) {
                    0),
         0u);
 }
+
+TEST_F(RegistryMatch, AValueOfAnyLengthIsMatchedWithoutExhaustingTheStack) {
+    const std::string longValue(4 << 20, 'a');
+    setString(Root::LocalMachine, "SOFTWARE\\Vendor\\Product 1", "Edition", (longValue + "b").c_str());
+    EXPECT_EQ(match("SOFTWARE\\Vendor", "Product.*", "Path", "Edition", "(a|c)*b"), "C:\\One");
+    EXPECT_EQ(match("SOFTWARE\\Vendor", "Product.*", "Path", "Edition", "a*(ab)?b"), "C:\\One");
+    EXPECT_EQ(match("SOFTWARE\\Vendor", "Product 1", "Path", "Edition", "(a+)+c"),
+              "[WinRegistryOperations::getWinRegStrMatch] 2: Matching key does not exist");
+}

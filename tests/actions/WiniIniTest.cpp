@@ -82,3 +82,19 @@ TEST_F(WiniIni, TheUnloggedWriteActsByMode) {
     EXPECT_STREQ(PString::text(record), "REPLACE\tC:\\App\\app.ini\tS\tB\t2");
     PString::release(record);
 }
+
+TEST_F(WiniIni, AReplacedValueIsRecordedWholeOrTheEntryIsLeftAlone) {
+    const std::string longOld(1500, 'o');
+    writeHostFile(kHost, "[Paths]\r\nData=" + longOld + "\r\n");
+    std::string replaced;
+    ASSERT_TRUE(set("Data", "D:\\New", replaced));
+    EXPECT_EQ(replaced, "REPLACE\tC:\\App\\app.ini\tPaths\tData\t" + longOld);
+    EXPECT_TRUE(machineWide_.undoIniEntry(replaced.c_str(), &ui_));
+    EXPECT_EQ(readHostFile(kHost), "[Paths]\r\nData=" + longOld + "\r\n");
+
+    // An old value the log cannot carry whole: the entry is not changed, so nothing is lost.
+    const std::string tooLong = "[Paths]\r\nData=" + std::string(3000, 'o') + "\r\n";
+    writeHostFile(kHost, tooLong);
+    EXPECT_FALSE(set("Data", "D:\\New", replaced));
+    EXPECT_EQ(readHostFile(kHost), tooLong);
+}

@@ -230,3 +230,19 @@ TEST_F(IniFile, ReadLinesDropsLineEndsOfAnyKind) {
     EXPECT_FALSE(lines.insert(9, "x", 1));
     EXPECT_FALSE(KUtils::readLines(lines, nullptr));
 }
+
+TEST_F(IniFile, AByteOrderMarkIsSkippedWhenReadingAndKeptWhenWriting) {
+    const std::string mark = "\xEF\xBB\xBF";
+    writeHostFile(kIniHost, mark + "[Paths]\r\nData=C:\\Data\r\n");
+    char value[64] = {};
+    EXPECT_EQ(KUtils::readIniValue(kIniPath, "Paths", "Data", nullptr, value, sizeof value), 8);
+    EXPECT_STREQ(value, "C:\\Data");
+    EXPECT_EQ(KUtils::readIniValue(kIniPath, nullptr, nullptr, nullptr, value, sizeof value), 6);
+    EXPECT_STREQ(value, "Paths");
+    EXPECT_EQ(KUtils::writeIniValue(kIniPath, "Paths", "Logs", "C:\\Logs", nullptr), 1);
+    EXPECT_EQ(readHostFile(kIniHost), mark + "[Paths]\r\nData=C:\\Data\r\nLogs=C:\\Logs\r\n");
+    // A file without the mark gets none.
+    writeHostFile(kIniHost, "[Paths]\r\n");
+    EXPECT_EQ(KUtils::writeIniValue(kIniPath, "Paths", "Logs", "C:\\Logs", nullptr), 1);
+    EXPECT_EQ(readHostFile(kIniHost), "[Paths]\r\nLogs=C:\\Logs\r\n");
+}

@@ -203,3 +203,19 @@ TEST_F(PxmlFiles, WriteToFileWritesCrLfLines) {
     EXPECT_EQ(back.ParseFileStrict(error, "C:\\Setup\\config.xml", PXML::kAllChecks & ~PXML::kCheckSingleRoot), nullptr);
     EXPECT_EQ(describeTags(back), "DefValues@-1 Value@0{Name=n}=\"v\" Other@-1=\"\"");
 }
+
+TEST_F(PxmlFiles, AFileInUtf16IsRefusedWithItsEncodingNamed) {
+    const std::string littleEndian("\xFF\xFE<\0R\0/\0>\0", 10);
+    const std::string bigEndian("\xFE\xFF\0<\0R\0/\0>", 10);
+    writeHostFile("drive_c/Setup/le.xml", littleEndian);
+    writeHostFile("drive_c/Setup/be.xml", bigEndian);
+    PXML xml;
+    ErrorRecord* error = nullptr;
+    EXPECT_EQ(xml.ParseFileStrict(error, "C:\\Setup\\le.xml", PXML::kAllChecks), error);
+    EXPECT_EQ(takeErrorText(error), "[PXML::ParseFileStrict] -1: Failed parsing XML file: C:\\Setup\\le.xml | "
+                                    "-1: The XML text is in UTF-16 (little-endian); only UTF-8 is read");
+    EXPECT_EQ(xml.ParseFileStrict(error, "C:\\Setup\\be.xml", 0), error);
+    EXPECT_EQ(takeErrorText(error), "[PXML::ParseFileStrict] -1: Failed parsing XML file: C:\\Setup\\be.xml | "
+                                    "-1: The XML text is in UTF-16 (big-endian); only UTF-8 is read");
+    EXPECT_EQ(xml.tags.count, 0);
+}
