@@ -198,6 +198,19 @@ public:
     // The description's ModifyFiles actions: 0, or 1 when one failed.
     int32_t applyFileModifications(PConsole& actionLog, InstallerUI* ui);
 
+    // The per-machine cleanup log (actions/CleanupLogUpdate.cpp, actions/CleanupProcedure.cpp).
+    // After an installation: the cleanup log's own folder and the Add items of the description's Cleanup
+    // elements go into the cleanup entries, which are merged with the log on disk, lose the Remove items and
+    // are written back (skipped when the global setting UpdateCleanupLog is a condition that does not
+    // hold). Always 0; failures are logged.
+    int32_t updateCleanupLog();
+    // Lists in the running text, by group, the items of the log still on the machine.
+    void showCleanupDetails(InstallerUI* ui);
+    // Carries out the log: files (only inside a folder the log names), folders inner first, environment
+    // variables; every item is reported, failures also in the error list. The log keeps what failed and its
+    // lines that are no item, and is deleted when nothing is left. Always 0; nothing at all without a log.
+    int32_t runCleanup(InstallerUI* ui);
+
 protected:
     // The place text of the root of this product's keys: HKEY_LOCAL_MACHINE when machine-wide.
     const char* productRootPlace() const;
