@@ -108,6 +108,16 @@ void addErrorText(Installer& installer, const char* text) {
     std::snprintf((*list)[list->count - 1].text, sizeof(ErrorText::text), "%s", text);
 }
 
+void showActionLine(Installer& installer, InstallerUI* ui, const char* line, bool failed, bool refresh) {
+    if (failed)
+        addErrorText(installer, line);
+    if (!ui)
+        return;
+    if (refresh)
+        ui->refreshUnlessInstalling();
+    ui->appendRunningText(line, false);
+}
+
 bool backupInstalledFiles(Installer& installer, PStringPairArray& pairs, InstallerUI* ui,
                           const char* filesBackupPath, const char* dirsBackupPath, const char* actionLogPath) {
     std::FILE* log = actionLogPath ? KUtils::fopenUtf8(actionLogPath, "r") : nullptr;

@@ -28,3 +28,7 @@ bool unpackApplicationBackup(Installer& installer, InstallerUI* ui, const Uninst
 
 // Appends a copy of the text (at most 1,559 characters) to the installer's error list.
 void addErrorText(Installer& installer, const char* text);
+
+// One line of an action for the running text (after a refresh, when asked for); a failure line also goes to
+// the error list. Without an interface only the error list is written.
+void showActionLine(Installer& installer, InstallerUI* ui, const char* line, bool failed, bool refresh = true);

@@ -38,7 +38,7 @@ struct Outcome {
 };
 
 void applyChild(KUtils::ErrorRecord*& error, Wini& installer, int32_t child, PConsole& actionLog, InstallerUI* ui,
-                PStringArray* cleanupVariables, Outcome& outcome) {
+                Outcome& outcome) {
     const PXML& document = installer.description();
     const VariableManager& variables = *installer.getVariableManager();
     const PXMLTag& tag = document.tags[child];
@@ -81,15 +81,15 @@ void applyChild(KUtils::ErrorRecord*& error, Wini& installer, int32_t child, PCo
         }
     }
     PString::release(record);
-    if ((logMode & kLogCleanup) && cleanupVariables && cleanupVariables->setCount(cleanupVariables->count + 1))
-        PString::fromText((*cleanupVariables)[cleanupVariables->count - 1], name);
+    if (logMode & kLogCleanup)
+        installer.cleanupEntries().addEnvironmentVariable(name);
     outcome.changed = true;
 }
 
 } // namespace
 
 KUtils::ErrorRecord* applyEnvironment(KUtils::ErrorRecord*& error, Wini& installer, PConsole& actionLog,
-                                      InstallerUI* ui, PStringArray* cleanupVariables) {
+                                      InstallerUI* ui) {
     const PXML& document = installer.description();
     Outcome outcome;
     for (int32_t element = document.findNextTagByName("Environment", -1); element >= 0;
@@ -99,7 +99,7 @@ KUtils::ErrorRecord* applyEnvironment(KUtils::ErrorRecord*& error, Wini& install
         PIntArray children;
         if (document.getChildTags(element, children) == 0) {
             for (const int32_t child : children)
-                applyChild(error, installer, child, actionLog, ui, cleanupVariables, outcome);
+                applyChild(error, installer, child, actionLog, ui, outcome);
         }
         if (ui)
             ui->appendRunningText(nullptr, true);
@@ -109,9 +109,9 @@ KUtils::ErrorRecord* applyEnvironment(KUtils::ErrorRecord*& error, Wini& install
     return error;
 }
 
-int32_t Wini::applyEnvironment(PConsole& actionLog, InstallerUI* ui, PStringArray* cleanupVariables) {
+int32_t Wini::applyEnvironment(PConsole& actionLog, InstallerUI* ui) {
     KUtils::ErrorRecord* error = nullptr;
-    const bool failed = ::applyEnvironment(error, *this, actionLog, ui, cleanupVariables) != nullptr;
+    const bool failed = ::applyEnvironment(error, *this, actionLog, ui) != nullptr;
     KUtils::releaseError(error); // each failure was logged as it happened
     return failed ? 1 : 0;
 }

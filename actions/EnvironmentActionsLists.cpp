@@ -90,6 +90,15 @@ bool listHoldsDirectory(const char* list, const char* directory) {
     }
 }
 
+KUtils::ErrorRecord* writeRecordText(KUtils::ErrorRecord*& error, PConsole& sink, const char* kind,
+                                     const char* fieldText) {
+    const std::vector<std::string> fields = splitRecordFields(fieldText);
+    std::vector<const char*> texts;
+    for (const std::string& field : fields)
+        texts.push_back(field.c_str());
+    return ActionLog::writeRecord(error, sink, kind, texts.data(), texts.size());
+}
+
 std::vector<std::string> splitRecordFields(const char* fieldText) {
     std::vector<std::string> fields;
     if (!fieldText)

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/ErrorChain.h"
+
+class PConsole;
+
 // The old text, ";", the value, with every run of ";" made one and ";" trimmed from both ends.
 std::string appendToList(const std::string& oldText, const std::string& value);
 
@@ -28,6 +32,11 @@ bool listHoldsDirectory(const char* list, const char* directory);
 
 // The fields of a record's field text, split at runs of TABs.
 std::vector<std::string> splitRecordFields(const char* fieldText);
+
+// Writes a record given as its field text behind its kind (ActionLog::writeRecord on its fields). Returns
+// the chain of writeRecord: empty when written.
+KUtils::ErrorRecord* writeRecordText(KUtils::ErrorRecord*& error, PConsole& sink, const char* kind,
+                                     const char* fieldText);
 
 // The record text: the fields joined by TAB.
 std::string joinRecordFields(const std::vector<std::string>& fields);

@@ -21,12 +21,8 @@ bool holds(const VariableManager& variables, const char* condition) {
 }
 
 void writeIniRecord(KUtils::ErrorRecord*& error, Wini& installer, PConsole& actionLog, const char* record) {
-    const std::vector<std::string> fields = splitRecordFields(record);
-    std::vector<const char*> texts;
-    for (const std::string& field : fields)
-        texts.push_back(field.c_str());
     KUtils::ErrorRecord* unwritten = nullptr;
-    if (!ActionLog::writeRecord(unwritten, actionLog, ActionLog::kIni, texts.data(), texts.size()))
+    if (!writeRecordText(unwritten, actionLog, ActionLog::kIni, record))
         return;
     KUtils::releaseError(unwritten);
     logLine(installer.getLogSink(), "ERROR: Recording INI: %s", record);

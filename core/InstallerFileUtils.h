@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/ErrorChain.h"
@@ -103,6 +104,15 @@ int unlinkFile(const char* path);
 int renameFile(const char* from, const char* to);
 // An empty folder.
 int removeDirectory(const char* path);
+
+// The whole content of a file, any size (an empty file too), appended to `content`: false when it cannot be
+// opened or read.
+bool readFileContent(const char* path, std::string& content);
+
+// Gives the file at `path` exactly these bytes: they are written to a new file beside it, which then takes
+// its place in one step, so that a failure at any point leaves the old file whole (and nothing beside it).
+// 0, or -1 for a null path or a write that failed.
+int replaceFileContent(const char* path, const char* bytes, size_t size);
 
 // A C stream on a UTF-8 path (KUtils::fopenUtf8); null on failure.
 std::FILE* openFile(const char* path, const char* mode);

@@ -161,6 +161,12 @@ PString* PString::concat2(const char* first, const char* second) {
     return concat3(first, second, nullptr);
 }
 
+PString* PString::concat(PString* first, const char* second) {
+    if (!second || !*second)
+        return addRef(first);
+    return concat3(text(first), second, nullptr);
+}
+
 PString* PString::concat3(const char* first, const char* second, const char* third) {
     const size_t lengths[3] = {first ? std::strlen(first) : 0, second ? std::strlen(second) : 0,
                                third ? std::strlen(third) : 0};

@@ -60,6 +60,9 @@ struct PString {
     // A new object holding the texts joined (a null text counts as empty).
     static PString* concat2(const char* first, const char* second);
     static PString* concat3(const char* first, const char* second, const char* third);
+    // `first` followed by `second`: `first` itself shared (its count raised) when `second` is null or
+    // empty, a copy of `second` when `first` is null, else a new object.
+    static PString* concat(PString* first, const char* second);
     // The text of a handle, or null for a null handle.
     static const char* text(const PString* handle);
     // Drops one holder; the last one frees text and object. The handle becomes null.

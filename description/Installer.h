@@ -27,6 +27,7 @@
 #include "core/PString.h"
 #include "core/Pxml.h"
 #include "description/AppXmlDataCache.h"
+#include "description/CleanupLog.h"
 #include "description/ColourTheme.h"
 #include "description/DescriptionContext.h"
 #include "description/DialogReader.h"
@@ -152,6 +153,9 @@ public:
     VariableManager* getVariableManager() override { return &variables_; }
     const char* getControlVariableName(int32_t index) const { return controlVariableNames_[index]; }
     ErrorTextList* getErrorList() const { return errorList_; }
+    // The items this installation leaves for the per-machine cleanup log: files and environment variables
+    // whose Log asks for it, merged with the log on disk after the installation.
+    CleanupLog& cleanupEntries() { return cleanupEntries_; }
     // Frees the current list when it is this installer's own; the given one is borrowed.
     void setErrorList(ErrorTextList* list);
     bool isMachineWide() const { return machineWide_ != 0; }
@@ -451,6 +455,7 @@ protected:
     PtrArray<Installer> embedded_{100}; // owned
     ParsedInstallationLog parsedLog_;
     PFileConsole actionLog_;
+    CleanupLog cleanupEntries_;
     ErrorTextList* errorList_ = nullptr;
     int32_t ownsErrorList_ = 0;
     std::atomic<int32_t> state_{0};

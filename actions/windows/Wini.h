@@ -183,9 +183,33 @@ public:
                            int32_t kind) override;
     bool undoIniEntry(const char* fieldText, InstallerUI* ui) override { return undoIniValue(fieldText, ui); }
     // The description's Environment and IniFiles actions: 0, or 1 when one failed. Names of variables whose
-    // Log asks for cleanup are appended to `cleanupVariables` when given.
-    int32_t applyEnvironment(PConsole& actionLog, InstallerUI* ui, PStringArray* cleanupVariables = nullptr);
+    // Log asks for cleanup go to the cleanup entries.
+    int32_t applyEnvironment(PConsole& actionLog, InstallerUI* ui);
     int32_t applyIniFiles(PConsole& actionLog, InstallerUI* ui);
+
+    // Text-file modifications (actions/FileModificationActions.cpp). The ADDAFTER change of one target by
+    // one modification source: true unless the files could not be read or written (a search block that
+    // is not found only reports "Missing modification source "); `recordOut` then receives the MODIFYFILE
+    // record text "ADDAFTER", TAB, target, TAB, source.
+    bool modifyFile(const char* target, const char* source, PString** recordOut, InstallerUI* ui) override;
+    // Undoes a MODIFYFILE record's field text: the added lines come out where they still follow their
+    // search lines unchanged. False only when the files could not be read or written.
+    bool undoFileModification(const char* fieldText, InstallerUI* ui) override;
+    // The description's ModifyFiles actions: 0, or 1 when one failed.
+    int32_t applyFileModifications(PConsole& actionLog, InstallerUI* ui);
+
+    // The per-machine cleanup log (actions/CleanupLogUpdate.cpp, actions/CleanupProcedure.cpp).
+    // After an installation: the cleanup log's own folder and the Add items of the description's Cleanup
+    // elements go into the cleanup entries, which are merged with the log on disk, lose the Remove items and
+    // are written back (skipped when the global setting UpdateCleanupLog is a condition that does not
+    // hold). Always 0; failures are logged.
+    int32_t updateCleanupLog();
+    // Lists in the running text, by group, the items of the log still on the machine.
+    void showCleanupDetails(InstallerUI* ui);
+    // Carries out the log: files (only inside a folder the log names), folders inner first, environment
+    // variables; every item is reported, failures also in the error list. The log keeps what failed and its
+    // lines that are no item, and is deleted when nothing is left. Always 0; nothing at all without a log.
+    int32_t runCleanup(InstallerUI* ui);
 
 protected:
     // The place text of the root of this product's keys: HKEY_LOCAL_MACHINE when machine-wide.

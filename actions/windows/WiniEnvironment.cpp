@@ -24,14 +24,8 @@ constexpr uint32_t kExpandableOption = 2;
 // One line of the running text: the prefix directly followed by the name; a failure goes to the error list.
 void reportLine(Installer& installer, InstallerUI* ui, const char* prefix, const std::string& name, bool failed,
                 bool refresh = true) {
-    const std::string line = (std::string(prefix) + name).substr(0, kEnvironmentLineLength);
-    if (failed)
-        addErrorText(installer, line.c_str());
-    if (!ui)
-        return;
-    if (refresh)
-        ui->refreshUnlessInstalling();
-    ui->appendRunningText(line.c_str(), false);
+    showActionLine(installer, ui, (std::string(prefix) + name).substr(0, kEnvironmentLineLength).c_str(), failed,
+                   refresh);
 }
 
 // Whether the record can go into the action log; a change whose record cannot be read back is refused

@@ -14,7 +14,7 @@ protected:
                   nullptr);
         machineWide_.getVariableManager()->setValue("INSTALLDIR", "C:\\Program Files\\App");
     }
-    int32_t apply(PStringArray* cleanup = nullptr) { return machineWide_.applyEnvironment(sink_, &ui_, cleanup); }
+    int32_t apply() { return machineWide_.applyEnvironment(sink_, &ui_); }
 
     LineSink sink_;
 };
@@ -59,9 +59,9 @@ TEST_F(EnvironmentActions, TheLogModeDecidesWhereAChangeIsRecorded) {
              "<Replace VarName='B' Log='Cleanup'>1</Replace>"
              "<Replace VarName='C' Log='Uninstall;Cleanup'>1</Replace>"
              "</Environment>");
-    PStringArray cleanup(100);
-    EXPECT_EQ(apply(&cleanup), 0);
+    EXPECT_EQ(apply(), 0);
     EXPECT_EQ(sink_.lines(), std::vector<std::string>{"ENV\tCREATE\tC"});
+    const PStringArray& cleanup = machineWide_.cleanupEntries().getGroup(CleanupLog::kEnvironment);
     ASSERT_EQ(cleanup.count, 2);
     EXPECT_STREQ(PString::text(cleanup[0]), "B");
     EXPECT_STREQ(PString::text(cleanup[1]), "C");
@@ -82,7 +82,7 @@ TEST_F(EnvironmentActions, FailedChangesAreLoggedAndGiveOne) {
 
     KUtils::ErrorRecord* error = nullptr;
     describe("<Environment><Replace VarName='D'>4</Replace></Environment>");
-    EXPECT_EQ(applyEnvironment(error, machineWide_, sink_, nullptr, nullptr), nullptr);
+    EXPECT_EQ(applyEnvironment(error, machineWide_, sink_, nullptr), nullptr);
     EXPECT_EQ(machineValue("D"), "4");
 }
 

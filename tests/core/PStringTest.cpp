@@ -40,6 +40,20 @@ TEST(PString, ConcatJoinsTextsAndTakesNullAsEmpty) {
     EXPECT_EQ(textOf(empty.handle), "");
 }
 
+TEST(PString, ConcatSharesTheFirstTextWhenNothingIsAdded) {
+    Held first;
+    PString::fromText(first.handle, "C:\\App");
+    Held same{PString::concat(first.handle, "")};
+    EXPECT_EQ(same.handle, first.handle);
+    EXPECT_EQ(first.handle->refCount.load(), 2u);
+    Held joined{PString::concat(first.handle, "\\bin")};
+    EXPECT_EQ(textOf(joined.handle), "C:\\App\\bin");
+    Held copy{PString::concat(nullptr, "x")};
+    EXPECT_EQ(textOf(copy.handle), "x");
+    Held none{PString::concat(nullptr, nullptr)};
+    EXPECT_EQ(none.handle, nullptr);
+}
+
 } // namespace
 
 TEST(PString, FromTextKeepsEmptyAndNullApart) {
