@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace Platform {
 
@@ -33,8 +34,14 @@ inline constexpr uint32_t kRequiredInstructionSets = 63;
 // number beyond them.
 const char* instructionSetName(uint32_t bitNumber);
 
-// The subset of `wanted` (a mask of the bits above) that the processor supports. The extended leaves are
-// asked only for the sets that need them.
+namespace MachineSetting {
+// A mask (decimal, or hexadecimal after "0x") of sets the current machine's processor is taken to lack, so
+// that tests see the start-up refuse a processor.
+inline constexpr std::string_view kMissingInstructionSets = "missingInstructionSets";
+} // namespace MachineSetting
+
+// The subset of `wanted` (a mask of the bits above) that the processor supports, less the sets the current
+// machine withdraws. The extended leaves are asked only for the sets that need them.
 uint32_t getSupportedInstructionSets(uint32_t wanted);
 
 } // namespace Platform

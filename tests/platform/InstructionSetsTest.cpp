@@ -1,5 +1,7 @@
 #include "platform/InstructionSets.h"
 
+#include "tests/support/TemporaryMachine.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -51,6 +53,18 @@ TEST(InstructionSets, ReportsOnlyTheWantedSets) {
     for (uint32_t wanted :
          {0u, 1u, 63u, 1u << kInstructionSetSSE4a, (1u << kInstructionSetAVX2) | 4u, 0xFFFFFFFFu})
         EXPECT_EQ(getSupportedInstructionSets(wanted), all & wanted) << wanted;
+}
+
+class InstructionSetsOfMachine : public TemporaryMachine {};
+
+TEST_F(InstructionSetsOfMachine, AMachineSettingWithdrawsSets) {
+    const uint32_t present = getSupportedInstructionSets(kRequiredInstructionSets);
+    for (const auto& [value, withdrawn] : {std::pair{"16", 16u}, std::pair{"0x30", 0x30u}, std::pair{"0", 0u}}) {
+        ASSERT_EQ(machine_->settings().set(MachineSetting::kMissingInstructionSets, value), 0u);
+        EXPECT_EQ(getSupportedInstructionSets(kRequiredInstructionSets), present & ~withdrawn) << value;
+    }
+    ASSERT_EQ(machine_->settings().remove(MachineSetting::kMissingInstructionSets), 0u);
+    EXPECT_EQ(getSupportedInstructionSets(kRequiredInstructionSets), present);
 }
 
 TEST(InstructionSets, NamesEverySet) {

@@ -1,6 +1,7 @@
 #include "tools/pack/PackCommand.h"
 
 #include "tools/pack/FolderPackage.h"
+#include "tools/pack/OverrideBlock.h"
 #include "tools/pack/OutputFile.h"
 #include "tools/pack/PackageBuilder.h"
 #include "tools/pack/PackageListing.h"
@@ -20,6 +21,7 @@ struct Arguments {
     std::string command;
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;   // by long name; flags hold ""
+    std::vector<std::string> overrides;            // every --override, in order
 };
 
 struct OptionSpec {
@@ -31,7 +33,7 @@ struct OptionSpec {
 constexpr OptionSpec kOptions[] = {
     {"stub", 's', true},    {"description", 'd', true}, {"payload", 'p', true}, {"output", 'o', true},
     {"data", 0, true},      {"header", 0, true},        {"stripes", 0, true},   {"level", 0, true},
-    {"offset", 0, true},    {"all", 0, false},          {"help", 'h', false},
+    {"offset", 0, true},    {"all", 0, false},          {"help", 'h', false},   {"override", 0, true},
 };
 
 const OptionSpec* findOption(const std::string& argument) {
@@ -70,6 +72,8 @@ bool parseArguments(const std::vector<std::string>& list, Arguments& arguments, 
                 return false;
             }
             arguments.options[spec->name] = value.value_or("");
+            if (spec->name == std::string_view("override"))
+                arguments.overrides.push_back(*value);
         } else if (arguments.command.empty()) {
             arguments.command = argument;
         } else {
@@ -169,6 +173,8 @@ int runBuild(const Arguments& arguments, CommandOutput& output) {
     std::vector<uint8_t> installer;
     if (described && !readFileBytes(stubPath, stub, error))
         error = "cannot read the stub " + stubPath + ": " + error;
+    else if (described && !writeOverrideRules(arguments.overrides, stub, error))
+        error = stubPath + ": " + error;
     else if (described && !buildInstaller(stub, manifest, installer, error))
         error = stubPath + ": " + error;
     if (!error.empty()) {
@@ -217,6 +223,11 @@ int runRead(const Arguments& arguments, CommandOutput& output) {
         code = extractAliases(opened, aliases, all, option(arguments, "output"), output.out, error);
     } else if (code == kExitSuccess) {
         code = listInstaller(file, opened, output.out, error);
+        std::vector<uint8_t> bytes;
+        if (code == kExitSuccess && readFileBytes(file, bytes, error))
+            output.out += listOverrideRules(std::span(bytes).first(std::min(bytes.size(), std::size_t(opened.offset))));
+        else if (code == kExitSuccess)
+            code = kExitInput;
     }
     if (code != kExitSuccess)
         output.err += std::string(kProgram) + ": error: " + error + "\n";
@@ -248,9 +259,18 @@ build   Writes an installer: the stub executable with its package-offset marker 
       --header plain|solid the header blob likewise (default plain)
       --stripes N          solid blobs are cut into N zlib streams, 1 to 256 (default 1)
       --level N            zlib level 0 to 9 (default: zlib's own)
+      --override RULE      a command-line override rule written into the installer (repeatable, up to
+                           32): "CONDITIONS:IMPLICATIONS", two lists of options separated by commas, as
+                           on the installer's command line without their dash ("gui=0", "auto"). When
+                           the installer's command line holds one of the conditions (an option of that
+                           name and, when the condition gives one, that value; case ignored), it acts as
+                           if the implications had been given too. Without conditions (":gui=0,auto")
+                           the rule always applies. An option cannot hold ",", nor a condition ":"; the
+                           rules take at most 4,096 bytes.
 
 list    Verifies the installer's checksum trailer and lists its files (blob, size, alias, source name or
-        "= ALIAS" for a duplicate) and its embedded installations with the offsets of their packages.
+        "= ALIAS" for a duplicate), its embedded installations with the offsets of their packages and
+        the command-line override rules it carries.
 extract Verifies the trailer and writes the files of the aliases (or of all) into FOLDER, each named by
         its alias. Aliases that are no plain file name are refused.
       --offset N           read the package at byte N, such as an embedded installation's
