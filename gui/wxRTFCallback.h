@@ -1,0 +1,54 @@
+// wxRTFCallback: the RichTextCallback that writes what the RTF reader reports (text, paragraph breaks,
+// bold / italic / underline, alignment, indents) into a rich-text control. A paragraph break is written
+// only when more text follows, so a document that ends with one leaves no empty paragraph.
+//
+//   wxRTFCallback callback(control);
+//   RtfTextReader reader;
+//   reader.setCallback(&callback);
+//   reader.convert(document, RtfTextReader::kCallbackMode, 0);
+//   reader.freeBuffer();
+#pragma once
+
+#include <cstdint>
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+#include "console/RichTextCallback.h"
+
+class wxRichTextCtrl;
+
+class wxRTFCallback : public RichTextCallback {
+public:
+    // The default font size is the control font's point size.
+    explicit wxRTFCallback(wxRichTextCtrl* control);
+    ~wxRTFCallback() override = default;
+
+    void text(const char* characters, int32_t length) override;
+    void paragraph() override;
+    void setStyle(int32_t kind, bool on) override;
+    void setFontSize(int32_t points) override;
+    void setAlignment(int32_t alignment) override;
+    void resetParagraph() override;
+    void setLeftIndent(int32_t tenthsOfMillimetre) override;
+    void end() override;
+    // The theme's text colour, kept for every later paragraph.
+    virtual void setTextColour(const wxColour& colour);
+
+private:
+    static constexpr int32_t kBoldFlag = 1;
+    static constexpr int32_t kItalicFlag = 2;
+    static constexpr int32_t kUnderlineFlag = 4;
+
+    wxString pending;
+    wxColour textColour;
+    bool colourSet = false;
+    bool alignmentActive = false;
+    int32_t styleFlags = 0;
+    int32_t defaultFontSize = 0;
+    bool indentActive = false;
+    bool paragraphPending = false;
+    wxRichTextCtrl* control;
+
+    void flush();
+};
