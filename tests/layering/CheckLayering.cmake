@@ -1,7 +1,8 @@
 # Checks the layering of the code folders: only platform/posix includes operating-system headers, and a
 # folder includes headers only of its own library and of the libraries below it, in the order
 # platform, core, package, description, actions, app, console / gui, controls (tools/pack sits on
-# package). Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayering.cmake; fails with one line per breach.
+# package; the console and the graphical interface share the RTF reader and the markup translators).
+# Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayering.cmake; fails with one line per breach.
 
 set(ranks
   "platform=0" "platform/posix=0" "core=10" "package=20" "tools/pack=25" "description=30" "actions=40"
@@ -49,7 +50,8 @@ foreach(entry IN LISTS ranks)
           math(EXPR breaches "${breaches} + 1")
         elseif(included_rank GREATER own_rank OR
                (included_rank EQUAL own_rank AND NOT included_folder MATCHES "^${folder}" AND
-                NOT folder MATCHES "^${included_folder}" AND NOT folder STREQUAL "console"))
+                NOT folder MATCHES "^${included_folder}" AND NOT (folder MATCHES "^(console|gui)" AND
+                                                                  included_folder MATCHES "^(console|gui)")))
           message("${shown}: includes ${included_folder}, which is not below ${folder}")
           math(EXPR breaches "${breaches} + 1")
         endif()
