@@ -13,8 +13,9 @@
 
 namespace Platform {
 
-// Null on failure with errno set as the run time sets it: EINVAL for a mode it does not know, ENOENT for
-// a missing file or folder, EACCES for a folder, a locked path or a refused access, EEXIST for "x" on an
+// Null on failure with errno set as the run time sets it: EINVAL for a mode it does not know or a name the
+// path may not hold, ENOENT for a missing file or folder, EACCES for a folder, a locked path, a refused
+// access or a write outside the machine (Paths.h), ENAMETOOLONG for a path too long, EEXIST for "x" on an
 // existing file.
 std::FILE* openCFile(std::string_view windowsPath, std::string_view mode);
 

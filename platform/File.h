@@ -2,7 +2,8 @@
 // Opening maps a Windows-form path through platform/Paths.h; every call returns a Windows error code.
 // Reads and writes move all the bytes asked for unless the end of the file or an error stops them. No
 // buffering of its own. A folder cannot be opened (5); a locked path (Machine::lockPath) cannot be opened
-// for writing (32).
+// for writing (32); a file outside the machine's drives cannot be created or opened for writing (5, as
+// Files.h says). CreateNew is the exclusive creation: it fails with 80 when anything has the name.
 //
 //   Platform::File file;
 //   if (uint32_t error = file.open("C:\\Temp\\log.txt", Platform::FileOpenOptions::appending())) ...

@@ -2,7 +2,10 @@
 // attributes, folders, deletion, renaming that never replaces, copying, listing, free space, file times,
 // the temporary folder, the current directory and recursive deletion that never follows a link.
 // Every operation returns a Windows error code (0 = success). A path that the machine marks as locked
-// (Machine::lockPath) refuses deletion and renaming with ERROR_SHARING_VIOLATION. Open files: File.h.
+// (Machine::lockPath) refuses deletion and renaming with ERROR_SHARING_VIOLATION. Whatever creates,
+// changes, renames or deletes is confined to the machine's own drives: a target that lands outside them
+// (Z:, or a link that leads out) gives ERROR_ACCESS_DENIED, a reserved device name (CON, NUL, COM1, ...)
+// ERROR_INVALID_NAME (Paths.h, HostAccess.h). Open files: File.h.
 //
 //   if (uint32_t error = Platform::createDirectory("C:\\Program Files\\App")) ...
 //   std::vector<Platform::DirectoryEntry> entries;
@@ -86,7 +89,8 @@ uint32_t getDiskFreeSpace(std::string_view path, DiskSpace& spaceOut);
 // The machine's temporary folder (the user's AppData\Local\Temp), with a trailing '\'; created when missing.
 uint32_t getTempDirectory(std::string& pathOut);
 
-// The process's current directory in Windows form ("C:\Users", "Z:\home\user"), and changing it.
+// The emulated process's current folder in Windows form ("C:\Users"; Machine::currentDirectory), and
+// changing it (to an existing folder; the host process's own folder stays as it is).
 uint32_t getCurrentDirectory(std::string& pathOut);
 uint32_t setCurrentDirectory(std::string_view path);
 

@@ -21,9 +21,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -99,6 +101,24 @@ public:
     uint32_t unlockPath(std::string_view windowsPath);
     bool isHostPathLocked(std::string_view hostPath) const;
 
+    // The current folder of the emulated process (Windows form), where relative paths start: the one last
+    // set, else the folder the host process works in when that lies on a drive of the machine other than
+    // Z:, else the user's profile. Never a host folder that the process did not choose. Safe from several
+    // threads.
+    std::string currentDirectory() const;
+    void setCurrentDirectory(std::string windowsPath);
+
+    // Host places outside the machine's drives that this process may write (platform/HostAccess.h): the
+    // real host path of each, and whether everything below it is meant (a folder) or only the file and
+    // the files written beside it.
+    struct HostAllowance {
+        std::string landing;
+        bool folder = false;
+    };
+    void allowHostWrites(HostAllowance allowance);
+    void withdrawHostAllowances();
+    std::vector<HostAllowance> hostAllowances() const;
+
 private:
     friend class ScopedCurrentMachine;
     Machine(std::string root, std::string userName);
@@ -112,6 +132,10 @@ private:
     MachineSettings settings_;
     std::shared_ptr<RegistryStore> registry_;
     int64_t registryProcess_ = 0; // the process that opened registry_
+
+    mutable std::mutex stateLock_; // guards the current folder and the allowances
+    std::optional<std::string> currentDirectory_;
+    std::vector<HostAllowance> hostAllowances_;
 };
 
 // Makes a machine current for the lifetime of the object, then restores the machine and the value of

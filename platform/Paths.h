@@ -3,11 +3,19 @@
 //
 // toHost: "X:\rest" goes through ROOT/dosdevices/x: (c: -> ROOT/drive_c, z: -> /); "\\server\share\rest"
 // to ROOT/unc/server/share/rest; a path that starts with one separator ("\tmp", "/tmp") to drive Z:; a
-// relative one ("a\b", "C:a") is taken from the current directory. '/' separates like '\'; "\\?\" and "\\.\"
-// in front of a drive or "UNC\" path are dropped. "." and ".." are resolved and clamped at the root of the
-// drive or share, so that no path climbs out of it. A component that exists in another case is taken as it
-// exists. Errors: 123 for a component holding <>:"|?* or a control character, 161 for a UNC path without a
-// share, 3 for an empty path or a drive the machine does not have.
+// relative one ("a\b", "C:a") is taken from the emulated process's current folder (Machine::
+// currentDirectory, a folder of the machine), never from the host's. '/' separates like '\'; "\\?\" and
+// "\\.\" in front of a drive or "UNC\" path are dropped. "." and ".." are resolved and clamped at the root of
+// the drive or share, so that no path climbs out of it by its text. A component that exists in another case
+// is taken as it exists. Errors: 123 for a component holding <>:"|?* or a control character, 161 for a UNC
+// path without a share, 3 for an empty path or a drive the machine does not have, 206 for a path longer
+// than 32,767 bytes. Paths of 260 characters and more are taken (as Windows takes long paths); the host
+// refuses a name past 255 bytes and a path past 4,095 with 206.
+//
+// Mapping reads nothing but never decides alone what may be written: every service that writes judges the
+// mapped path by where it really lands, links included, and refuses with 5 what lands outside the
+// machine's own drives (Z: is the host's root: readable, never written), unless the application allowed
+// the place (HostAccess.h). A link inside the machine that leads out stays readable.
 //
 // fromHost: the drive whose target is the longest prefix of the (lexically normalised) host path: a path
 // under ROOT/drive_c gives "C:\...", one under ROOT/unc/server/share "\\server\share\...", any other

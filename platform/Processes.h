@@ -31,12 +31,12 @@ struct ProcessStartInfo {
     // The program and its arguments as Windows writes them. A program named with a folder or a drive is
     // mapped to the host; a bare name is looked up on the search path.
     std::string commandLine;
-    // Windows form; empty: the current directory.
+    // Windows form; empty: the emulated process's current folder (Files.h getCurrentDirectory).
     std::string workingDirectory;
     // The whole environment of the process, "NAME=value" entries; nothing: this process's environment.
     std::optional<std::vector<std::string>> environment;
     // Files (Windows form) for the standard streams; empty: the stream is inherited. Input must exist;
-    // output and error are created anew.
+    // output and error are created anew, on the machine's drives only (5 elsewhere, as Files.h says).
     std::string standardInput;
     std::string standardOutput;
     std::string standardError;

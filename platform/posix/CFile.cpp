@@ -1,6 +1,7 @@
 #include "platform/CFile.h"
 
 #include "platform/ErrorCodes.h"
+#include "platform/posix/Confinement.h"
 #include "platform/posix/FileSupport.h"
 #include "platform/posix/WriteAll.h"
 
@@ -167,7 +168,18 @@ std::FILE* openCFile(std::string_view windowsPath, std::string_view mode) {
     }
     MappedPath mapped;
     if (uint32_t error = mapPath(windowsPath, mapped); error != ERROR_SUCCESS) {
-        errno = error == ERROR_INVALID_NAME ? EINVAL : ENOENT;
+        errno = error == ERROR_INVALID_NAME           ? EINVAL
+                : error == ERROR_FILENAME_EXCED_RANGE ? ENAMETOOLONG
+                                                      : ENOENT;
+        return nullptr;
+    }
+    if (uint32_t error = parsed.writes ? confineWrite(*mapped.machine, windowsPath, mapped.host,
+                                                      WriteTarget::Contents)
+                                       : ERROR_SUCCESS;
+        error != ERROR_SUCCESS) {
+        errno = error == ERROR_INVALID_NAME           ? EINVAL
+                : error == ERROR_FILENAME_EXCED_RANGE ? ENAMETOOLONG
+                                                      : EACCES;
         return nullptr;
     }
     if (parsed.writes && mapped.isLocked()) {

@@ -1,6 +1,7 @@
 #include "platform/File.h"
 
 #include "platform/ErrorCodes.h"
+#include "platform/posix/Confinement.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileSupport.h"
 
@@ -45,6 +46,11 @@ int openFlags(const FileOpenOptions& options) {
     return flags;
 }
 
+bool createsFile(const FileOpenOptions& options) {
+    return options.disposition != FileDisposition::OpenExisting &&
+           options.disposition != FileDisposition::TruncateExisting;
+}
+
 bool changesContent(const FileOpenOptions& options) {
     return options.access != FileAccess::Read || options.disposition == FileDisposition::CreateAlways ||
            options.disposition == FileDisposition::TruncateExisting;
@@ -74,6 +80,10 @@ uint32_t File::open(std::string_view path, const FileOpenOptions& options) {
         return error;
     if (options.disposition == FileDisposition::TruncateExisting && options.access == FileAccess::Read)
         return ERROR_INVALID_PARAMETER;
+    if (changesContent(options) || createsFile(options)) {
+        if (uint32_t error = confineWrite(*mapped.machine, path, mapped.host, WriteTarget::Contents))
+            return error;
+    }
     if (changesContent(options) && mapped.isLocked())
         return ERROR_SHARING_VIOLATION;
     int fd = ::open(mapped.host.c_str(), openFlags(options), 0666);

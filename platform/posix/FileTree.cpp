@@ -3,6 +3,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/Paths.h"
+#include "platform/posix/Confinement.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileNameCase.h"
 #include "platform/posix/FileSupport.h"
@@ -132,7 +133,7 @@ uint32_t listDirectory(std::string_view directory, std::string_view pattern,
 
 uint32_t removeDirectoryTree(std::string_view path) {
     MappedPath mapped;
-    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != ERROR_SUCCESS)
         return error;
     if (isDriveOrShareRoot(*mapped.machine, path))
         return ERROR_ACCESS_DENIED;

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/Paths.h"
+#include "platform/posix/Confinement.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileSupport.h"
 #include "platform/posix/HostPath.h"
@@ -128,7 +129,7 @@ bool isDirectory(std::string_view path) {
 
 uint32_t createDirectory(std::string_view path) {
     MappedPath mapped;
-    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != ERROR_SUCCESS)
         return error;
     if (::mkdir(mapped.host.c_str(), 0777) == 0)
         return ERROR_SUCCESS;
@@ -139,7 +140,7 @@ uint32_t createDirectory(std::string_view path) {
 
 uint32_t removeDirectory(std::string_view path) {
     MappedPath mapped;
-    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != ERROR_SUCCESS)
         return error;
     if (isDriveOrShareRoot(*mapped.machine, path))
         return ERROR_ACCESS_DENIED;
@@ -161,7 +162,7 @@ uint32_t removeDirectory(std::string_view path) {
 
 uint32_t deleteFile(std::string_view path) {
     MappedPath mapped;
-    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != ERROR_SUCCESS)
         return error;
     struct stat status {};
     if (::lstat(mapped.host.c_str(), &status) != 0)
@@ -177,9 +178,9 @@ uint32_t deleteFile(std::string_view path) {
 
 uint32_t renameFile(std::string_view from, std::string_view to) {
     MappedPath source, target;
-    if (uint32_t error = mapPath(from, source); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(from, WriteTarget::Entry, source); error != ERROR_SUCCESS)
         return error;
-    if (uint32_t error = mapPath(to, target); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(to, WriteTarget::Entry, target); error != ERROR_SUCCESS)
         return error;
     if (isDriveOrShareRoot(*source.machine, from))
         return ERROR_ACCESS_DENIED;
@@ -223,7 +224,7 @@ uint32_t copyFile(std::string_view from, std::string_view to, bool failIfExists)
     MappedPath source, target;
     if (uint32_t error = mapPath(from, source); error != ERROR_SUCCESS)
         return error;
-    if (uint32_t error = mapPath(to, target); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(to, WriteTarget::Entry, target); error != ERROR_SUCCESS)
         return error;
     struct stat targetStatus {};
     if (::stat(target.host.c_str(), &targetStatus) == 0) {
@@ -259,6 +260,8 @@ uint32_t getTempDirectory(std::string& pathOut) {
     std::string host;
     if (uint32_t error = toHost(*machine, folder, host); error != ERROR_SUCCESS)
         return error;
+    if (uint32_t error = confineWrite(*machine, folder, host, WriteTarget::Entry); error != ERROR_SUCCESS)
+        return error;
     if (uint32_t error = createHostDirectories(host); error != ERROR_SUCCESS)
         return error;
     pathOut = folder + "\\";
@@ -266,19 +269,28 @@ uint32_t getTempDirectory(std::string& pathOut) {
 }
 
 uint32_t getCurrentDirectory(std::string& pathOut) {
-    std::string host = hostCurrentDirectory();
-    if (host.empty())
-        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
-    return fromHost(host, pathOut);
+    std::shared_ptr<Machine> machine = Machine::current();
+    if (!machine)
+        return ERROR_NOT_READY;
+    pathOut = machine->currentDirectory();
+    return ERROR_SUCCESS;
 }
 
+// The emulated process's folder changes; the host process stays where it is.
 uint32_t setCurrentDirectory(std::string_view path) {
     MappedPath mapped;
     if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
         return error;
-    if (::chdir(mapped.host.c_str()) == 0)
-        return ERROR_SUCCESS;
-    return errno == ENOTDIR ? ERROR_DIRECTORY : pathErrorFromErrno(errno, mapped.host);
+    struct stat status {};
+    if (::stat(mapped.host.c_str(), &status) != 0)
+        return errno == ENOTDIR ? ERROR_DIRECTORY : pathErrorFromErrno(errno, mapped.host);
+    if (!S_ISDIR(status.st_mode))
+        return ERROR_DIRECTORY;
+    std::string windows;
+    if (uint32_t error = fromHost(*mapped.machine, mapped.host, windows); error != ERROR_SUCCESS)
+        return error;
+    mapped.machine->setCurrentDirectory(std::move(windows));
+    return ERROR_SUCCESS;
 }
 
 } // namespace Platform

@@ -283,6 +283,40 @@ bool Machine::isHostPathLocked(std::string_view hostPath) const {
     return std::find(locked.begin(), locked.end(), hostPath) != locked.end();
 }
 
+std::string Machine::currentDirectory() const {
+    {
+        std::lock_guard guard(stateLock_);
+        if (currentDirectory_)
+            return *currentDirectory_;
+    }
+    std::string host = hostCurrentDirectory();
+    std::string windows;
+    if (!host.empty() && fromHost(*this, host, windows) == ERROR_SUCCESS && windows.size() >= 2 &&
+        windows[1] == ':' && windows[0] != 'Z')
+        return windows;
+    return folder(StandardFolder::UserProfile);
+}
+
+void Machine::setCurrentDirectory(std::string windowsPath) {
+    std::lock_guard guard(stateLock_);
+    currentDirectory_ = std::move(windowsPath);
+}
+
+void Machine::allowHostWrites(HostAllowance allowance) {
+    std::lock_guard guard(stateLock_);
+    hostAllowances_.push_back(std::move(allowance));
+}
+
+void Machine::withdrawHostAllowances() {
+    std::lock_guard guard(stateLock_);
+    hostAllowances_.clear();
+}
+
+std::vector<Machine::HostAllowance> Machine::hostAllowances() const {
+    std::lock_guard guard(stateLock_);
+    return hostAllowances_;
+}
+
 ScopedCurrentMachine::ScopedCurrentMachine(std::shared_ptr<Machine> machine)
     : previousVariable_(getEnvironmentVariable(kMachineVariable)) {
     previous_ = Machine::exchangeCurrent(std::move(machine));

@@ -2,7 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/Machine.h"
-#include "platform/posix/Errno.h"
+#include "platform/posix/Drives.h"
 #include "platform/posix/HostPath.h"
 
 #include <cerrno>
@@ -15,6 +15,9 @@
 namespace Platform {
 
 namespace {
+
+// The longest path Windows takes (in the "\\?\" form); the host refuses far shorter ones.
+constexpr size_t kMaximumPathLength = 32767;
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
@@ -86,14 +89,9 @@ uint32_t appendComponents(WindowsPath& path, std::string_view rest) {
 
 uint32_t parseAbsolute(std::string_view path, WindowsPath& out);
 
+// The emulated process's current folder: relative paths never start from the host's.
 uint32_t currentDirectory(const Machine& machine, WindowsPath& out) {
-    std::string host = hostCurrentDirectory();
-    if (host.empty())
-        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
-    std::string windows;
-    if (uint32_t error = fromHost(machine, host, windows); error != ERROR_SUCCESS)
-        return error;
-    return parseAbsolute(windows, out);
+    return parseAbsolute(machine.currentDirectory(), out);
 }
 
 uint32_t parseUnc(std::string_view afterSeparators, WindowsPath& out) {
@@ -117,6 +115,8 @@ uint32_t parse(const Machine* machine, std::string_view path, WindowsPath& out) 
         return ERROR_INVALID_NAME;
     if (path.empty())
         return ERROR_PATH_NOT_FOUND;
+    if (path.size() > kMaximumPathLength)
+        return ERROR_FILENAME_EXCED_RANGE;
     std::string unprefixed;
     if (path.size() >= 4 && isSeparator(path[0]) && isSeparator(path[1]) &&
         (path[2] == '?' || path[2] == '.') && isSeparator(path[3])) {
@@ -164,7 +164,8 @@ uint32_t parseAbsolute(std::string_view path, WindowsPath& out) {
     return parse(nullptr, path, out);
 }
 
-// The host folder a drive letter stands for: the target of ROOT/dosdevices/x:.
+} // namespace
+
 std::optional<std::string> driveTarget(const Machine& machine, char drive) {
     std::string link = machine.dosDevicesPath() + "/" + std::string(1, drive) + ":";
     struct stat status {};
@@ -182,6 +183,8 @@ std::optional<std::string> driveTarget(const Machine& machine, char drive) {
     return text.front() == '/' ? normalHostPath(text)
                                : normalHostPath(joinHostPath(machine.dosDevicesPath(), text));
 }
+
+namespace {
 
 // The name under which `name` exists in the host folder `directory` in another case, if it does.
 std::optional<std::string> existingCaseVariant(const std::string& directory, std::string_view name) {

@@ -5,6 +5,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/Paths.h"
 #include "platform/posix/CommandLineSplit.h"
+#include "platform/posix/Confinement.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileSupport.h"
 #include "platform/posix/ServiceFault.h"
@@ -42,7 +43,8 @@ public:
     }
     uint32_t open(const std::string& windowsPath, bool forReading, int& fdOut) {
         MappedPath mapped;
-        if (uint32_t error = mapPath(windowsPath, mapped))
+        if (uint32_t error = forReading ? mapPath(windowsPath, mapped)
+                                        : mapPathForWriting(windowsPath, WriteTarget::Contents, mapped))
             return error;
         if (!forReading && mapped.isLocked())
             return ERROR_SHARING_VIOLATION;
@@ -79,10 +81,17 @@ uint32_t addRedirection(ChildDescriptors& descriptors, SpawnActions& spawn, cons
     return error == 0 ? ERROR_SUCCESS : errorFromErrno(error);
 }
 
+// Without a folder of its own, the child starts in the emulated process's current folder.
 uint32_t addWorkingDirectory(SpawnActions& spawn, const std::string& workingDirectory) {
-    if (workingDirectory.empty())
-        return ERROR_SUCCESS;
     MappedPath mapped;
+    if (workingDirectory.empty()) {
+        struct stat status {};
+        if (mapPath(".", mapped) != ERROR_SUCCESS || ::stat(mapped.host.c_str(), &status) != 0 ||
+            !S_ISDIR(status.st_mode))
+            return ERROR_SUCCESS; // a folder that went away: the host's own
+        int error = ::posix_spawn_file_actions_addchdir_np(&spawn.actions, mapped.host.c_str());
+        return error == 0 ? ERROR_SUCCESS : errorFromErrno(error);
+    }
     if (uint32_t error = mapPath(workingDirectory, mapped))
         return error;
     struct stat status {};

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/Paths.h"
+#include "platform/posix/Confinement.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileSupport.h"
 #include "platform/posix/ServiceFault.h"
@@ -32,7 +33,7 @@ uint32_t mapForWriting(std::string_view path, MappedPath& mapped) {
         return ERROR_INVALID_PARAMETER;
     if (uint32_t error = injectedFault(MachineSetting::kShortcutFault))
         return error;
-    if (uint32_t error = mapPath(path, mapped))
+    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped))
         return error;
     return mapped.isLocked() ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS;
 }

@@ -6,20 +6,7 @@
 
 #include "actions/BackupFileChecksum.h"
 #include "tests/actions/ActionLogTestSupport.h"
-
-namespace {
-
-std::string le(uint64_t value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>(value >> (8 * i));
-    return out;
-}
-
-const std::string kMagic("Tarvo Software installer backup file.\n\0", 39);
-const std::string kEnd("\x01\x00\x00", 3);
-
-} // namespace
+#include "tests/actions/BackupTestSupport.h"
 
 TEST(BackupFileChecksum, StartsWithTheSizeAndFoldsInWordsThenTheRemainingBytes) {
     EXPECT_EQ(BackupFileChecksum::of("ABCDE", 5), 0x44434201u);

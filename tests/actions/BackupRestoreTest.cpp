@@ -9,25 +9,9 @@
 #include "actions/BackupFile.h"
 #include "actions/BackupFileChecksum.h"
 #include "tests/actions/ActionLogTestSupport.h"
+#include "tests/actions/BackupTestSupport.h"
 
 namespace {
-
-std::string le(uint64_t value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>(value >> (8 * i));
-    return out;
-}
-
-const std::string kMagic("Tarvo Software installer backup file.\n\0", 39);
-const std::string kEnd("\x01\x00\x00", 3);
-
-// One record as the writer lays it out.
-std::string record(const std::string& path, const std::string& content) {
-    const std::string name = path + '\0';
-    return le(name.size(), 2) + name + le(content.size(), 8) +
-           le(BackupFileChecksum::of(content.data(), content.size()), 4) + content;
-}
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/Files.h"
+#include "tests/support/HostSentinel.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <filesystem>
@@ -100,14 +101,6 @@ TEST_F(Paths, TakesRelativePathsFromTheCurrentDirectory) {
         std::string expected = test.expected[0] == '/' ? std::string(test.expected) : host(test.expected);
         EXPECT_EQ(hostPath, expected) << test.windows;
     }
-}
-
-// The Z: form of a host path.
-std::string onDriveZ(const std::string& hostPath) {
-    std::string windows = "Z:";
-    for (char c : hostPath)
-        windows += c == '/' ? '\\' : c;
-    return windows;
 }
 
 TEST_F(Paths, GivesTheDriveWithTheLongestMatchingTarget) {
