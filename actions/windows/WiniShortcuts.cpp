@@ -77,11 +77,13 @@ bool Wini::createShortcut(int32_t kind, const char* path, const char* target, co
     const auto make = [&]() -> uint32_t {
         switch (kind) {
         case kShortcutSymlink:
-            return target && *target ? Platform::createSymbolicLink(path, target) : Platform::ERROR_INVALID_PARAMETER;
+            return target && *target ? Platform::createSymbolicLink(path, target)
+                                     : Platform::ERROR_INVALID_PARAMETER;
         case kShortcutFile:
             return createShellLink(path, target, description, arguments, startPath, iconPath, flags);
         case kShortcutURL:
-            return target && *target ? Platform::saveInternetShortcut(path, target) : Platform::ERROR_INVALID_PARAMETER;
+            return target && *target ? Platform::saveInternetShortcut(path, target)
+                                     : Platform::ERROR_INVALID_PARAMETER;
         default:
             return createUninstallShortcut(path, description, flags);
         }
