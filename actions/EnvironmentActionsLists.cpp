@@ -41,11 +41,20 @@ std::string appendToList(const std::string& oldText, const std::string& value) {
 
 bool cutListItem(std::string& list, const std::string& added) {
     std::string item = added;
+    // An inserted text ends with ";" and stands first; an appended one stands last.
+    const bool inserted = !item.empty() && item.back() == ';';
     while (!item.empty() && item.back() == ';')
         item.pop_back();
     if (item.empty())
         return false;
-    for (size_t at = list.find(item); at != std::string::npos; at = list.find(item, at + 1)) {
+    const auto next = [&](size_t from) {
+        if (inserted)
+            return from == std::string::npos ? list.find(item) : list.find(item, from + 1);
+        if (from == 0)
+            return std::string::npos;
+        return from == std::string::npos ? list.rfind(item) : list.rfind(item, from - 1);
+    };
+    for (size_t at = next(std::string::npos); at != std::string::npos; at = next(at)) {
         const size_t end = at + item.size();
         if ((at != 0 && list[at - 1] != ';') || (end != list.size() && list[end] != ';'))
             continue;

@@ -17,9 +17,10 @@ class PConsole;
 // The old text, ";", the value, with every run of ";" made one and ";" trimmed from both ends.
 std::string appendToList(const std::string& oldText, const std::string& value);
 
-// Cuts the first occurrence of `added` (its trailing ";" aside) that stands as whole items of the list
-// (bounded by the ends or ";"), with one separator next to it. False, list unchanged, when there is none:
-// text that only contains it as part of a longer item was not added by us.
+// Cuts one occurrence of `added` (its trailing ";" aside) that stands as whole items of the list (bounded
+// by the ends or ";"), with one separator next to it: the first for an inserted text (it ends with ";"),
+// the last for an appended one, so that a copy the user had before keeps its place. False, list
+// unchanged, when there is none: text that only contains it as part of a longer item was not added by us.
 bool cutListItem(std::string& list, const std::string& added);
 
 // True when a probe file made in `item` can be opened through `directory`. A directory that cannot be

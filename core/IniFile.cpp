@@ -341,7 +341,8 @@ bool writeLines(const char* fileName, const LineList& lines, bool byteOrderMark)
     std::FILE* file = fopenUtf8(fileName, "wt");
     if (!file)
         return false;
-    bool ok = !byteOrderMark || std::fwrite(kByteOrderMark.data(), 1, kByteOrderMark.size(), file) == kByteOrderMark.size();
+    bool ok = !byteOrderMark ||
+              std::fwrite(kByteOrderMark.data(), 1, kByteOrderMark.size(), file) == kByteOrderMark.size();
     for (int32_t i = 0; ok && i < lines.count(); ++i) {
         const size_t length = lines.length(i);
         ok = (length == 0 || std::fwrite(lines.text(i), 1, length, file) == length) && std::fputc('\n', file) != EOF;

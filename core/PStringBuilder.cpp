@@ -313,7 +313,7 @@ PStringBuilder& PStringBuilder::appendJoinedStringArray(PString* const* handles,
                                                         const char* separator) {
     if (!handles || count < 1)
         return *this;
-    const char* stackTexts[kStackItems];
+    const char* stackTexts[kStackItems] = {};
     const char** texts = count <= kStackItems ? stackTexts : new (std::nothrow) const char*[count];
     if (!texts)
         return *this;

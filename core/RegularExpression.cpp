@@ -18,9 +18,9 @@ constexpr int32_t kCountLimit = 100000; // counts above it are refused by the pr
 
 const Ranges kDigits = {{u'0', u'9'}};
 const Ranges kWordUnits = {{u'0', u'9'}, {u'A', u'Z'}, {u'_', u'_'}, {u'a', u'z'}};
-const Ranges kSpaces = {{u'\t', u'\r'}, {u' ', u' '}, {0x00A0, 0x00A0}, {0x1680, 0x1680}, {0x2000, 0x200A},
-                        {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000},
-                        {0xFEFF, 0xFEFF}};
+const Ranges kSpaces = {{u'\t', u'\r'},   {u' ', u' '},     {0x00A0, 0x00A0}, {0x1680, 0x1680},
+                        {0x2000, 0x200A}, {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F},
+                        {0x3000, 0x3000}, {0xFEFF, 0xFEFF}};
 
 bool isLineTerminator(char16_t unit) {
     return unit == u'\n' || unit == u'\r' || unit == 0x2028 || unit == 0x2029;
@@ -68,7 +68,8 @@ Instruction instruction(Op op, int32_t first = 0, int32_t second = 0) {
 // copied as it stands (counted repetition) or wrapped (alternation, quantifiers).
 class Parser {
 public:
-    Parser(std::u16string_view pattern, std::vector<CharClass>& classes) : pattern_(pattern), classes_(classes) {}
+    Parser(std::u16string_view pattern, std::vector<CharClass>& classes)
+        : pattern_(pattern), classes_(classes) {}
 
     bool parse(Code& program, std::string& reason) {
         if (disjunction(program) && position_ < pattern_.size())
@@ -422,7 +423,9 @@ bool Parser::characterClass(Code& out) {
             ranges.insert(ranges.end(), escaped.begin(), escaped.end());
             return false;
         }
-        unit = peek() == u'b' ? (++position_, u'\b') : peek() == u'-' ? (++position_, u'-') : characterEscape();
+        unit = peek() == u'b'   ? (++position_, u'\b')
+               : peek() == u'-' ? (++position_, u'-')
+                                : characterEscape();
         return true;
     };
     while (!atEnd() && peek() != u']') {

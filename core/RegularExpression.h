@@ -32,13 +32,24 @@ public:
     // True when the whole text matches (not only a part of it).
     bool matchesWhole(std::u16string_view text) const;
 
-    enum class Op : uint8_t { Char, Class, Any, Split, Jump, LineStart, LineEnd, WordBoundary, NotWordBoundary, Match };
+    enum class Op : uint8_t {
+        Char,
+        Class,
+        Any,
+        Split,
+        Jump,
+        LineStart,
+        LineEnd,
+        WordBoundary,
+        NotWordBoundary,
+        Match
+    };
     struct Instruction {
         Op op = Op::Match;
-        char16_t unit = 0;    // Char
-        uint32_t index = 0;   // Class: the class
-        int32_t first = 0;    // Split, Jump: relative target
-        int32_t second = 0;   // Split: relative second target
+        char16_t unit = 0;  // Char
+        uint32_t index = 0; // Class: the class
+        int32_t first = 0;  // Split, Jump: relative target
+        int32_t second = 0; // Split: relative second target
     };
     struct CharClass {
         std::vector<std::pair<char16_t, char16_t>> ranges;

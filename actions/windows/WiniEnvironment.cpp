@@ -55,6 +55,13 @@ bool writeVariable(Installer& installer, const char* name, const std::string& te
     return false;
 }
 
+bool removeVariable(const Installer& installer, const char* name) {
+    KUtils::ErrorRecord* error = nullptr;
+    const bool removed = !EnvironmentStore::remove(error, installer.isMachineWide(), name);
+    KUtils::releaseError(error);
+    return removed;
+}
+
 } // namespace
 
 bool Wini::setEnvironmentVariable(const char* name, const char* value, int32_t mode, PString** recordOut,
@@ -62,9 +69,7 @@ bool Wini::setEnvironmentVariable(const char* name, const char* value, int32_t m
     if (!name)
         return false;
     if (mode == kRemove) {
-        KUtils::ErrorRecord* error = nullptr;
-        const bool removed = !EnvironmentStore::remove(error, isMachineWide(), name);
-        KUtils::releaseError(error);
+        const bool removed = removeVariable(*this, name);
         if (ui)
             ui->appendRunningText((std::string(removed ? "Removed " : "FAILED to remove ") + name)
                                       .substr(0, kEnvironmentLineLength)
@@ -132,9 +137,7 @@ bool Wini::undoEnvironmentVariable(const char* fieldText, InstallerUI* ui) {
     const EnvironmentStore::Variable current = EnvironmentStore::read(isMachineWide(), name.c_str());
 
     if (keyword == "CREATE") {
-        KUtils::ErrorRecord* error = nullptr;
-        const bool removed = !EnvironmentStore::remove(error, isMachineWide(), name.c_str());
-        KUtils::releaseError(error);
+        const bool removed = removeVariable(*this, name.c_str());
         reportLine(*this, ui, removed ? "Remove " : "FAILED to remove ", name, !removed);
         return removed;
     }
@@ -149,8 +152,13 @@ bool Wini::undoEnvironmentVariable(const char* fieldText, InstallerUI* ui) {
         return restored;
     }
     std::string list = current.text;
-    const bool erased = current.exists && cutListItem(list, rest) &&
-                        writeVariable(*this, name.c_str(), list, current.type);
+    bool erased = current.exists && cutListItem(list, rest);
+    if (erased && list.find_first_not_of(';') == std::string::npos) {
+        // Nothing but the added text: the addition created the variable, and its undo removes it.
+        erased = removeVariable(*this, name.c_str());
+    } else if (erased) {
+        erased = writeVariable(*this, name.c_str(), list, current.type);
+    }
     reportLine(*this, ui, erased ? "Erase from " : "FAILED to erase from ", name, !erased);
     return erased;
 }

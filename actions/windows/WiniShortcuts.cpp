@@ -1,6 +1,6 @@
 // The Windows installer's shortcut operations: symbolic links, program shortcuts (shell links), Internet
 // shortcuts and the uninstall shortcut of this product, and the removal of a shortcut from its action-log
-// record. A failure line names the shortcut and the system's reason.
+// record. A failure line names the shortcut and the system's reason; a path that is taken already is refused.
 #include "actions/windows/Wini.h"
 
 #include <cstdio>
@@ -74,23 +74,23 @@ bool Wini::createShortcut(int32_t kind, const char* path, const char* target, co
     if (kind < kShortcutSymlink || kind > kShortcutUninstall || !path || !*path)
         return false;
     const uint32_t flags = elevate ? kRunAsAdministrator : 0;
-    uint32_t error = Platform::ERROR_INVALID_PARAMETER;
-    switch (kind) {
-    case kShortcutSymlink:
-        if (target && *target)
-            error = Platform::createSymbolicLink(path, target);
-        break;
-    case kShortcutFile:
-        error = createShellLink(path, target, description, arguments, startPath, iconPath, flags);
-        break;
-    case kShortcutURL:
-        if (target && *target)
-            error = Platform::saveInternetShortcut(path, target);
-        break;
-    default:
-        error = createUninstallShortcut(path, description, flags);
-        break;
-    }
+    const auto make = [&]() -> uint32_t {
+        switch (kind) {
+        case kShortcutSymlink:
+            return target && *target ? Platform::createSymbolicLink(path, target)
+                                     : Platform::ERROR_INVALID_PARAMETER;
+        case kShortcutFile:
+            return createShellLink(path, target, description, arguments, startPath, iconPath, flags);
+        case kShortcutURL:
+            return target && *target ? Platform::saveInternetShortcut(path, target)
+                                     : Platform::ERROR_INVALID_PARAMETER;
+        default:
+            return createUninstallShortcut(path, description, flags);
+        }
+    };
+    // The uninstallation deletes the file its record names, so a file that is there already (the user's
+    // own, or another product's) is never replaced by a shortcut: it would be lost twice over.
+    const uint32_t error = Platform::fileExists(path) ? Platform::ERROR_FILE_EXISTS : make();
     if (!error && record && recordSize > 0)
         std::snprintf(record, static_cast<size_t>(recordSize), "CREATE\t%s", path);
     reportShortcut(*this, ui, "Create ", "FAILED to create ", path, error);

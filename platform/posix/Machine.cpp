@@ -136,7 +136,7 @@ uint64_t fnv1a(std::string_view text, uint64_t seed) {
 std::string newMachineSid(std::string_view root) {
     std::string sid = "S-1-5-21";
     for (uint64_t seed : {1ULL, 2ULL, 3ULL})
-        sid += "-" + std::to_string(static_cast<uint32_t>(fnv1a(root, seed) >> 16));
+        sid.append(1, '-').append(std::to_string(static_cast<uint32_t>(fnv1a(root, seed) >> 16)));
     return sid;
 }
 

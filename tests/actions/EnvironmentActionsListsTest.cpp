@@ -17,6 +17,10 @@ TEST(EnvironmentActionsLists, CuttingAnAddedItemTakesOnlyAWholeItemAndOneSeparat
         {"C:\\bin;C:\\b", "C:\\b", true, "C:\\bin"},
         {"C:\\bin;X:\\C:\\b2", "C:\\b", false, "C:\\bin;X:\\C:\\b2"},
         {"C:\\a", "", false, "C:\\a"},
+        // An item that was there already: an appended one is the last, an inserted one the first.
+        {"C:\\b;C:\\a;C:\\b", "C:\\b", true, "C:\\b;C:\\a"},
+        {"C:\\b;C:\\a;C:\\b", "C:\\b;", true, "C:\\a;C:\\b"},
+        {"C:\\b;C:\\b2;C:\\a", "C:\\b", true, "C:\\b2;C:\\a"},
     };
     for (const Case& c : cases) {
         std::string list = c.list;

@@ -114,7 +114,8 @@ TEST_F(FirewallActions, AFailedRuleGivesMinusOneAndNamesTheRule) {
 
 TEST_F(FirewallActions, APortThatIsNoPortNumberIsAnErrorAndNothingIsOpened) {
     load("<Firewall><Port Port='4294975376'>Wrapped</Port><Port Port='-1'>Negative</Port>"
-         "<Port Port='http'>Word</Port><Port Port=''>Empty</Port><Port Port='65535'>Highest</Port></Firewall>");
+         "<Port Port='http'>Word</Port><Port Port=''>Empty</Port>"
+         "<Port Port='65535'>Highest</Port></Firewall>");
     EXPECT_EQ(installer.addFirewallRules(actionLog, &ui), -1);
     EXPECT_EQ(actionLog.lines(), (std::vector<std::string>{"FIREWALL\tPORT\t65535\tTCP;UDP\tHighest"}));
     EXPECT_FALSE(portOpen(8080, Platform::FirewallProtocol::Tcp));

@@ -89,6 +89,31 @@ TEST_F(WiniEnvironment, UndoingAnAdditionCutsOnlyTheAddedItemAndKeepsWhatTheUser
     EXPECT_EQ(machineValue("Path"), "C:\\bin;C:\\a;C:\\User");
 }
 
+TEST_F(WiniEnvironment, UndoingAnAdditionKeepsTheOrderOfTheUsersList) {
+    // The user had C:\b already: the undo takes the copy the installation added, not the user's.
+    setVariable("Path", "C:\\b;C:\\a");
+    PString* record = nullptr;
+    ASSERT_TRUE(machineWide_.setEnvironmentVariable("Path", "C:\\b", kAppend, &record, nullptr, 0));
+    EXPECT_TRUE(machineWide_.undoEnvironmentVariable(takeRecord(record).c_str(), nullptr));
+    EXPECT_EQ(machineValue("Path"), "C:\\b;C:\\a");
+    setVariable("Path", "C:\\a;C:\\b");
+    ASSERT_TRUE(machineWide_.setEnvironmentVariable("Path", "C:\\b", kInsert, &record, nullptr, 0));
+    EXPECT_TRUE(machineWide_.undoEnvironmentVariable(takeRecord(record).c_str(), nullptr));
+    EXPECT_EQ(machineValue("Path"), "C:\\a;C:\\b");
+}
+
+TEST_F(WiniEnvironment, UndoingAnAdditionThatCreatedTheVariableRemovesIt) {
+    for (const int32_t mode : {kAppend, kInsert}) {
+        PString* record = nullptr;
+        ASSERT_TRUE(machineWide_.setEnvironmentVariable("TOOLS", "C:\\t", mode, &record, nullptr, 0));
+        const std::string added = takeRecord(record);
+        EXPECT_EQ(added, "ADD\tTOOLS\tC:\\t");
+        EXPECT_TRUE(machineWide_.undoEnvironmentVariable(added.c_str(), &ui_));
+        EXPECT_EQ(machineValue("TOOLS"), "<absent>") << mode;
+    }
+    EXPECT_EQ(ui_.runningText, (std::vector<std::string>{"Erase from TOOLS", "Erase from TOOLS"}));
+}
+
 TEST_F(WiniEnvironment, UndoingAnAdditionTheUserRemovedSinceFailsAndChangesNothing) {
     setVariable("Path", "C:\\bin;C:\\a");
     EXPECT_FALSE(machineWide_.undoEnvironmentVariable("ADD\tPath\tC:\\b", &ui_));

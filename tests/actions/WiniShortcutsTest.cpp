@@ -64,3 +64,29 @@ TEST_F(WiniShortcuts, RemovingASymbolicLinkLeavesItsTarget) {
     EXPECT_FALSE(Platform::fileExists("C:\\Users\\Public\\Desktop\\App"));
     EXPECT_EQ(readHostFile("drive_c/App/app.exe"), "program");
 }
+
+TEST_F(WiniShortcuts, AShortcutIsNeverMadeOverAnExistingFile) {
+    // The uninstallation deletes what the record names: a file that was there before must not be named.
+    writeHostFile("drive_c/Users/Public/Desktop/notes.lnk", "the user's own notes");
+    writeHostFile("drive_c/Users/Public/Desktop/site.url", "[InternetShortcut]\r\nURL=https://mine.org\r\n");
+    struct Case {
+        int32_t kind;
+        const char* path;
+        const char* target;
+    } const cases[] = {
+        {kShortcutFile, "C:\\Users\\Public\\Desktop\\Notes.lnk", "C:\\App\\app.exe"},
+        {kShortcutURL, "C:\\Users\\Public\\Desktop\\site.url", "https://x.org"},
+        {kShortcutSymlink, "C:\\Users\\Public\\Desktop\\notes.lnk", "C:\\App"},
+    };
+    for (const Case& c : cases) {
+        char record[Installer::kPathSize] = "untouched";
+        EXPECT_FALSE(installer.createShortcut(c.kind, c.path, c.target, "d", "", "", nullptr, record,
+                                              sizeof record, false, &ui));
+        EXPECT_STREQ(record, "untouched");
+        EXPECT_EQ(ui.runningText.back(),
+                  std::string("FAILED to create shortcut ") + c.path + ": The file exists.");
+    }
+    EXPECT_EQ(readHostFile("drive_c/Users/Public/Desktop/notes.lnk"), "the user's own notes");
+    EXPECT_EQ(readHostFile("drive_c/Users/Public/Desktop/site.url"),
+              "[InternetShortcut]\r\nURL=https://mine.org\r\n");
+}

@@ -60,8 +60,8 @@ TEST(RegularExpression, MatchesWholeTextsAsTheEcmaScriptGrammarDoes) {
 
 TEST(RegularExpression, RefusesWhatItCannotCompile) {
     const char16_t* const refused[] = {
-        u"(", u"a)", u"[a", u"*a", u"a**", u"+", u"{2}", u"a{3,2}", u"[z-a]", u"\\", u"(a)\\1", u"(?=a)b",
-        u"(?!a)b", u"a{100000}",
+        u"(",      u"a)",    u"[a", u"*a",     u"a**",    u"+",      u"{2}",
+        u"a{3,2}", u"[z-a]", u"\\", u"(a)\\1", u"(?=a)b", u"(?!a)b", u"a{100000}",
     };
     for (const char16_t* pattern : refused) {
         RegularExpression expression;

@@ -161,6 +161,6 @@ TEST(TextFunctions, FindItemsInListGivesAMask) {
     // Items from the 65th on have no bit, and asking for them is well defined.
     std::string items;
     for (int i = 0; i < 70; ++i)
-        items += "i" + std::to_string(i) + ";";
+        items.append("i").append(std::to_string(i)).append(";");
     EXPECT_EQ(KUtils::findItemsInList("i63;i64;i69", items.c_str(), ';'), uint64_t{1} << 63);
 }

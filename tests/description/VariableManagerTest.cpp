@@ -66,7 +66,7 @@ using VariableManagerCopy = VariableTest;
 
 TEST_F(VariableManagerCopy, CopyVariablesGivesAnIndependentTable) {
     for (int i = 0; i < 40; ++i)
-        variables.setVariable(("V" + std::to_string(i)).c_str(), std::to_string(i).c_str(), "$X", 0, "d");
+        variables.setVariable(std::string("V").append(std::to_string(i)).c_str(), std::to_string(i).c_str(), "$X", 0, "d");
     VariableTable copy(10, 0.8f, 0.25f);
     copy.insert("STALE", VariableRecord{});
     variables.copyVariables(copy);

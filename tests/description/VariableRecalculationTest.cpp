@@ -18,7 +18,7 @@ TEST_F(VariableRecalculation, ChangingAVariableRebuildsItsDependentsInDependency
     constexpr int kLength = 12;
     variables.setValue("BASE", "b");
     for (int i = 0; i < kLength; ++i) {
-        const std::string name = "CHAIN_" + std::to_string(i);
+        const std::string name = std::string("CHAIN_").append(std::to_string(i));
         const std::string formula = (i + 1 < kLength ? "$CHAIN_" + std::to_string(i + 1) : std::string("$BASE")) + "+";
         setRecalculated(variables, name.c_str(), formula.c_str());
     }
@@ -26,8 +26,8 @@ TEST_F(VariableRecalculation, ChangingAVariableRebuildsItsDependentsInDependency
 
     variables.setValue("BASE", "x");
     for (int i = 0; i < kLength; ++i) {
-        const std::string name = "CHAIN_" + std::to_string(i);
-        EXPECT_EQ(value(name.c_str()), "x" + std::string(static_cast<size_t>(kLength - i), '+')) << name;
+        const std::string name = std::string("CHAIN_").append(std::to_string(i));
+        EXPECT_EQ(value(name.c_str()), std::string("x").append(static_cast<size_t>(kLength - i), '+')) << name;
     }
 }
 

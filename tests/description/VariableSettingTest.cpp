@@ -82,7 +82,7 @@ TEST_F(VariableSetting, TextsLongerThanTheirFieldsAreCut) {
 }
 
 TEST_F(VariableSetting, RefusedNamesChangeNothing) {
-    predefined.values["GUI_INSTALL"] = "1";
+    predefined.values["GUI_INSTALL"] = std::string("1");
     EXPECT_EQ(variables.setValue(nullptr, "x"), -1);
     EXPECT_EQ(variables.setValue("", "x"), -1);
     EXPECT_EQ(variables.setValue("GUI_INSTALL", "0"), -1);

@@ -19,7 +19,10 @@ constexpr uint32_t kLoadAll =
     FileManager::kLoadHeaderTable | FileManager::kLoadDataTable | FileManager::kLoadInstallations;
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string result(1, '"');
+    result.append(text);
+    result += '"';
+    return result;
 }
 
 std::string line(const char* format, const std::string& a, long long size, const std::string& b, const std::string& c) {
