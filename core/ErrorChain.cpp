@@ -113,6 +113,13 @@ PString* getErrorText(const ErrorRecord* chain) {
     return getErrorText(chain, out);
 }
 
+std::string getErrorString(const ErrorRecord* chain) {
+    PString* text = getErrorText(chain);
+    std::string result = PString::text(text) ? PString::text(text) : "";
+    PString::release(text);
+    return result;
+}
+
 size_t formatErrorChain(const ErrorRecord* chain, char* buffer, size_t size) {
     if (!buffer || size < 1)
         return 0;

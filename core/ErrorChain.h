@@ -15,6 +15,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/PString.h"
 
@@ -56,6 +57,8 @@ int32_t getErrorCode(const ErrorRecord* chain, int index = 0);
 // message only when present); "No error" for an empty chain. A new text in `out`, also returned.
 PString*& getErrorText(const ErrorRecord* chain, PString*& out);
 PString* getErrorText(const ErrorRecord* chain);
+// The same text as a string, for messages that embed it.
+std::string getErrorString(const ErrorRecord* chain);
 
 // The same text written into a buffer of `size` bytes, cut at a record fragment that does not fit whole;
 // always terminated when size >= 1. Returns the length written.

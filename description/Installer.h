@@ -244,7 +244,8 @@ public:
     virtual KUtils::ErrorRecord* createEmbeddedInstaller(KUtils::ErrorRecord*& error,
                                                          const PackageInstallationEntry& entry, bool machineWide) = 0;
     virtual int32_t uninstallWithInstaller(InstallerUI* ui, const char* name, const char* logPath, bool isProduct);
-    virtual bool openHelpURL(const char* url);
+    // Opens the description's help page with the shell; false when it names none or the shell failed.
+    virtual bool openHelpURL();
     virtual bool isApplicationRegistered(const char* name, uint32_t flags);
     virtual int32_t findRegisteredApplications(PStringArray* out, const char* needle, const char* publisher,
                                                uint32_t flags);
@@ -254,8 +255,10 @@ public:
     virtual int32_t countMakerInstallations();
     virtual bool unregisterApplication(const char* name);
     virtual bool isAppRunning(const char* name, const char* directory);
-    virtual bool isUsbDeviceAttached(const char* vendorId, const char* productId);
-    virtual bool stopApp(const char* name, int32_t mode, uint32_t flags);
+    virtual bool isUsbDeviceAttached(uint16_t vendorId, uint16_t productId);
+    // Stops the first running process of that executable (in that directory, when one is given); with
+    // askToStop the program is first started with "-stop". True when a process was terminated.
+    virtual bool stopApplication(const char* exeName, bool askToStop, const char* directory);
     virtual bool setEnvironmentVariable(const char* name, const char* value, int32_t mode, PString** recordOut,
                                         InstallerUI* ui, uint32_t options);
     virtual bool undoEnvironmentVariable(const char* fieldText, InstallerUI* ui);
@@ -272,10 +275,12 @@ public:
                                 const char* arguments, const char* startPath, const char* iconPath, char* record,
                                 int32_t recordSize, bool elevate, InstallerUI* ui);
     virtual bool removeShortcut(const char* fieldText, InstallerUI* ui);
-    virtual KUtils::ErrorRecord* runProgram(KUtils::ErrorRecord*& error, const char* program, const char* arguments,
+    // Runs a program, or opens a document or URL, by the run flags (actions/RunProgramParams.h); `output`
+    // receives the captured standard output under RunFlags::kCaptureOutput; a worker-thread run is polled
+    // every `pollMs` milliseconds. Returns `error`, empty on success.
+    virtual KUtils::ErrorRecord* runProgram(KUtils::ErrorRecord*& error, const char* file, const char* arguments,
                                             uint32_t flags, const char* workingDirectory, InstallerUI* ui,
-                                            int32_t progressAmount, int32_t reserved,
-                                            const RunProgramExParams* extended);
+                                            uint32_t pollMs, PString** output, const RunProgramExParams* extended);
     // Copies in blocks of 1,024 bytes; true only when both files opened and nothing failed.
     virtual bool copyFile(const char* from, const char* to);
     virtual bool setConfigFilePath(const char* path);

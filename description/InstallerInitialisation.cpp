@@ -12,17 +12,6 @@
 #include "description/CleanupLogPath.h"
 #include "description/ControlVariables.h"
 
-namespace {
-
-std::string chainText(const KUtils::ErrorRecord* error) {
-    PString* text = KUtils::getErrorText(error);
-    std::string result = PString::text(text) ? PString::text(text) : "";
-    PString::release(text);
-    return result;
-}
-
-} // namespace
-
 void Installer::setControlVariable(int32_t role, const char* value) {
     const char* name = controlVariableNames_[role];
     if (*name)
@@ -72,7 +61,7 @@ void Installer::searchEarlierInstallations() {
         logMessage("Initializing previous install's variable values from log");
         KUtils::ErrorRecord* error = nullptr;
         if (initValuesFromLogWrapper(error))
-            logMessage("ERROR: %s", chainText(error).c_str());
+            logMessage("ERROR: %s", KUtils::getErrorString(error).c_str());
         KUtils::releaseError(error);
     }
 }
@@ -92,7 +81,7 @@ void Installer::checkEarlierInstallations() {
 int32_t Installer::initInstallation() {
     KUtils::ErrorRecord* error = nullptr;
     if (unpackAndParseXML(error)) {
-        logMessage("ERROR: Failed parsing the XML installation file: %s", chainText(error).c_str());
+        logMessage("ERROR: Failed parsing the XML installation file: %s", KUtils::getErrorString(error).c_str());
         const int32_t code = KUtils::getErrorCode(error, 0);
         KUtils::releaseError(error);
         return code;
@@ -100,7 +89,7 @@ int32_t Installer::initInstallation() {
     if (isUninstallMode()) {
         logMessage("Reading previous installation variables");
         if (initValuesFromLogFile(error)) {
-            logMessage("%s", chainText(error).c_str());
+            logMessage("%s", KUtils::getErrorString(error).c_str());
             KUtils::releaseError(error);
             return -1;
         }

@@ -31,7 +31,7 @@ int32_t Installer::uninstallWithInstaller(InstallerUI*, const char*, const char*
     return -1;
 }
 
-bool Installer::openHelpURL(const char*) {
+bool Installer::openHelpURL() {
     return false;
 }
 
@@ -63,11 +63,11 @@ bool Installer::isAppRunning(const char*, const char*) {
     return false;
 }
 
-bool Installer::isUsbDeviceAttached(const char*, const char*) {
+bool Installer::isUsbDeviceAttached(uint16_t, uint16_t) {
     return false;
 }
 
-bool Installer::stopApp(const char*, int32_t, uint32_t) {
+bool Installer::stopApplication(const char*, bool, const char*) {
     return false;
 }
 
@@ -111,7 +111,7 @@ bool Installer::removeShortcut(const char*, InstallerUI*) {
 }
 
 KUtils::ErrorRecord* Installer::runProgram(KUtils::ErrorRecord*& error, const char* program, const char*,
-                                           uint32_t, const char*, InstallerUI*, int32_t, int32_t,
+                                           uint32_t, const char*, InstallerUI*, uint32_t, PString**,
                                            const RunProgramExParams*) {
     return KUtils::makeError(error, "Installer::runProgram", -1, "%s (%s)", kNotAvailable,
                              program ? program : "");

@@ -14,8 +14,11 @@
 namespace Platform {
 
 // Null with errno set when the mode is not "r" or "w" (EINVAL), the command line is empty (EINVAL) or the
-// program cannot be started (ENOENT, EACCES, ...).
-std::FILE* openCommandPipe(std::string_view commandLine, std::string_view mode);
+// program cannot be started (ENOENT, EACCES, ...). A working directory (Windows form; empty: the current
+// one) is the program's own: this process's current directory does not change (ENOTDIR when it is no
+// folder).
+std::FILE* openCommandPipe(std::string_view commandLine, std::string_view mode,
+                           std::string_view workingDirectory = {});
 
 // Closes the stream and waits for its program: the program's exit code; -1 with errno set for a stream
 // that openCommandPipe did not give or a wait that failed.

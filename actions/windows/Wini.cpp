@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "actions/WinRegistryOperations.h"
+#include "actions/windows/RunProgramThread.h"
 #include "core/SystemUtilsTemp.h"
 #include "core/WinThreadManager.h"
 

@@ -12,6 +12,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "actions/ActionLogReader.h"
 #include "actions/BackupFileSteps.h"
@@ -20,6 +23,9 @@
 
 namespace KUtils {
 class WinThreadManager;
+}
+namespace AsynchronousRunProgram {
+class RunProgramThread;
 }
 
 class Wini : public Installer {
@@ -127,6 +133,37 @@ public:
     void runRegistryActions(InstallerUI* ui, int32_t tag) {
         ::runRegistryActions(*this, actionLog_, ui, tag, logVerbosity_);
     }
+    // ---- Run-files actions (actions/RunFiles.h): the actions of every element named `tag` whose condition
+    // holds. -1 for a null tag; 1 when a CreateFile failed; else 0.
+    int32_t runFiles(InstallerUI* ui, const char* tag) override;
+
+    // ---- Running programs and processes (WiniProcesses.cpp; actions/RunProgramParams.h for the flags).
+    // The one way the installer starts another program: through the shell (RunFlags::kShellOpen), as a
+    // process with the extended parameters, with its output captured (kCaptureOutput and an output), or on
+    // a worker thread (kWorkerThread) while this thread polls every `pollMs` milliseconds (at least 10),
+    // keeping `ui` alive. Returns `error` (sources "Wini::runProgram", "Wini::createProcess",
+    // "Wini::pipeProcess"): -1 "No file to run was supplied!", "Could not start ShellExecute: (%u) %s", ...
+    KUtils::ErrorRecord* runProgram(KUtils::ErrorRecord*& error, const char* file, const char* arguments,
+                                    uint32_t flags, const char* workingDirectory, InstallerUI* ui, uint32_t pollMs,
+                                    PString** output, const RunProgramExParams* extended) override;
+    KUtils::ErrorRecord* createProcess(KUtils::ErrorRecord*& error, const std::string& commandLine,
+                                       const char* workingDirectory, uint32_t flags,
+                                       const RunProgramExParams* extended);
+    KUtils::ErrorRecord* pipeProcess(KUtils::ErrorRecord*& error, const std::string& commandLine, PString*& output,
+                                     const char* workingDirectory);
+    // Whether a process of that executable (its file name, ASCII case ignored) runs, in that directory when
+    // one is given (the image path contains it, case and separators ignored). Processes whose image may not
+    // be read are passed over.
+    bool isAppRunning(const char* exeName, const char* directory) override;
+    bool stopApplication(const char* exeName, bool askToStop, const char* directory) override;
+    bool enablePrivilege(const char* name, bool enable);
+    // The description's help URL opened with the shell; "WARNING: No help url is specified in the
+    // installation!" when there is none.
+    bool openHelpURL() override;
+    // Whether a present USB device has the hardware id "VID_vvvv&PID_pppp".
+    bool isUsbDeviceAttached(uint16_t vendorId, uint16_t productId) override;
+    // The wait for a program started with "-stop" before its process is terminated.
+    static constexpr uint32_t kStopRequestWait = 10000;
 
     // Shortcuts and firewall rules (WiniShortcuts.cpp, WiniFirewall.cpp; actions/ShortcutActions.h,
     // actions/FirewallActions.h). A shortcut failure line names the shortcut and the reason.
@@ -219,6 +256,13 @@ private:
     uint32_t debugLevel_ = 0;
     uint32_t gui_ = 0;
     uint32_t ignoreErrors_ = 0;
+    KUtils::ErrorRecord* runOnWorkerThread(KUtils::ErrorRecord*& error, const char* file, const char* arguments,
+                                           uint32_t flags, const char* workingDirectory, InstallerUI* ui,
+                                           uint32_t pollMs, const RunProgramExParams* extended);
+
     // Made by the first asynchronous program run; its workers are stopped before it is destroyed.
     std::unique_ptr<KUtils::WinThreadManager> runThreadManager_;
+    // Runs that are done; kept until the workers are joined, since a worker may still be returning from one.
+    std::vector<std::unique_ptr<AsynchronousRunProgram::RunProgramThread>> finishedRuns_;
+    std::mutex runLock_;
 };

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -36,8 +37,24 @@ bool namesFolder(std::string_view program) {
     return program.find_first_of("\\/:") != std::string_view::npos;
 }
 
+// The host folder of a working directory, or an errno value.
+int hostWorkingDirectory(std::string_view workingDirectory, std::string& hostOut) {
+    if (workingDirectory.empty())
+        return 0;
+    MappedPath mapped;
+    if (mapPath(std::string(workingDirectory), mapped) != ERROR_SUCCESS)
+        return ENOENT;
+    struct stat status {};
+    if (::stat(mapped.host.c_str(), &status) != 0)
+        return errno;
+    if (!S_ISDIR(status.st_mode))
+        return ENOTDIR;
+    hostOut = mapped.host;
+    return 0;
+}
+
 int spawnWithPipe(const std::vector<std::string>& arguments, bool reading, int childEnd, int parentEnd,
-                  pid_t& pidOut) {
+                  const std::string& hostDirectory, pid_t& pidOut) {
     std::string program = arguments[0];
     if (namesFolder(program)) {
         MappedPath mapped;
@@ -60,6 +77,8 @@ int spawnWithPipe(const std::vector<std::string>& arguments, bool reading, int c
     int error = ::posix_spawn_file_actions_adddup2(&actions, childEnd, target);
     if (error == 0)
         error = ::posix_spawn_file_actions_addclose(&actions, parentEnd);
+    if (error == 0 && !hostDirectory.empty())
+        error = ::posix_spawn_file_actions_addchdir_np(&actions, hostDirectory.c_str());
     if (error == 0) {
         error = namesFolder(arguments[0])
                     ? ::posix_spawn(&pidOut, program.c_str(), &actions, &attributes.attributes, argv.data(), environ)
@@ -72,7 +91,7 @@ int spawnWithPipe(const std::vector<std::string>& arguments, bool reading, int c
 
 } // namespace
 
-std::FILE* openCommandPipe(std::string_view commandLine, std::string_view mode) {
+std::FILE* openCommandPipe(std::string_view commandLine, std::string_view mode, std::string_view workingDirectory) {
     if (mode.empty() || (mode[0] != 'r' && mode[0] != 'w')) {
         errno = EINVAL;
         return nullptr;
@@ -83,13 +102,18 @@ std::FILE* openCommandPipe(std::string_view commandLine, std::string_view mode) 
         errno = EINVAL;
         return nullptr;
     }
+    std::string hostDirectory;
+    if (int error = hostWorkingDirectory(workingDirectory, hostDirectory)) {
+        errno = error;
+        return nullptr;
+    }
     int ends[2] = {-1, -1};
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return nullptr;
     const int parentEnd = reading ? ends[0] : ends[1];
     const int childEnd = reading ? ends[1] : ends[0];
     pid_t pid = 0;
-    int error = spawnWithPipe(arguments, reading, childEnd, parentEnd, pid);
+    int error = spawnWithPipe(arguments, reading, childEnd, parentEnd, hostDirectory, pid);
     ::close(childEnd);
     if (error != 0) {
         ::close(parentEnd);
