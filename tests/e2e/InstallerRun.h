@@ -90,6 +90,14 @@ protected:
         return output;
     }
 
+    // The offset of an installer's package, as installer-pack lists it.
+    std::string packageOffset(const std::string& installer) {
+        const std::string listing = pack({"list", installer}).out;
+        const std::size_t at = listing.find("package at offset ");
+        EXPECT_NE(at, std::string::npos) << listing;
+        return at == std::string::npos ? "0" : std::to_string(std::stoll(listing.substr(at + 18)));
+    }
+
     // Every path below the machine's root, links not followed.
     std::set<std::string> machineTree() const {
         std::set<std::string> paths;

@@ -58,10 +58,7 @@ TEST_F(Startup, AnInstallerWithoutPackageSaysSo) {
 
 TEST_F(Startup, ADamagedInstallerFailsItsChecksumUnlessGivenWithBin) {
     const std::string installer = buildInstaller();
-    const std::string listing = pack({"list", installer}).out;
-    const std::size_t at = listing.find("package at offset ");
-    ASSERT_NE(at, std::string::npos) << listing;
-    const std::string offset = std::to_string(std::stoll(listing.substr(at + 18)));
+    const std::string offset = packageOffset(installer);
     std::string bytes = readHostFile("drive_c/build/setup.exe");
     const std::size_t trailer = bytes.rfind("v3sum: ");
     ASSERT_NE(trailer, std::string::npos);
