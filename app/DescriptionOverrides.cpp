@@ -140,7 +140,7 @@ KUtils::ErrorRecord* applyArgumentOverride(Installer& installer, KUtils::ErrorRe
             accepted->insert(shortName);
     }
     const char* detailText = xml.getAttribute(tag, "Details");
-    const uint64_t details = detailText ? KUtils::findItemsInList("untitled;required", detailText, ';') : 0;
+    const uint64_t details = detailText ? KUtils::findItemsInList(detailText, "untitled;required", ';') : 0;
     const CmdParamList& parameters = *installer.getArgumentList();
     const CmdParamPair* argument = findArgument(parameters, name);
     if (!argument)

@@ -45,6 +45,11 @@ foreach(entry IN LISTS ranks)
         if(included_rank STREQUAL "")
           continue()
         endif()
+        # A folder's main.cpp is its program, which links every library it needs (the installer's picks
+        # the console and graphical interfaces).
+        if(source MATCHES "/main\\.cpp$" AND NOT included_folder STREQUAL "platform/posix")
+          continue()
+        endif()
         if(included_folder STREQUAL "platform/posix" AND NOT folder STREQUAL "platform/posix")
           message("${shown}: includes ${included_folder}, the implementation behind the platform headers")
           math(EXPR breaches "${breaches} + 1")

@@ -1,0 +1,106 @@
+#include "app/CommonMain.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/CommandLineArguments.h"
+#include "app/DialogManager.h"
+#include "app/StartupMessages.h"
+#include "core/SystemUtilsFiles.h"
+#include "platform/ConsoleControl.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/TemporaryMachine.h"
+
+namespace {
+
+TEST(CommonMain, ChoosesTheInterfaceAndQuietnessFromTheOptions) {
+    struct Case {
+        std::initializer_list<const char*> options;
+        bool graphical;
+        int32_t quiet;
+    };
+    const Case cases[] = {
+        {{}, true, 0},
+        {{"-auto"}, false, 1},
+        {{"-auto", "-quiet=0"}, false, 0},
+        {{"-configFile=C:\\c.xml"}, false, 1},
+        {{"-configFile=C:\\c.xml", "-gui=1"}, false, 1},
+        {{"-gui=1", "-unpackInstall=C:\\out"}, false, 0},
+        {{"-gui=0"}, false, 0},
+        {{"-gui=0", "-quiet"}, false, 1},
+        {{"-GUI"}, true, 0},
+    };
+    for (const Case& item : cases) {
+        CmdParamList list;
+        parseArguments(list, item.options);
+        CommandLineArguments arguments;
+        for (int32_t i = 0; i < list.getCount(); ++i)
+            arguments.applyOption(*list.getPair(i));
+        const UserInterfaceRequest request = resolveUserInterface(arguments);
+        EXPECT_EQ(request.graphical, item.graphical) << *item.options.begin();
+        EXPECT_EQ(request.quiet, item.quiet) << (item.options.size() ? *item.options.begin() : "none");
+    }
+}
+
+TEST(CommonMain, FormatsAnErrorChainOneRecordALine) {
+    KUtils::ErrorRecord* error = nullptr;
+    KUtils::makeError(error, nullptr, 2, "cause");
+    KUtils::pushError(error, "Installer::init", -1, "cannot open");
+    EXPECT_EQ(formatErrorMessage(error, false), "cannot open\r\ncause");
+    EXPECT_EQ(formatErrorMessage(error, true), "[Installer::init] (-1): cannot open\r\n[<unknown>] (2): cause");
+    EXPECT_EQ(formatErrorMessage(nullptr, true), "");
+    KUtils::releaseError(error);
+}
+
+class CommonMainRun : public TemporaryMachine {
+protected:
+    int32_t runCommonMain(std::initializer_list<const char*> options) {
+        CmdParamList list;
+        parseArguments(list, options);
+        return commonMain(list, [this](const UserInterfaceRequest&) -> std::unique_ptr<GenericUI> {
+            ++interfacesMade;
+            return std::make_unique<RecordingUI>();
+        });
+    }
+    int interfacesMade = 0;
+};
+
+TEST_F(CommonMainRun, TestRunEndsAtOnceWithoutLogOrInterface) {
+    EXPECT_EQ(runCommonMain({"-debug=3", "-TestRun"}), 0);
+    EXPECT_EQ(interfacesMade, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(host("drive_c/Users/" + machine_->userName() + "/AppData/Local/Temp")));
+}
+
+TEST_F(CommonMainRun, EndsWithTheCodeOfAnUnusableOption) {
+    EXPECT_EQ(runCommonMain({"-auto", "-gui=maybe"}), 2);
+    EXPECT_EQ(runCommonMain({"-gui=0", "-debug=x"}), 2);
+    EXPECT_EQ(interfacesMade, 0);
+}
+
+TEST_F(CommonMainRun, AnInterfaceThatCannotBeMadeEndsTheRun) {
+    CmdParamList list;
+    parseArguments(list, {"-gui=0"});
+    EXPECT_EQ(commonMain(list, [](const UserInterfaceRequest&) { return std::unique_ptr<GenericUI>(); }), -1);
+}
+
+TEST(ConsoleControlHandler, TakesTheCancelEventsAndAsksTheDialogManager) {
+    class CountingUI : public RecordingUI {
+    public:
+        int32_t confirmCancel() override { return ++asked, 0; }
+        int asked = 0;
+    } ui;
+    for (uint32_t event : {Platform::CTRL_C_EVENT, Platform::CTRL_CLOSE_EVENT, Platform::CTRL_LOGOFF_EVENT,
+                           Platform::CTRL_SHUTDOWN_EVENT})
+        EXPECT_TRUE(consoleControlHandler(event)) << event;  // no dialog manager yet: handled, nothing asked
+    EXPECT_FALSE(consoleControlHandler(Platform::CTRL_BREAK_EVENT));
+    DialogManager dialogs(nullptr, &ui, nullptr);
+    setActiveDialogManager(&dialogs);
+    EXPECT_TRUE(consoleControlHandler(Platform::CTRL_C_EVENT));
+    setActiveDialogManager(nullptr);
+    EXPECT_TRUE(consoleControlHandler(Platform::CTRL_C_EVENT));
+    EXPECT_EQ(ui.asked, 1);
+    EXPECT_FALSE(dialogs.isExitRequested());
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// End-to-end fixture: a fresh machine of the test's own, installers built from a small description by the
+// installer-pack program with the built installer as their stub, and the installer run as a process on
+// that machine with its standard streams caught. Exit codes are those the host reports: the low eight
+// bits, so -1 reads 255, -2 254, -3 253.
+#pragma once
+
+#include "platform/Processes.h"
+#include "tests/support/TemporaryMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+class InstallerRun : public TemporaryMachine {
+protected:
+    struct Result {
+        int code = -1;
+        std::string out;
+        std::string err;
+    };
+
+    // The host path of a program as the machine's Windows form (drive Z:).
+    static std::string onDriveZ(const std::string& hostPath) {
+        std::string path = "Z:" + std::filesystem::absolute(hostPath).string();
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    }
+
+    // Runs a program of the host with the arguments (each quoted when it holds a space) on this machine.
+    Result runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+        Platform::ProcessStartInfo start;
+        start.commandLine = "\"" + program + "\"";
+        for (const std::string& argument : arguments)
+            start.commandLine += argument.find(' ') == std::string::npos ? " " + argument : " \"" + argument + "\"";
+        const std::string folder = "drive_c/e2e";
+        std::filesystem::create_directories(host(folder));
+        start.standardOutput = "C:\\e2e\\out.txt";
+        start.standardError = "C:\\e2e\\err.txt";
+        start.workingDirectory = "C:\\e2e";
+        Result result;
+        Platform::Process process;
+        if (Platform::startProcess(start, process) != 0 || process.wait(120000) != 0) {
+            ADD_FAILURE() << "cannot run " << start.commandLine;
+            return result;
+        }
+        result.code = int(process.exitCode());
+        result.out = readHostFile(folder + "/out.txt");
+        result.err = readHostFile(folder + "/err.txt");
+        std::filesystem::remove(host(folder + "/out.txt"));
+        std::filesystem::remove(host(folder + "/err.txt"));
+        return result;
+    }
+
+    // The built installer itself (no package), or a packed one of the machine (Windows path).
+    Result runInstaller(const std::vector<std::string>& arguments, const std::string& installer = {}) {
+        return runProgram(installer.empty() ? onDriveZ(INSTALLER_PROGRAM) : installer, arguments);
+    }
+
+    Result pack(const std::vector<std::string>& arguments) { return runProgram(onDriveZ(INSTALLER_PACK_PROGRAM), arguments); }
+
+    // A description of one dialog and one file; `extra` goes inside its root element.
+    static std::string description(const std::string& extra = {}) {
+        return "<TarvoGroupInstallation>\n"
+               "  <ProductDesc><Fullname>Tiny Viewer</Fullname><MajorVersion>1</MajorVersion>"
+               "<MinorVersion>0</MinorVersion></ProductDesc>\n"
+               "  <DefValues><Value Name=\"INSTALLDIR\" DataType=\"value\">C:\\Tiny</Value></DefValues>\n"
+               "  <Dialogs><Dialog Name=\"Welcome\"/></Dialogs>\n"
+               "  <FileSet Name=\"main\"><FN Dest=\"[INSTALLDIR]\">readme.txt</FN></FileSet>\n" +
+               extra + "</TarvoGroupInstallation>\n";
+    }
+
+    // Packs C:\build\setup.exe (returned) from a description, with --override rules.
+    std::string buildInstaller(const std::string& xml = description(), const std::vector<std::string>& overrides = {},
+                               const std::string& name = "setup.exe") {
+        writeHostFile("drive_c/build/install.xml", xml);
+        writeHostFile("drive_c/build/readme.txt", "read me\n");
+        const std::string output = "C:\\build\\" + name;
+        std::vector<std::string> arguments = {"build", "--stub", onDriveZ(INSTALLER_PROGRAM), "--description",
+                                              "C:\\build\\install.xml", "--output", output};
+        for (const std::string& rule : overrides) {
+            arguments.push_back("--override");
+            arguments.push_back(rule);
+        }
+        const Result built = pack(arguments);
+        EXPECT_EQ(built.code, 0) << built.err;
+        return output;
+    }
+
+    // The offset of an installer's package, as installer-pack lists it.
+    std::string packageOffset(const std::string& installer) {
+        const std::string listing = pack({"list", installer}).out;
+        const std::size_t at = listing.find("package at offset ");
+        EXPECT_NE(at, std::string::npos) << listing;
+        return at == std::string::npos ? "0" : std::to_string(std::stoll(listing.substr(at + 18)));
+    }
+
+    // Every path below the machine's root, links not followed.
+    std::set<std::string> machineTree() const {
+        std::set<std::string> paths;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(machine_->root()))
+            paths.insert(entry.path().string());
+        return paths;
+    }
+
+    std::string tempFolder() const { return "drive_c/Users/" + machine_->userName() + "/AppData/Local/Temp"; }
+};
