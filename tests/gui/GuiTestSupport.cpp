@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
+#include <wx/utils.h>
 
 #include "gui/scale/DisplayScale.h"
 
@@ -79,14 +82,32 @@ wxImage render(wxCustomControl& control) {
 wxImage capture(wxWindow& window) {
     window.Refresh();
     window.Update();
-    settle();
+    // GTK draws on its frame clock: give it a few frames.
+    for (int i = 0; i < 10; ++i) {
+        settle();
+        wxMilliSleep(10);
+    }
+    // Read back from the X server over a connection of the test's own (the toolkit's screen context
+    // would begin a paint on the root window that never ends, after which GTK draws nothing more).
     const wxRect area = window.GetScreenRect();
-    wxBitmap bitmap(area.width, area.height, 24);
-    wxMemoryDC dc(bitmap);
-    wxScreenDC screen;
-    dc.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    dc.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return wxImage();
+    XImage* shot = XGetImage(display, DefaultRootWindow(display), area.x, area.y, unsigned(area.width),
+                             unsigned(area.height), AllPlanes, ZPixmap);
+    wxImage image;
+    if (shot) {
+        image.Create(area.width, area.height, false);
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x) {
+                const unsigned long value = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (unsigned char)((value & shot->red_mask) >> 16),
+                             (unsigned char)((value & shot->green_mask) >> 8), (unsigned char)(value & shot->blue_mask));
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
 }
 
 Rgb pixel(const wxImage& image, int x, int y) {

@@ -9,7 +9,10 @@ endif()
 add_executable(gui_tests ${gui_test_sources})
 target_compile_options(gui_tests PRIVATE ${INSTALLER_WARNINGS})
 target_compile_definitions(gui_tests PRIVATE GUI_CONTACT_SHEET="${CMAKE_BINARY_DIR}/gui-contact-sheet.png")
-target_link_libraries(gui_tests PRIVATE controls gui GTest::gtest GTest::gmock)
+# The tests read the virtual screen back from the X server (test tooling only; the code itself speaks
+# only wxWidgets).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+target_link_libraries(gui_tests PRIVATE controls gui GTest::gtest GTest::gmock PkgConfig::X11)
 if(TARGET testsupport)
   target_link_libraries(gui_tests PRIVATE testsupport)
 endif()
