@@ -34,7 +34,8 @@ void wxCustomHtmlWindow::onPaint(wxPaintEvent&) {
     const wxSize client = GetClientSize();
     if (client.x < 1 || client.y < 1)
         return;
-    if (!backBuffer)
+    // Also when a scroll bar came or went: that changes the client size without a size event.
+    if (!backBuffer || backBuffer->GetSize() != client)
         backBuffer = std::make_unique<wxBitmap>(client.x, client.y);
     wxMemoryDC buffer(*backBuffer);
     buffer.SetBackground(wxBrush(GetBackgroundColour()));

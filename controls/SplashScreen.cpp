@@ -5,7 +5,6 @@
 SplashScreen::SplashScreen(const wxBitmap& shownPicture, const wxSize& size, long style)
     : wxFrame(nullptr, wxID_ANY, wxString(), wxDefaultPosition, size, style, "frame"), picture(shownPicture) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetClientSize(size);
     CentreOnScreen(wxBOTH);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxAutoBufferedPaintDC dc(this);
