@@ -14,9 +14,11 @@ constexpr uint8_t kMagic[4] = {'I', 'C', 'O', '1'};
 // Put together at run time, so that this code's own executable never holds a block that could be taken
 // for a stub's.
 std::vector<uint8_t> unwrittenBlockHead() {
-    const std::string text = std::string("_INSTALL_STATIC") + "_CMD_OVERRIDE_";
-    std::vector<uint8_t> head(text.begin(), text.end());
-    head.resize(kOverrideBlockSize, 0);
+    std::vector<uint8_t> head(kOverrideBlockSize, 0);
+    std::size_t at = 0;
+    for (const char* part : {"_INSTALL_STATIC", "_CMD_OVERRIDE_"})
+        for (; *part != '\0'; ++part)
+            head[at++] = static_cast<uint8_t>(*part);
     return head;
 }
 
