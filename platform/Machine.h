@@ -29,6 +29,7 @@
 
 namespace Platform {
 
+class PathCache;
 class RegistryStore;
 
 // The standard folders of a machine, created when it is opened.
@@ -70,6 +71,7 @@ public:
 
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
+    ~Machine();
 
     // The root as a canonical host path (no links, no trailing '/').
     const std::string& root() const { return root_; }
@@ -119,6 +121,10 @@ public:
     void withdrawHostAllowances();
     std::vector<HostAllowance> hostAllowances() const;
 
+    // What the implementation keeps to map paths fast (folder listings and resolved folders), for this
+    // process; safe from several threads.
+    PathCache& pathCache() const { return *pathCache_; }
+
 private:
     friend class ScopedCurrentMachine;
     Machine(std::string root, std::string userName);
@@ -136,6 +142,7 @@ private:
     mutable std::mutex stateLock_; // guards the current folder and the allowances
     std::optional<std::string> currentDirectory_;
     std::vector<HostAllowance> hostAllowances_;
+    std::unique_ptr<PathCache> pathCache_;
 };
 
 // Makes a machine current for the lifetime of the object, then restores the machine and the value of

@@ -17,6 +17,11 @@
 // machine's own drives (Z: is the host's root: readable, never written), unless the application allowed
 // the place (HostAccess.h). A link inside the machine that leads out stays readable.
 //
+// Cost: O(1) amortised per component. The folders looked at are listed once, folded for case, and kept
+// true by the process's own changes; a folder that changed under the process is listed again. Creating n
+// files in one folder is linear (File.h CreateNew to create exclusively, Files.h renameFile to move
+// without replacing).
+//
 // fromHost: the drive whose target is the longest prefix of the (lexically normalised) host path: a path
 // under ROOT/drive_c gives "C:\...", one under ROOT/unc/server/share "\\server\share\...", any other
 // "Z:\...".

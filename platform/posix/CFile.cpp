@@ -186,7 +186,7 @@ std::FILE* openCFile(std::string_view windowsPath, std::string_view mode) {
         errno = EACCES;
         return nullptr;
     }
-    int fd = ::open(mapped.host.c_str(), parsed.flags, 0666);
+    int fd = openHostFile(mapped, parsed.flags, 0666);
     if (fd < 0) {
         if (errno == EISDIR)
             errno = EACCES;

@@ -6,6 +6,7 @@
 #include "platform/posix/Drives.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/HostPath.h"
+#include "platform/posix/PathCache.h"
 
 #include <cerrno>
 #include <climits>
@@ -51,7 +52,7 @@ uint32_t readLinkText(const std::string& link, std::string& textOut) {
 
 // The folders that the machine's drives stand for, resolved, when they lie below its root (and outside
 // its own bookkeeping: the drive links and the devices): the only places an installation writes.
-std::vector<std::string> machineDrives(const Machine& machine) {
+std::vector<std::string> findMachineDrives(const Machine& machine) {
     const std::string& root = machine.root();
     std::vector<std::string> candidates{root + "/unc"};
     for (char drive = 'a'; drive <= 'z'; ++drive)
@@ -68,6 +69,28 @@ std::vector<std::string> machineDrives(const Machine& machine) {
         drives.push_back(std::move(landing));
     }
     return drives;
+}
+
+std::vector<std::string> machineDrives(const Machine& machine) {
+    return machine.pathCache().drives(machine.root(), machine.dosDevicesPath(),
+                                      [&machine] { return findMachineDrives(machine); });
+}
+
+// Where `host` lands, from the resolved folder that holds it where the cache knows it.
+uint32_t landingOf(const Machine& machine, const std::string& host, bool followLast, std::string& landingOut) {
+    std::optional<std::string> folder =
+        host == "/" ? std::nullopt : machine.pathCache().resolvedFolder(hostParentDirectory(host));
+    if (!folder)
+        return resolveLanding(host, followLast, landingOut);
+    struct stat status {};
+    if (::lstat(host.c_str(), &status) == 0) {
+        if (S_ISLNK(status.st_mode) && followLast)
+            return resolveLanding(host, followLast, landingOut);
+    } else if (errno != ENOENT) {
+        return errorFromErrno(errno);
+    }
+    landingOut = joinHostPath(*folder, hostFileName(host));
+    return landingOut.size() >= PATH_MAX ? ERROR_FILENAME_EXCED_RANGE : ERROR_SUCCESS;
 }
 
 bool isAllowed(const Machine& machine, const std::string& landing) {
@@ -171,7 +194,7 @@ uint32_t confineWrite(const Machine& machine, std::string_view windowsPath, cons
     if (uint32_t error = holdsDeviceName(machine, windowsPath); error != ERROR_SUCCESS)
         return error;
     std::string landing;
-    if (uint32_t error = resolveLanding(host, target == WriteTarget::Contents, landing); error != ERROR_SUCCESS)
+    if (uint32_t error = landingOf(machine, host, target == WriteTarget::Contents, landing); error != ERROR_SUCCESS)
         return error;
     for (const std::string& drive : machineDrives(machine))
         if (hostPathIsWithin(landing, drive))

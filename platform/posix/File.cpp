@@ -86,7 +86,7 @@ uint32_t File::open(std::string_view path, const FileOpenOptions& options) {
     }
     if (changesContent(options) && mapped.isLocked())
         return ERROR_SHARING_VIOLATION;
-    int fd = ::open(mapped.host.c_str(), openFlags(options), 0666);
+    int fd = openHostFile(mapped, openFlags(options), 0666);
     if (fd < 0) {
         if (errno == EEXIST)
             return ERROR_FILE_EXISTS;

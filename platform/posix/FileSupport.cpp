@@ -2,8 +2,13 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/Paths.h"
+#include "platform/posix/HostPath.h"
+#include "platform/posix/PathCache.h"
+
+#include <cerrno>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -21,6 +26,37 @@ bool isDriveOrShareRoot(const Machine& machine, std::string_view windowsPath) {
     if (full.size() == 3 && full[1] == ':')
         return true;
     return full.rfind("\\\\", 0) == 0 && full.find('\\', 2) == full.rfind('\\');
+}
+
+int openHostFile(const MappedPath& mapped, int flags, mode_t mode) {
+    if ((flags & O_CREAT) == 0)
+        return ::open(mapped.host.c_str(), flags, mode);
+    int fd = -1;
+    int openError = 0;
+    {
+        PathCache::FolderChange change(mapped.machine->pathCache(), hostParentDirectory(mapped.host));
+        fd = ::open(mapped.host.c_str(), flags, mode);
+        openError = errno;
+        if (fd >= 0)
+            change.added(hostFileName(mapped.host));
+    }
+    errno = openError;
+    return fd;
+}
+
+// Removes the entry of a mapped path (`flags` as unlinkat's) and tells the path cache; an entry that a
+// path may lead through (a folder, a link) makes it forget what it knew below. The errno value or 0.
+int removeHostEntry(const MappedPath& mapped, int flags, bool isLink) {
+    int failure = 0;
+    {
+        PathCache::FolderChange change(mapped.machine->pathCache(), hostParentDirectory(mapped.host));
+        failure = ::unlinkat(AT_FDCWD, mapped.host.c_str(), flags) == 0 ? 0 : errno;
+        if (failure == 0)
+            change.removed(hostFileName(mapped.host));
+    }
+    if (failure == 0 && (isLink || (flags & AT_REMOVEDIR) != 0))
+        mapped.machine->pathCache().forgetStructure(mapped.host);
+    return failure;
 }
 
 uint64_t fileTimeFromTimespec(const timespec& time) {

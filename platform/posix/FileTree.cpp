@@ -8,6 +8,7 @@
 #include "platform/posix/FileNameCase.h"
 #include "platform/posix/FileSupport.h"
 #include "platform/posix/HostPath.h"
+#include "platform/posix/PathCache.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -143,7 +144,8 @@ uint32_t removeDirectoryTree(std::string_view path) {
     if (!S_ISDIR(status.st_mode)) {
         if (mapped.isLocked())
             return ERROR_SHARING_VIOLATION;
-        return ::unlink(mapped.host.c_str()) == 0 ? ERROR_SUCCESS : pathErrorFromErrno(errno, mapped.host);
+        int failure = removeHostEntry(mapped, 0, S_ISLNK(status.st_mode));
+        return failure == 0 ? ERROR_SUCCESS : pathErrorFromErrno(failure, mapped.host);
     }
     int fd = ::open(mapped.host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -151,10 +153,12 @@ uint32_t removeDirectoryTree(std::string_view path) {
     uint32_t firstError = ERROR_SUCCESS;
     removeContents(fd, mapped.host, mapped.machine.get(), firstError);
     ::close(fd);
+    // What the cache knew below is gone, or partly gone.
+    mapped.machine->pathCache().forgetStructure(mapped.host);
     if (mapped.isLocked())
         keepFirst(firstError, ERROR_SHARING_VIOLATION);
-    else if (::rmdir(mapped.host.c_str()) != 0)
-        keepFirst(firstError, errno == EEXIST ? ERROR_DIR_NOT_EMPTY : errorFromErrno(errno));
+    else if (int failure = removeHostEntry(mapped, AT_REMOVEDIR))
+        keepFirst(firstError, failure == EEXIST ? ERROR_DIR_NOT_EMPTY : errorFromErrno(failure));
     return firstError;
 }
 

@@ -6,10 +6,13 @@
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileSupport.h"
 #include "platform/posix/HostPath.h"
+#include "platform/posix/PathCache.h"
 #include "platform/posix/WriteAll.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -91,6 +94,40 @@ uint32_t copyHostFile(const std::string& from, const std::string& to, bool failI
     return error;
 }
 
+// copyHostFile, told to the path cache of `machine`.
+uint32_t copyHostFileTold(const Machine& machine, const std::string& from, const std::string& to, bool failIfExists) {
+    PathCache::FolderChange change(machine.pathCache(), hostParentDirectory(to));
+    uint32_t error = copyHostFile(from, to, failIfExists);
+    if (error == ERROR_SUCCESS)
+        change.added(hostFileName(to));
+    return error;
+}
+
+// renameNoReplace, told to the path cache: one change when both lie in one folder, else one per folder,
+// taken in the order of their paths so that two threads never wait for each other.
+int renameHostEntry(const Machine& machine, const std::string& from, const std::string& to, bool structural) {
+    PathCache& cache = machine.pathCache();
+    const std::string fromFolder = hostParentDirectory(from);
+    const std::string toFolder = hostParentDirectory(to);
+    int failure = 0;
+    {
+        std::optional<PathCache::FolderChange> first, second;
+        first.emplace(cache, std::min(fromFolder, toFolder));
+        if (fromFolder != toFolder)
+            second.emplace(cache, std::max(fromFolder, toFolder));
+        PathCache::FolderChange& atSource = fromFolder <= toFolder || !second ? *first : *second;
+        PathCache::FolderChange& atTarget = toFolder <= fromFolder || !second ? *first : *second;
+        failure = renameNoReplace(from, to);
+        if (failure == 0) {
+            atSource.removed(hostFileName(from));
+            atTarget.added(hostFileName(to));
+        }
+    }
+    if (failure == 0 && structural)
+        cache.forgetStructure(from);
+    return failure;
+}
+
 // The name that the last component of a Windows path gives, as written.
 std::string lastWindowsComponent(std::string_view windowsPath) {
     std::string full;
@@ -131,11 +168,16 @@ uint32_t createDirectory(std::string_view path) {
     MappedPath mapped;
     if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != ERROR_SUCCESS)
         return error;
-    if (::mkdir(mapped.host.c_str(), 0777) == 0)
+    int failure = 0;
+    {
+        PathCache::FolderChange change(mapped.machine->pathCache(), hostParentDirectory(mapped.host));
+        failure = ::mkdir(mapped.host.c_str(), 0777) == 0 ? 0 : errno;
+        if (failure == 0)
+            change.added(hostFileName(mapped.host));
+    }
+    if (failure == 0)
         return ERROR_SUCCESS;
-    if (errno == ENOENT)
-        return ERROR_PATH_NOT_FOUND;
-    return errorFromErrno(errno);
+    return failure == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(failure);
 }
 
 uint32_t removeDirectory(std::string_view path) {
@@ -154,10 +196,10 @@ uint32_t removeDirectory(std::string_view path) {
         return ERROR_DIRECTORY;
     if (mapped.isLocked())
         return ERROR_SHARING_VIOLATION;
-    int result = isLink ? ::unlink(mapped.host.c_str()) : ::rmdir(mapped.host.c_str());
-    if (result == 0)
+    int failure = removeHostEntry(mapped, isLink ? 0 : AT_REMOVEDIR, isLink);
+    if (failure == 0)
         return ERROR_SUCCESS;
-    return errno == EEXIST ? ERROR_DIR_NOT_EMPTY : errorFromErrno(errno);
+    return failure == EEXIST ? ERROR_DIR_NOT_EMPTY : errorFromErrno(failure);
 }
 
 uint32_t deleteFile(std::string_view path) {
@@ -171,8 +213,8 @@ uint32_t deleteFile(std::string_view path) {
         return ERROR_ACCESS_DENIED;
     if (mapped.isLocked())
         return ERROR_SHARING_VIOLATION;
-    if (::unlink(mapped.host.c_str()) != 0)
-        return pathErrorFromErrno(errno, mapped.host);
+    if (int failure = removeHostEntry(mapped, 0, S_ISLNK(status.st_mode)))
+        return pathErrorFromErrno(failure, mapped.host);
     return ERROR_SUCCESS;
 }
 
@@ -203,7 +245,8 @@ uint32_t renameFile(std::string_view from, std::string_view to) {
         if (destination == source.host)
             return ERROR_SUCCESS;
     }
-    int failure = renameNoReplace(source.host, destination);
+    int failure = renameHostEntry(*source.machine, source.host, destination, S_ISDIR(sourceStatus.st_mode) ||
+                                                                             S_ISLNK(sourceStatus.st_mode));
     if (failure == 0)
         return ERROR_SUCCESS;
     if (failure == EEXIST)
@@ -211,10 +254,10 @@ uint32_t renameFile(std::string_view from, std::string_view to) {
     if (failure == ENOENT)
         return ERROR_PATH_NOT_FOUND;
     if (failure == EXDEV && !S_ISDIR(sourceStatus.st_mode) && !S_ISLNK(sourceStatus.st_mode)) {
-        if (uint32_t error = copyHostFile(source.host, destination, true); error != ERROR_SUCCESS)
+        if (uint32_t error = copyHostFileTold(*source.machine, source.host, destination, true))
             return error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : error;
-        if (::unlink(source.host.c_str()) != 0)
-            return errorFromErrno(errno);
+        if (int unlinked = removeHostEntry(source, 0))
+            return errorFromErrno(unlinked);
         return ERROR_SUCCESS;
     }
     return errorFromErrno(failure);
@@ -235,7 +278,7 @@ uint32_t copyFile(std::string_view from, std::string_view to, bool failIfExists)
     }
     if (target.isLocked())
         return ERROR_SHARING_VIOLATION;
-    return copyHostFile(source.host, target.host, failIfExists);
+    return copyHostFileTold(*target.machine, source.host, target.host, failIfExists);
 }
 
 uint32_t getDiskFreeSpace(std::string_view path, DiskSpace& spaceOut) {

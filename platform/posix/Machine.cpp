@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/HostPath.h"
+#include "platform/posix/PathCache.h"
 
 #include <algorithm>
 #include <array>
@@ -152,7 +153,10 @@ uint32_t ensureLink(const std::string& linkPath, const char* target) {
 } // namespace
 
 Machine::Machine(std::string root, std::string userName)
-    : root_(std::move(root)), userName_(std::move(userName)), settings_(root_ + "/machine.settings") {}
+    : root_(std::move(root)), userName_(std::move(userName)), settings_(root_ + "/machine.settings"),
+      pathCache_(std::make_unique<PathCache>()) {}
+
+Machine::~Machine() = default;
 
 uint32_t Machine::open(std::string_view hostRoot, std::shared_ptr<Machine>& machineOut) {
     if (hostRoot.empty())

@@ -3,7 +3,9 @@
 #include "platform/ErrorCodes.h"
 #include "platform/Machine.h"
 #include "platform/posix/Drives.h"
+#include "platform/posix/FileNameCase.h"
 #include "platform/posix/HostPath.h"
+#include "platform/posix/PathCache.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -186,43 +188,44 @@ std::optional<std::string> driveTarget(const Machine& machine, char drive) {
 
 namespace {
 
-// The name under which `name` exists in the host folder `directory` in another case, if it does.
-std::optional<std::string> existingCaseVariant(const std::string& directory, std::string_view name) {
-    DIR* listing = ::opendir(directory.c_str());
-    if (!listing)
-        return std::nullopt;
-    std::optional<std::string> found;
-    while (dirent* entry = ::readdir(listing)) {
-        std::string_view entryName = entry->d_name;
-        if (entryName == "." || entryName == ".." || !fileNamesEqual(entryName, name))
-            continue;
-        // Of several variants the same one is taken every time.
-        if (!found || entryName < *found)
-            found = std::string(entryName);
+// The key of a Windows folder prefix in the path cache: the host folder it starts from and its first
+// `count` components folded, each after its length.
+std::string prefixKey(const std::string& base, const std::vector<std::string>& components, size_t count) {
+    std::string key = base;
+    for (size_t i = 0; i < count; ++i) {
+        std::u32string folded = foldFileName(components[i]);
+        key += '\0' + std::to_string(folded.size()) + ':';
+        key.append(reinterpret_cast<const char*>(folded.data()), folded.size() * sizeof(char32_t));
     }
-    ::closedir(listing);
-    return found;
+    return key;
 }
 
-std::string followExistingCase(std::string host, const std::vector<std::string>& components) {
+// `components` below the host folder `host`, each taken as it exists there in whatever case; past the
+// first that does not exist, as they are written. The folder that holds the last one is remembered, so
+// that the next path into it costs one look.
+std::string followExistingCase(const Machine& machine, std::string host, const std::vector<std::string>& components) {
+    PathCache& cache = machine.pathCache();
+    const size_t folders = components.empty() ? 0 : components.size() - 1;
+    const std::string key = folders > 0 ? prefixKey(host, components, folders) : std::string();
+    size_t next = 0;
+    if (folders > 0) {
+        if (std::optional<std::string> known = cache.mappedFolder(key)) {
+            host = std::move(*known);
+            next = folders;
+        }
+    }
     bool matching = true;
-    for (const std::string& component : components) {
-        std::string candidate = joinHostPath(host, component);
+    for (size_t i = next; i < components.size(); ++i) {
         if (matching) {
-            struct stat status {};
-            if (::lstat(candidate.c_str(), &status) == 0) {
-                host = std::move(candidate);
+            if (std::optional<std::string> name = cache.existingName(host, components[i])) {
+                host = joinHostPath(host, *name);
+                if (i + 1 == folders)
+                    cache.rememberMappedFolder(key, host);
                 continue;
-            }
-            if (errno == ENOENT) {
-                if (std::optional<std::string> variant = existingCaseVariant(host, component)) {
-                    host = joinHostPath(host, *variant);
-                    continue;
-                }
             }
             matching = false; // nothing below a missing folder exists
         }
-        host = std::move(candidate);
+        host = joinHostPath(host, components[i]);
     }
     return host;
 }
@@ -246,13 +249,13 @@ uint32_t toHost(const Machine& machine, std::string_view windowsPath, std::strin
     if (path.unc) {
         std::vector<std::string> components{path.server, path.share};
         components.insert(components.end(), path.components.begin(), path.components.end());
-        hostPathOut = followExistingCase(machine.root() + "/unc", components);
+        hostPathOut = followExistingCase(machine, machine.root() + "/unc", components);
         return ERROR_SUCCESS;
     }
     std::optional<std::string> target = driveTarget(machine, path.drive);
     if (!target)
         return ERROR_PATH_NOT_FOUND;
-    hostPathOut = followExistingCase(*target, path.components);
+    hostPathOut = followExistingCase(machine, *target, path.components);
     return ERROR_SUCCESS;
 }
 

@@ -49,7 +49,7 @@ public:
         if (!forReading && mapped.isLocked())
             return ERROR_SHARING_VIOLATION;
         int flags = forReading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
-        fdOut = ::open(mapped.host.c_str(), flags | O_CLOEXEC, 0644);
+        fdOut = openHostFile(mapped, flags | O_CLOEXEC, 0644);
         if (fdOut < 0)
             return pathErrorFromErrno(errno, mapped.host);
         descriptors_.push_back(fdOut);

@@ -5,6 +5,8 @@
 #include "platform/posix/Confinement.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileSupport.h"
+#include "platform/posix/HostPath.h"
+#include "platform/posix/PathCache.h"
 #include "platform/posix/ServiceFault.h"
 #include "platform/posix/WriteAll.h"
 
@@ -40,7 +42,9 @@ uint32_t mapForWriting(std::string_view path, MappedPath& mapped) {
 
 
 // Written beside the target and renamed into place, so that a failed save leaves the old shortcut.
-uint32_t commitFile(const std::string& host, std::string_view content) {
+uint32_t commitFile(const MappedPath& mapped, std::string_view content) {
+    PathCache::FolderChange change(mapped.machine->pathCache(), hostParentDirectory(mapped.host));
+    const std::string& host = mapped.host;
     static std::atomic<unsigned> saves{0};
     std::string temporary = host + ".save." + std::to_string(::getpid()) + "." + std::to_string(++saves);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -53,6 +57,8 @@ uint32_t commitFile(const std::string& host, std::string_view content) {
         error = errorFromErrno(errno);
     if (error != ERROR_SUCCESS)
         ::unlink(temporary.c_str());
+    else
+        change.added(hostFileName(host));
     return error;
 }
 
@@ -140,7 +146,7 @@ uint32_t saveShellLink(std::string_view path, const ShellLink& link) {
     content += "IconPath=" + link.iconPath + "\r\n";
     content += "IconIndex=" + std::to_string(link.iconIndex) + "\r\n";
     content += std::string("RunAsAdministrator=") + (link.runAsAdministrator ? "1" : "0") + "\r\n";
-    return commitFile(mapped.host, content);
+    return commitFile(mapped, content);
 }
 
 uint32_t loadShellLink(std::string_view path, ShellLink& linkOut) {
@@ -169,7 +175,7 @@ uint32_t saveInternetShortcut(std::string_view path, std::string_view url) {
     MappedPath mapped;
     if (uint32_t error = mapForWriting(path, mapped))
         return error;
-    return commitFile(mapped.host, std::string(kInternetSection) + "\r\nURL=" + std::string(url) + "\r\n");
+    return commitFile(mapped, std::string(kInternetSection) + "\r\nURL=" + std::string(url) + "\r\n");
 }
 
 uint32_t loadInternetShortcut(std::string_view path, std::string& urlOut) {
@@ -192,8 +198,16 @@ uint32_t createSymbolicLink(std::string_view linkPath, std::string_view target) 
     MappedPath mappedTarget;
     if (uint32_t error = mapPath(target, mappedTarget))
         return error;
-    if (::symlink(mappedTarget.host.c_str(), mapped.host.c_str()) != 0)
-        return errno == EEXIST ? ERROR_ALREADY_EXISTS : pathErrorFromErrno(errno, mapped.host);
+    int failure = 0;
+    {
+        PathCache::FolderChange change(mapped.machine->pathCache(), hostParentDirectory(mapped.host));
+        failure = ::symlink(mappedTarget.host.c_str(), mapped.host.c_str()) == 0 ? 0 : errno;
+        if (failure == 0)
+            change.added(hostFileName(mapped.host));
+    }
+    if (failure != 0)
+        return failure == EEXIST ? ERROR_ALREADY_EXISTS : pathErrorFromErrno(failure, mapped.host);
+    mapped.machine->pathCache().forgetStructure(mapped.host);
     return ERROR_SUCCESS;
 }
 

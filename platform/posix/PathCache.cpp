@@ -1,0 +1,267 @@
+#include "platform/posix/PathCache.h"
+
+#include "platform/ErrorCodes.h"
+#include "platform/posix/Confinement.h"
+#include "platform/posix/FileNameCase.h"
+#include "platform/posix/HostPath.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace Platform {
+
+namespace {
+
+// Past this many names in all listings together, the cache starts afresh.
+constexpr size_t kMaximumCachedNames = 4'000'000;
+
+// What tells that a folder changed: its identity, its times, its size and its link count. A change
+// within one tick of the clock shows in the change time as well, since the host gives a finer time to a
+// change that follows a look at the folder.
+struct FolderStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    off_t size = 0;
+    nlink_t links = 0;
+
+    bool operator==(const FolderStamp& other) const {
+        return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
+               changed.tv_nsec == other.changed.tv_nsec && size == other.size && links == other.links;
+    }
+};
+
+std::optional<FolderStamp> stampOf(const std::string& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return FolderStamp{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim, status.st_size,
+                       status.st_nlink};
+}
+
+} // namespace
+
+struct PathCache::Listing {
+    std::mutex lock;
+    bool valid = false;
+    FolderStamp stamp;
+    // Folded name -> the names that fold to it, sorted.
+    std::unordered_map<std::u32string, std::vector<std::string>> names;
+
+    void add(std::string_view name) {
+        std::vector<std::string>& variants = names[foldFileName(name)];
+        auto at = std::lower_bound(variants.begin(), variants.end(), name);
+        if (at == variants.end() || *at != name)
+            variants.insert(at, std::string(name));
+    }
+
+    void remove(std::string_view name) {
+        auto found = names.find(foldFileName(name));
+        if (found == names.end())
+            return;
+        std::vector<std::string>& variants = found->second;
+        variants.erase(std::remove(variants.begin(), variants.end(), name), variants.end());
+        if (variants.empty())
+            names.erase(found);
+    }
+};
+
+std::shared_ptr<PathCache::Listing> PathCache::listingOf(const std::string& folder, bool create) {
+    std::lock_guard guard(lock_);
+    auto found = listings_.find(folder);
+    if (found != listings_.end())
+        return found->second;
+    if (!create)
+        return nullptr;
+    if (cachedNames_ > kMaximumCachedNames) {
+        listings_.clear();
+        cachedNames_ = 0;
+    }
+    return listings_.emplace(folder, std::make_shared<Listing>()).first->second;
+}
+
+// Called with the listing's lock held.
+void PathCache::read(Listing& listing, const std::string& folder) {
+    listing.valid = false;
+    listing.names.clear();
+    // The stamp is taken first: a change while the folder is read makes the next look read it again.
+    std::optional<FolderStamp> stamp = stampOf(folder);
+    if (!stamp)
+        return;
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory)
+        return;
+    listingReads_.fetch_add(1);
+    size_t count = 0;
+    while (dirent* entry = ::readdir(directory)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        listing.add(name);
+        ++count;
+    }
+    ::closedir(directory);
+    listing.stamp = *stamp;
+    listing.valid = true;
+    std::lock_guard guard(lock_);
+    cachedNames_ += count;
+}
+
+std::optional<std::string> PathCache::existingName(const std::string& folder, std::string_view name) {
+    std::optional<FolderStamp> stamp = stampOf(folder);
+    if (!stamp)
+        return std::nullopt;
+    std::shared_ptr<Listing> listing = listingOf(folder, true);
+    std::lock_guard guard(listing->lock);
+    if (!listing->valid || !(listing->stamp == *stamp))
+        read(*listing, folder);
+    auto found = listing->names.find(foldFileName(name));
+    if (found == listing->names.end())
+        return std::nullopt;
+    const std::vector<std::string>& variants = found->second;
+    if (std::find(variants.begin(), variants.end(), name) != variants.end())
+        return std::string(name);
+    return variants.front();
+}
+
+std::optional<std::string> PathCache::knownFolder(std::unordered_map<std::string, KnownFolder>& table,
+                                                  const std::string& key) {
+    KnownFolder known;
+    {
+        std::lock_guard guard(lock_);
+        auto found = table.find(key);
+        if (found == table.end())
+            return std::nullopt;
+        known = found->second;
+    }
+    std::optional<FolderStamp> stamp = stampOf(known.path);
+    if (!stamp || stamp->device != known.device || stamp->inode != known.inode)
+        return std::nullopt;
+    return known.path;
+}
+
+std::optional<std::string> PathCache::mappedFolder(const std::string& key) {
+    return knownFolder(mappedFolders_, key);
+}
+
+void PathCache::rememberMappedFolder(const std::string& key, const std::string& hostFolder) {
+    std::optional<FolderStamp> stamp = stampOf(hostFolder);
+    if (!stamp)
+        return;
+    std::lock_guard guard(lock_);
+    if (mappedFolders_.size() > kMaximumCachedNames / 16)
+        mappedFolders_.clear();
+    mappedFolders_[key] = KnownFolder{hostFolder, stamp->device, stamp->inode};
+}
+
+std::optional<std::string> PathCache::resolvedFolder(const std::string& folder) {
+    std::optional<FolderStamp> stamp = stampOf(folder);
+    if (!stamp)
+        return std::nullopt;
+    {
+        std::lock_guard guard(lock_);
+        auto found = resolvedFolders_.find(folder);
+        if (found != resolvedFolders_.end() && found->second.device == stamp->device &&
+            found->second.inode == stamp->inode)
+            return found->second.path;
+    }
+    std::string landing;
+    if (resolveLanding(folder, true, landing) != ERROR_SUCCESS)
+        return std::nullopt;
+    // What the folder led to while it was resolved; a change since then shows as another identity.
+    std::optional<FolderStamp> resolved = stampOf(landing);
+    if (!resolved || resolved->device != stamp->device || resolved->inode != stamp->inode)
+        return std::nullopt;
+    std::lock_guard guard(lock_);
+    if (resolvedFolders_.size() > kMaximumCachedNames / 16)
+        resolvedFolders_.clear();
+    resolvedFolders_[folder] = KnownFolder{landing, stamp->device, stamp->inode};
+    return landing;
+}
+
+namespace {
+
+struct DriveStamps {
+    FolderStamp root;
+    FolderStamp links;
+};
+
+std::shared_ptr<DriveStamps> driveStampsOf(const std::string& root, const std::string& links) {
+    std::optional<FolderStamp> rootStamp = stampOf(root);
+    std::optional<FolderStamp> linksStamp = stampOf(links);
+    if (!rootStamp || !linksStamp)
+        return nullptr;
+    return std::make_shared<DriveStamps>(DriveStamps{*rootStamp, *linksStamp});
+}
+
+} // namespace
+
+std::vector<std::string> PathCache::drives(const std::string& root, const std::string& links,
+                                           const std::function<std::vector<std::string>()>& find) {
+    // Taken before the drives are found: a change meanwhile makes the next call find them again.
+    std::shared_ptr<DriveStamps> now = driveStampsOf(root, links);
+    {
+        std::lock_guard guard(lock_);
+        auto* then = static_cast<const DriveStamps*>(driveStamps_.get());
+        if (now && then && then->root == now->root && then->links == now->links)
+            return drives_;
+    }
+    std::vector<std::string> found = find();
+    std::lock_guard guard(lock_);
+    driveStamps_ = now;
+    drives_ = found;
+    return found;
+}
+
+void PathCache::forgetStructure(const std::string& hostPath) {
+    std::lock_guard guard(lock_);
+    mappedFolders_.clear();
+    resolvedFolders_.clear();
+    for (auto at = listings_.begin(); at != listings_.end();) {
+        if (hostPathIsWithin(at->first, hostPath))
+            at = listings_.erase(at);
+        else
+            ++at;
+    }
+}
+
+PathCache::FolderChange::FolderChange(PathCache& cache, const std::string& folder)
+    : folder_(folder), listing_(cache.listingOf(folder, false)) {
+    if (!listing_)
+        return; // never read: nothing to keep true
+    lock_ = std::unique_lock(listing_->lock);
+    std::optional<FolderStamp> stamp = stampOf(folder_);
+    current_ = listing_->valid && stamp && listing_->stamp == *stamp;
+}
+
+PathCache::FolderChange::~FolderChange() {
+    if (!listing_)
+        return;
+    std::optional<FolderStamp> stamp = stampOf(folder_);
+    // A folder that changed while nothing was told changed in a way the listing does not know.
+    bool unchanged = stamp && listing_->stamp == *stamp;
+    if (!current_ || !stamp || (changes_.empty() && !unchanged)) {
+        listing_->valid = false;
+        return;
+    }
+    for (const auto& [added, name] : changes_) {
+        if (added)
+            listing_->add(name);
+        else
+            listing_->remove(name);
+    }
+    listing_->stamp = *stamp;
+}
+
+void PathCache::FolderChange::added(std::string_view name) {
+    changes_.emplace_back(true, std::string(name));
+}
+
+void PathCache::FolderChange::removed(std::string_view name) {
+    changes_.emplace_back(false, std::string(name));
+}
+
+} // namespace Platform

@@ -1,0 +1,106 @@
+// The per-machine cache that makes mapping a path cost O(1) amortised per component: the listings of host
+// folders folded for case (read once per folder, kept true by this process's own creations, renames and
+// deletions, read again when the folder changed under it: another identity, change time, modification
+// time, size or link count), the host folders that Windows prefixes mapped to, and the real paths (links
+// followed) of folders, which the confinement of writes asks for. Safe from several threads: each listing
+// has a lock of its own, so that threads working in different folders do not wait for each other.
+//
+//   std::optional<std::string> name = cache.existingName("/m/drive_c/Data", "readme.txt");  // "ReadMe.TXT"
+//   {
+//       PathCache::FolderChange change(cache, "/m/drive_c/Data");
+//       if (::mkdir("/m/drive_c/Data/New", 0777) == 0) change.added("New");
+//   }
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+
+class PathCache {
+public:
+    PathCache() = default;
+    PathCache(const PathCache&) = delete;
+    PathCache& operator=(const PathCache&) = delete;
+
+    // The name under which `name` exists in the host folder `folder`: itself when it exists so, else the
+    // least (in byte order) of the names equal to it without regard to case. Nothing when none exists or
+    // the folder cannot be read.
+    std::optional<std::string> existingName(const std::string& folder, std::string_view name);
+
+    // The host folder that a Windows folder prefix (its key: the drive's folder and the folded components)
+    // was mapped to, while that host folder is still the same folder; and remembering one.
+    std::optional<std::string> mappedFolder(const std::string& key);
+    void rememberMappedFolder(const std::string& key, const std::string& hostFolder);
+
+    // The real path of the existing host folder `folder` (links followed), while it is the same folder;
+    // nothing when it is no folder that exists.
+    std::optional<std::string> resolvedFolder(const std::string& folder);
+
+    // The folders of a machine's drives as `find` finds them, found again only when the machine's root or
+    // its folder of drive links changed.
+    std::vector<std::string> drives(const std::string& root, const std::string& links,
+                                    const std::function<std::vector<std::string>()>& find);
+
+    // Forgets the listings at and below `hostPath` and every mapped and resolved folder: a folder or a
+    // link was renamed, removed or made, so a prefix may lead elsewhere now.
+    void forgetStructure(const std::string& hostPath);
+
+    // How many times a folder was read (a test's window on the cost of mapping).
+    uint64_t listingReads() const { return listingReads_.load(); }
+
+    struct Listing;
+
+    // One change of this process to the host folder `folder`, made while the object lives: it holds the
+    // folder's listing, so that no other thread of the process reads or changes it meanwhile. What the
+    // change did is told with added and removed; a listing that was current stays so, one whose folder
+    // changed otherwise (by another process, or by a change that told nothing) is read again next time.
+    class FolderChange {
+    public:
+        FolderChange(PathCache& cache, const std::string& folder);
+        ~FolderChange();
+        FolderChange(const FolderChange&) = delete;
+        FolderChange& operator=(const FolderChange&) = delete;
+
+        void added(std::string_view name);
+        void removed(std::string_view name);
+
+    private:
+        std::string folder_;
+        std::shared_ptr<Listing> listing_;
+        std::unique_lock<std::mutex> lock_;
+        bool current_ = false;
+        std::vector<std::pair<bool, std::string>> changes_; // true: added
+    };
+
+private:
+    struct KnownFolder {
+        std::string path;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+    };
+
+    std::shared_ptr<Listing> listingOf(const std::string& folder, bool create);
+    void read(Listing& listing, const std::string& folder);
+    std::optional<std::string> knownFolder(std::unordered_map<std::string, KnownFolder>& table,
+                                           const std::string& key);
+
+    std::mutex lock_; // guards the tables, not the listings in them
+    std::unordered_map<std::string, std::shared_ptr<Listing>> listings_;
+    std::unordered_map<std::string, KnownFolder> mappedFolders_;
+    std::unordered_map<std::string, KnownFolder> resolvedFolders_;
+    std::shared_ptr<void> driveStamps_; // the stamps of the root and of its drive links, when drives_ was found
+    std::vector<std::string> drives_;
+    size_t cachedNames_ = 0; // names held by all listings, approximately: bounds the memory
+    std::atomic<uint64_t> listingReads_{0};
+};
+
+} // namespace Platform
