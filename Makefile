@@ -38,8 +38,8 @@ test-fuzz: deps
 # Benchmarks are not tests: they run on request only.
 bench: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE) --target package_bench -j $(JOBS)
-	$(RELEASE)/bench/package_bench
+	cmake --build $(RELEASE) --target extraction-fixture installer-pack -j $(JOBS)
+	bench/extraction-bench $(RELEASE)
 
 demo: deps
 	@echo "The demo installation is not there yet: it comes with the first end-to-end installation."

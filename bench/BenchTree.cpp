@@ -80,17 +80,27 @@ BenchTree BenchTree::generate() {
     BenchTree tree;
     Generator random(2024);
     constexpr std::size_t kMiB = 1 << 20;
+    tree.files.push_back({"bin/program00.exe", binary(random, 12 * kMiB)});
+    tree.files.push_back({"bin/program01.exe", binary(random, 12 * kMiB)});
+    tree.files.push_back({"data/manual00.txt", text(random, 16 * kMiB)});
+    tree.files.push_back({"media/archive.zip", noise(random, 10 * kMiB)});
     for (std::size_t i = 0; i < 4000; ++i)
         tree.files.push_back({numbered("docs/d%02zu/page%04zu.txt", i % 40, i), text(random, 512 + random.below(24 << 10))});
     for (std::size_t i = 0; i < 1000; ++i)
         tree.files.push_back({numbered("lib/m%02zu/part%04zu.dll", i % 20, i), binary(random, 1024 + random.below(48 << 10))});
-    for (std::size_t i = 0; i < 2; ++i)
-        tree.files.push_back({numbered("data/manual%zu%zu.txt", 0, i), text(random, 16 * kMiB)});
-    for (std::size_t i = 0; i < 4; ++i)
-        tree.files.push_back({numbered("bin/program%zu%zu.exe", 0, i), binary(random, 12 * kMiB)});
-    for (std::size_t i = 0; i < 40; ++i)
-        tree.files.push_back({numbered("media/p%zu/image%03zu.jpg", i % 4, i), noise(random, kMiB / 2 + random.below(kMiB))});
-    tree.files.push_back({"media/archive.zip", noise(random, 10 * kMiB)});
+    for (std::size_t i = 0; i < 5000; ++i) {
+        const std::size_t size = 512 + random.below(22 << 10);
+        tree.files.push_back({numbered("flat/item%04zu", i, 0) + (i % 3 ? ".txt" : ".bin"),
+                              i % 3 ? text(random, size) : binary(random, size)});
+    }
+    return tree;
+}
+
+BenchTree BenchTree::flat(std::size_t n) {
+    BenchTree tree;
+    Generator random(n);
+    for (std::size_t i = 0; i < n; ++i)
+        tree.files.push_back({numbered("flat/item%05zu.txt", i, 0), text(random, 1024 + random.below(2048))});
     return tree;
 }
 

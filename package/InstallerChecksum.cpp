@@ -88,19 +88,39 @@ bool digestMatches(PFileStream& file, const Trailer& trailer) {
            std::memcmp(stored + trailer.marker.size(), computed.data(), computed.size()) == 0;
 }
 
-bool verifyOpenFile(PFileStream& file, int64_t packageOffset) {
+// The trailer of the file and the digest bytes after its marker.
+bool locateTrailer(PFileStream& file, int64_t packageOffset, Trailer& trailer, std::vector<uint8_t>& tail,
+                   int64_t& tailStart) {
     const int64_t fileSize = file.GetSize();
     if (fileSize < kMinimalFileSize)
         return false;
-    std::vector<uint8_t> tail;
-    Trailer trailer;
-    if (!readTail(file, fileSize, tail) || !findTrailer(tail, fileSize - int64_t(tail.size()), packageOffset, trailer))
+    if (!readTail(file, fileSize, tail))
+        return false;
+    tailStart = fileSize - int64_t(tail.size());
+    if (!findTrailer(tail, tailStart, packageOffset, trailer))
         return false;
     if (trailer.marker == PackageFormat::v3SumMarker && trailer.position <= packageOffset)
         return false;
-    if (trailer.position - trailer.rangeStart <= 0)
+    return trailer.position - trailer.rangeStart > 0;
+}
+
+bool verifyOpenFile(PFileStream& file, int64_t packageOffset) {
+    std::vector<uint8_t> tail;
+    int64_t tailStart = 0;
+    Trailer trailer;
+    return locateTrailer(file, packageOffset, trailer, tail, tailStart) && digestMatches(file, trailer);
+}
+
+bool openForReading(PFileStream& file, const char* fileName) {
+    KUtils::ErrorRecord* error = nullptr;
+    if (!fileName || !*fileName)
         return false;
-    return digestMatches(file, trailer);
+    if (file.OpenWithAccess(error, fileName, PFileStream::kGenericRead, PFileStream::kShareRead,
+                            PFileStream::kOpenExisting)) {
+        KUtils::releaseError(error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -108,17 +128,33 @@ bool verifyOpenFile(PFileStream& file, int64_t packageOffset) {
 bool verifyInstallerChecksum(const char* fileName, uint32_t packageOffset) {
     signedInstallersMarker = "SupportsSignedInstallers";
     checksumOffsetMarker = "SupportsInstallerWithChecksumOffset";
-    if (!fileName || !*fileName)
-        return false;
     PFileStream file;
-    KUtils::ErrorRecord* error = nullptr;
-    if (file.OpenWithAccess(error, fileName, PFileStream::kGenericRead, PFileStream::kShareRead,
-                            PFileStream::kOpenExisting)) {
-        KUtils::releaseError(error);
+    if (!openForReading(file, fileName))
         return false;
-    }
     const bool verified = verifyOpenFile(file, int64_t(packageOffset));
+    KUtils::ErrorRecord* error = nullptr;
     file.Close(error);
     KUtils::releaseError(error);
     return verified;
+}
+
+bool findInstallerChecksumTrailer(const char* fileName, uint32_t packageOffset, InstallerChecksumTrailer& found) {
+    PFileStream file;
+    if (!openForReading(file, fileName))
+        return false;
+    std::vector<uint8_t> tail;
+    int64_t tailStart = 0;
+    Trailer trailer;
+    const bool located = locateTrailer(file, int64_t(packageOffset), trailer, tail, tailStart);
+    KUtils::ErrorRecord* error = nullptr;
+    file.Close(error);
+    KUtils::releaseError(error);
+    if (!located)
+        return false;
+    found.marker = trailer.marker;
+    found.rangeStart = trailer.rangeStart;
+    found.markerPosition = trailer.position;
+    const std::size_t digestAt = std::size_t(trailer.position - tailStart) + trailer.marker.size();
+    std::memcpy(found.digest.data(), tail.data() + digestAt, found.digest.size());
+    return true;
 }

@@ -1,7 +1,10 @@
 #include "tools/pack/DescriptionFiles.h"
+#include "tools/pack/ShownText.h"
 
 #include "core/ErrorChain.h"
 #include "core/Pxml.h"
+#include "platform/FileNames.h"
+#include "tools/pack/AliasNames.h"
 #include "tools/pack/ErrorText.h"
 
 #include <algorithm>
@@ -15,9 +18,6 @@ namespace {
 constexpr const char* kRootName = "TarvoGroupInstallation";
 constexpr const char* kDescriptionAlias = "install.xml";
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
 
 bool named(const PXMLTag* tag, const char* name) {
     return tag && tag->name && std::strcmp(tag->name, name) == 0;
@@ -38,6 +38,19 @@ std::string derivedAlias(const std::string& path) {
     std::copy_if(path.begin(), path.end(), std::back_inserter(alias),
                  [](char c) { return c != '/' && c != ':' && c != '\\'; });
     return alias;
+}
+
+// A path below the payload folder never climbs out of it: no component is "..".
+bool leavesItsFolder(const std::string& path) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = path.find_first_of("/\\", start);
+        if (path.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0)
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
 }
 
 std::string lastComponent(const std::string& path) {
@@ -69,7 +82,9 @@ bool parseDescription(const char* xmlText, PXML& xml, std::string& error) {
 class DescriptionReader {
 public:
     DescriptionReader(const PXML& xml, PackageDescription& description, std::vector<std::string>& warnings)
-        : xml_(xml), description_(description), warnings_(warnings) {}
+        : xml_(xml), description_(description), warnings_(warnings) {
+        aliasOfKey_.emplace(Platform::fileNameKey(kDescriptionAlias), kDescriptionAlias);
+    }
 
     bool read(std::string& error) {
         for (int32_t i = 0; i < xml_.getTagCount(); ++i) {
@@ -106,6 +121,14 @@ private:
                     " bytes, so the installer could never find it";
             return false;
         }
+        if (leavesItsFolder(path)) {
+            error = "FN " + quoted(path) + " leaves the payload folder";
+            return false;
+        }
+        if (const std::string refusal = aliasRefusal(file.alias); !refusal.empty()) {
+            error = "FN " + quoted(path) + ": its alias " + quoted(file.alias) + " cannot be extracted: " + refusal;
+            return false;
+        }
         if (file.alias == kDescriptionAlias) {
             error = "FN " + quoted(path) + " takes the alias \"install.xml\", which is the description's own";
             return false;
@@ -118,6 +141,13 @@ private:
                     quoted(path);
             return false;
         }
+        // Aliases that differ only in case would land on one file of the machine.
+        const auto [folded, added] = aliasOfKey_.emplace(Platform::fileNameKey(file.alias), file.alias);
+        if (!added) {
+            error = "the aliases " + quoted(folded->second) + " and " + quoted(file.alias) +
+                    " differ only in case, so their files would land on one file";
+            return false;
+        }
         pathOfAlias_[file.alias] = path;
         description_.files.push_back(std::move(file));
         return true;
@@ -127,6 +157,10 @@ private:
         DescribedInstallation installation{attributeOf(xml_, tag.index, "Alias"), textOf(&tag)};
         if (installation.path.empty()) {
             error = "an InstallationBinary element names no installation file";
+            return false;
+        }
+        if (leavesItsFolder(installation.path)) {
+            error = "the InstallationBinary " + quoted(installation.path) + " leaves the payload folder";
             return false;
         }
         if (installation.alias.empty()) {
@@ -170,6 +204,7 @@ private:
     PackageDescription& description_;
     std::vector<std::string>& warnings_;
     std::map<std::string, std::string> pathOfAlias_;
+    std::map<std::u32string, std::string> aliasOfKey_;   // by the alias's folded name
     std::vector<std::pair<std::string, std::string>> images_;  // alias, element name
 };
 

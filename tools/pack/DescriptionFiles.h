@@ -35,8 +35,9 @@ struct PackageDescription {
 };
 
 // Reads the description (a NUL-terminated text, parsed with every check). Fails, naming the element, when
-// the text does not parse, an alias names two different files or is too long, or an `InstallationBinary`
-// lacks its file or alias. An image that no file packs is a warning.
+// the text does not parse, an alias names two different files, is too long, cannot be extracted (see
+// AliasNames.h) or differs from another only in case, a path climbs out of the payload folder (a ".."
+// component), or an `InstallationBinary` lacks its file or alias. An image that no file packs is a warning.
 bool readPackageDescription(const char* xmlText, PackageDescription& description, std::vector<std::string>& warnings,
                             std::string& error);
 

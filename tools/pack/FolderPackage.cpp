@@ -1,4 +1,5 @@
 #include "tools/pack/FolderPackage.h"
+#include "tools/pack/ShownText.h"
 
 #include "core/InstallerFileUtils.h"
 #include "core/PFileStream.h"
@@ -18,9 +19,6 @@ namespace {
 
 constexpr const char* kDescriptionAlias = "install.xml";
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
 
 std::string folderOf(const std::string& path) {
     const std::size_t separator = path.find_last_of("/\\");

@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::size_t kWritePiece = 1 << 20;
 
-std::string systemText(uint32_t code) {
-    PString* text = KUtils::getWin32ErrorText(code);
-    std::string result = PString::text(text) ? PString::text(text) : "";
-    PString::release(text);
-    return result;
-}
-
 bool writeAll(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
     PFileStream file;
     KUtils::ErrorRecord* chain = nullptr;
@@ -52,12 +45,12 @@ bool commit(const std::string& partial, const std::string& target, std::string& 
             return false;
         }
         if (uint32_t code = Platform::deleteFile(target)) {
-            error = "cannot replace " + target + ": " + systemText(code);
+            error = "cannot replace " + target + ": " + systemErrorText(code);
             return false;
         }
     }
     if (uint32_t code = Platform::renameFile(partial, target)) {
-        error = "cannot rename " + partial + " to " + target + ": " + systemText(code);
+        error = "cannot rename " + partial + " to " + target + ": " + systemErrorText(code);
         return false;
     }
     return true;
@@ -74,7 +67,7 @@ bool writeFileInPlace(const std::string& target, std::span<const uint8_t> bytes,
     }
     if (!permissionsFrom.empty()) {
         if (uint32_t code = Platform::copyFile(permissionsFrom, partial, true)) {
-            error = "cannot create " + partial + " from " + permissionsFrom + ": " + systemText(code);
+            error = "cannot create " + partial + " from " + permissionsFrom + ": " + systemErrorText(code);
             return false;
         }
     }

@@ -4,7 +4,9 @@
 #include "tools/pack/OverrideBlock.h"
 #include "tools/pack/OutputFile.h"
 #include "tools/pack/PackageBuilder.h"
+#include "tools/pack/PackageExtraction.h"
 #include "tools/pack/PackageListing.h"
+#include "tools/pack/ShownText.h"
 
 #include <charconv>
 #include <map>
@@ -148,26 +150,37 @@ std::string summary(const PackManifest& manifest, const std::string& output, std
            std::to_string(manifest.installations.size()) + " embedded installations\n";
 }
 
+// Each message on its line; names in it come from packages and command lines, so their control characters
+// are shown escaped.
+void reportErrors(const std::vector<std::string>& errors, CommandOutput& output) {
+    for (const std::string& error : errors)
+        output.err += std::string(kProgram) + ": error: " + shown(error) + "\n";
+}
+
+void reportError(const std::string& error, CommandOutput& output) {
+    reportErrors({error}, output);
+}
+
 int runBuild(const Arguments& arguments, CommandOutput& output) {
     if (const std::string missing = missingOptions(arguments, {"stub", "description", "output"}); !missing.empty()) {
         output.err += std::string(kProgram) + ": error: build needs " + missing + "\n";
         return kExitUsage;
     }
     if (!arguments.positional.empty()) {
-        output.err += std::string(kProgram) + ": error: build takes no argument \"" + arguments.positional[0] + "\"\n";
+        reportError("build takes no argument " + quoted(arguments.positional[0]), output);
         return kExitUsage;
     }
     FolderPackageOptions options{option(arguments, "description"), option(arguments, "payload"), {}, {}};
     std::string error;
     if (!parseBlobOptions(arguments, options, error)) {
-        output.err += std::string(kProgram) + ": error: " + error + "\n";
+        reportError(error, output);
         return kExitUsage;
     }
     PackManifest manifest;
     std::vector<std::string> warnings;
     const bool described = manifestFromFolder(options, manifest, warnings, error);
     for (const std::string& warning : warnings)
-        output.err += std::string(kProgram) + ": warning: " + warning + "\n";
+        output.err += std::string(kProgram) + ": warning: " + shown(warning) + "\n";
     const std::string stubPath = option(arguments, "stub");
     std::vector<uint8_t> stub;
     std::vector<uint8_t> installer;
@@ -178,15 +191,34 @@ int runBuild(const Arguments& arguments, CommandOutput& output) {
     else if (described && !buildInstaller(stub, manifest, installer, error))
         error = stubPath + ": " + error;
     if (!error.empty()) {
-        output.err += std::string(kProgram) + ": error: " + error + "\n";
+        reportError(error, output);
         return kExitInput;
     }
     const std::string target = option(arguments, "output");
     if (!writeFileInPlace(target, installer, stubPath, error)) {
-        output.err += std::string(kProgram) + ": error: " + error + "\n";
+        reportError(error, output);
         return kExitOutput;
     }
-    output.out += summary(manifest, target, installer.size(), stub.size());
+    output.out += summary(manifest, shown(target), installer.size(), stub.size());
+    return kExitSuccess;
+}
+
+// The listing of the package and the override rules of the installer; each broken entry is one of errors.
+int listWithOverrides(const std::string& file, std::optional<int64_t> offset, CommandOutput& output,
+                      std::vector<std::string>& errors) {
+    OpenedInstaller opened;
+    if (int code = openInstaller(file, offset, opened, errors[0]))
+        return code;
+    errors.clear();
+    if (int code = listInstaller(file, opened, output.out, errors))
+        return code;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!readFileBytes(file, bytes, error)) {
+        errors.push_back(error);
+        return kExitInput;
+    }
+    output.out += listOverrideRules(std::span(bytes).first(std::min(bytes.size(), std::size_t(opened.offset))));
     return kExitSuccess;
 }
 
@@ -211,26 +243,20 @@ int runRead(const Arguments& arguments, CommandOutput& output) {
         offset = value;
     }
     if (!usage.empty()) {
-        output.err += std::string(kProgram) + ": error: " + usage + "\n";
+        reportError(usage, output);
         return kExitUsage;
     }
     const std::string& file = arguments.positional[0];
-    OpenedInstaller opened;
-    std::string error;
-    int code = openInstaller(file, offset, opened, error);
-    if (code == kExitSuccess && extracting) {
+    std::vector<std::string> errors(1);
+    int code = kExitSuccess;
+    if (extracting) {
         const std::vector<std::string> aliases(arguments.positional.begin() + 1, arguments.positional.end());
-        code = extractAliases(opened, aliases, all, option(arguments, "output"), output.out, error);
-    } else if (code == kExitSuccess) {
-        code = listInstaller(file, opened, output.out, error);
-        std::vector<uint8_t> bytes;
-        if (code == kExitSuccess && readFileBytes(file, bytes, error))
-            output.out += listOverrideRules(std::span(bytes).first(std::min(bytes.size(), std::size_t(opened.offset))));
-        else if (code == kExitSuccess)
-            code = kExitInput;
+        code = extractFromInstaller(file, offset, aliases, all, option(arguments, "output"), output.out, errors[0]);
+    } else {
+        code = listWithOverrides(file, offset, output, errors);
     }
     if (code != kExitSuccess)
-        output.err += std::string(kProgram) + ": error: " + error + "\n";
+        reportErrors(errors, output);
     return code;
 }
 
@@ -249,8 +275,9 @@ build   Writes an installer: the stub executable with its package-offset marker 
         start shows (SplashScreen, Image) in the header blob, every file the description's FileSet/FN
         elements name in the data blob under the alias the installer asks for (the Alias attribute, else
         the path without its slashes, colons and backslashes), files with equal contents once, and the
-        package of every InstallationBinary. The output is written beside its target and renamed into
-        place when complete.
+        package of every InstallationBinary. Paths with a ".." component and aliases that extract would
+        refuse or that differ from another only in case are refused. The output is written beside its
+        target and renamed into place when complete.
   -s, --stub FILE          the installer executable without a package
   -d, --description FILE   the installation description (install.xml)
   -p, --payload FOLDER     where the description's paths start (default: the description's folder)
@@ -271,8 +298,12 @@ build   Writes an installer: the stub executable with its package-offset marker 
 list    Verifies the installer's checksum trailer and lists its files (blob, size, alias, source name or
         "= ALIAS" for a duplicate), its embedded installations with the offsets of their packages and
         the command-line override rules it carries.
-extract Verifies the trailer and writes the files of the aliases (or of all) into FOLDER, each named by
-        its alias. Aliases that are no plain file name are refused.
+extract Writes the files of the aliases (or of all) into FOLDER, each named by its alias; aliases hold no
+        folders, so every file lands in FOLDER itself. The installer is read once: its trailer is verified
+        on the way, and the files are renamed into place from temporary files only when it matched and
+        every file was written, so a damaged installer changes nothing. Aliases that are no plain file
+        name, that begin with "~installer-pack-" (its temporary files) or that would land on one file with
+        another alias are refused.
       --offset N           read the package at byte N, such as an embedded installation's
   -o, --output FOLDER      where the files go (created when missing)
 
@@ -292,7 +323,7 @@ int runPackCommand(const std::vector<std::string>& list, CommandOutput& output) 
     Arguments arguments;
     std::string error;
     if (!parseArguments(list, arguments, error)) {
-        output.err += std::string(kProgram) + ": error: " + error + "\n" + "Try \"installer-pack --help\".\n";
+        output.err += std::string(kProgram) + ": error: " + shown(error) + "\n" + "Try \"installer-pack --help\".\n";
         return kExitUsage;
     }
     if (has(arguments, "help") || arguments.command == "help") {
@@ -305,7 +336,7 @@ int runPackCommand(const std::vector<std::string>& list, CommandOutput& output) 
         return runRead(arguments, output);
     output.err += std::string(kProgram) + ": error: " +
                   (arguments.command.empty() ? std::string("no command given")
-                                             : "unknown command \"" + arguments.command + "\"") +
+                                             : "unknown command " + quoted(arguments.command)) +
                   "\nTry \"installer-pack --help\".\n";
     return kExitUsage;
 }

@@ -1,6 +1,6 @@
-// The reading half of `installer-pack`: opening an installer (its package found, its checksum trailer
-// verified, read by DecompressManager), listing what it holds and extracting files by alias into a folder.
-// Used by PackCommand only.
+// `installer-pack list`: opening an installer (its package found, its checksum trailer verified, read by
+// DecompressManager) and listing what it holds, names shown with their control characters escaped. Used by
+// PackCommand only; extraction is PackageExtraction.h.
 #pragma once
 
 #include "package/DecompressManager.h"
@@ -23,12 +23,8 @@ struct OpenedInstaller {
 int openInstaller(const std::string& file, std::optional<int64_t> offset, OpenedInstaller& opened, std::string& error);
 
 // One line per file (blob, size, alias, source name or the alias whose data it shares) and per embedded
-// installation (size, name, the offset of its package). A broken entry is named in error.
-int listInstaller(const std::string& file, OpenedInstaller& opened, std::string& listing, std::string& error);
-
-// Writes each alias as a file of that name into folder (created when missing); `all` takes every alias of
-// the package. An alias that is no plain file name is refused.
-int extractAliases(OpenedInstaller& opened, const std::vector<std::string>& aliases, bool all,
-                   const std::string& folder, std::string& report, std::string& error);
+// installation (size, name, the offset of its package). Each broken entry is one of `errors`.
+int listInstaller(const std::string& file, OpenedInstaller& opened, std::string& listing,
+                  std::vector<std::string>& errors);
 
 } // namespace Pack

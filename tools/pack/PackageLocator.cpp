@@ -72,6 +72,7 @@ bool locatePackage(const char* fileName, LocatedPackage& located, std::string& e
     if (file.OpenWithAccess(chain, fileName, PFileStream::kGenericRead, PFileStream::kShareRead,
                             PFileStream::kOpenExisting)) {
         error = "cannot open it: " + takeErrorText(chain);
+        located.unreadable = true;
         return false;
     }
     const int64_t fileSize = file.GetSize();

@@ -16,6 +16,7 @@ namespace Pack {
 struct LocatedPackage {
     int64_t offset = 0;
     bool installer = false;   // found through a patched marker; false for a package alone
+    bool unreadable = false;  // the file could not be opened (missing, a folder, no access)
 };
 
 // A file that begins with a package header is a package alone; otherwise its patched marker must hold an

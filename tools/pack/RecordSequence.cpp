@@ -1,4 +1,5 @@
 #include "tools/pack/RecordSequence.h"
+#include "tools/pack/ShownText.h"
 
 #include "package/Md5.h"
 #include "package/PackageFormat.h"
@@ -13,9 +14,6 @@ namespace {
 // The installer inflates a plain-blob file into a 32-bit capacity of its size plus 1,024 bytes.
 constexpr uint64_t maxPlainFileSize = 0xffffffffu - 1024;
 
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
 
 bool isDuplicate(const PackEntry& entry) {
     return !entry.duplicateOf.empty();

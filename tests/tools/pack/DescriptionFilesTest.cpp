@@ -98,6 +98,15 @@ TEST(DescriptionFiles, UnfitDescriptionsAreRefusedWithTheReason) {
         {wrapped(R"(<InstallationBinary>x.exe</InstallationBinary>)"), "the InstallationBinary \"x.exe\" has no alias"},
         {wrapped(R"(<InstallationBinary Alias="x">a.exe</InstallationBinary><InstallationBinary Alias="x">b.exe</InstallationBinary>)"),
          "the installation alias \"x\" names two files"},
+        {wrapped(R"(<FileSet Name="a"><FN>../secret.txt</FN></FileSet>)"), "FN \"../secret.txt\" leaves the payload folder"},
+        {wrapped(R"(<FileSet Name="a"><FN Alias="s">a\..\..\secret</FN></FileSet>)"), "leaves the payload folder"},
+        {wrapped(R"(<InstallationBinary Alias="x">../x.exe</InstallationBinary>)"), "leaves the payload folder"},
+        {wrapped(R"(<FileSet Name="a"><FN Alias="a|b">a.txt</FN></FileSet>)"),
+         "its alias \"a|b\" cannot be extracted: it is no plain file name"},
+        {wrapped(R"(<FileSet Name="a"><FN Alias="~installer-pack-1">a.txt</FN></FileSet>)"), "extract's temporary files"},
+        {wrapped(R"(<FileSet Name="a"><FN>README</FN><FN>readme</FN></FileSet>)"),
+         "the aliases \"README\" and \"readme\" differ only in case"},
+        {wrapped(R"(<FileSet Name="a"><FN>Install.XML</FN></FileSet>)"), "\"install.xml\" and \"Install.XML\" differ only in case"},
     };
     for (const Case& c : cases) {
         const Read read = readOf(c.text);

@@ -1,6 +1,7 @@
 #include "tools/pack/PackCommand.h"
 
 #include "tests/tools/pack/PackSampleSupport.h"
+#include "tools/pack/PackageBuilder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_F(PackCommandTest, ExtractsOnlyTheAliasesAsked) {
     EXPECT_THAT(missing.err, HasSubstr("Could not find requested alias in compressed binary (nothing)!"));
 }
 
-TEST_F(PackCommandTest, AliasesThatAreNoPlainFileNameAreNotExtracted) {
+TEST_F(PackCommandTest, AliasesThatAreNoPlainFileNameAreNeitherPackedNorExtracted) {
     for (const char* alias : {"..", "..\\escape.txt", "sub/escape.txt", "C:escape.txt"}) {
         SCOPED_TRACE(alias);
         writeHostFile("drive_c/unsafe/install.xml", std::string("<TarvoGroupInstallation><FileSet Name=\"s\"><FN Alias=\"") +
@@ -101,12 +102,34 @@ TEST_F(PackCommandTest, AliasesThatAreNoPlainFileNameAreNotExtracted) {
         writeHostFile("drive_c/unsafe/a.txt", "a");
         const Run built = pack({"build", "-s", "C:\\sample\\stub.exe", "-d", "C:\\unsafe\\install.xml", "-o",
                                 "C:\\unsafe\\setup.exe"});
-        ASSERT_EQ(built.code, 0) << built.err;
-        const Run run = pack({"extract", "C:\\unsafe\\setup.exe", "--all", "-o", "C:\\unsafe\\out\\deep"});
+        EXPECT_EQ(built.code, Pack::kExitInput);
+        EXPECT_THAT(built.err, HasSubstr("cannot be extracted: it is no plain file name"));
+
+        Pack::PackManifest manifest;
+        manifest.entries.push_back(Pack::PackEntry{alias, "", {'a'}, "", Pack::BlobKind::Data});
+        std::vector<uint8_t> package;
+        std::string error;
+        ASSERT_TRUE(Pack::buildPackage(manifest, package, error)) << error;
+        writeHostFile("drive_c/unsafe/unsafe.pkg", std::string(package.begin(), package.end()));
+        const Run run = pack({"extract", "C:\\unsafe\\unsafe.pkg", "--all", "-o", "C:\\unsafe\\out\\deep"});
         EXPECT_EQ(run.code, Pack::kExitPackage);
         EXPECT_THAT(run.err, HasSubstr("it is no plain file name"));
         EXPECT_FALSE(hostExists("drive_c/unsafe/out"));
         EXPECT_FALSE(hostExists("drive_c/unsafe/escape.txt"));
+    }
+}
+
+TEST_F(PackCommandTest, PathsThatLeaveThePayloadFolderAreNotPacked) {
+    writeHostFile("drive_c/secret.txt", "not to be packed");
+    for (const char* path : {"../secret.txt", "sub\\..\\..\\secret.txt"}) {
+        SCOPED_TRACE(path);
+        writeHostFile("drive_c/project/install.xml", std::string("<TarvoGroupInstallation><FileSet Name=\"s\"><FN>") +
+                                                         path + "</FN></FileSet></TarvoGroupInstallation>");
+        const Run built = pack({"build", "-s", "C:\\sample\\stub.exe", "-d", "C:\\project\\install.xml", "-o",
+                                "C:\\project\\setup.exe"});
+        EXPECT_EQ(built.code, Pack::kExitInput);
+        EXPECT_THAT(built.err, HasSubstr("leaves the payload folder"));
+        EXPECT_FALSE(hostExists("drive_c/project/setup.exe"));
     }
 }
 

@@ -1,0 +1,11 @@
+#include "platform/FileNames.h"
+
+#include "platform/posix/FileNameCase.h"
+
+namespace Platform {
+
+std::u32string fileNameKey(std::string_view name) {
+    return foldFileName(name);
+}
+
+} // namespace Platform

@@ -1,0 +1,132 @@
+#include "tools/pack/ExtractedFiles.h"
+
+#include "core/SystemUtilsFiles.h"
+#include "platform/ErrorCodes.h"
+#include "platform/File.h"
+#include "platform/Files.h"
+#include "tools/pack/AliasNames.h"
+#include "tools/pack/ErrorText.h"
+#include "tools/pack/FolderPackage.h"
+
+#include <algorithm>
+
+namespace Pack {
+
+namespace {
+
+constexpr std::size_t kLargestWrite = 1 << 30;
+// Temporary names taken by files of others, tried before giving up.
+constexpr int kNameAttempts = 1000;
+
+bool writePieces(Platform::File& file, std::span<const std::span<const uint8_t>> pieces, uint32_t& code) {
+    for (std::span<const uint8_t> piece : pieces) {
+        for (std::size_t done = 0; done < piece.size();) {
+            const uint32_t count = uint32_t(std::min(kLargestWrite, piece.size() - done));
+            uint32_t written = 0;
+            code = file.write(piece.data() + done, count, written);
+            if (code != 0)
+                return false;
+            done += written;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ExtractedFiles::createExclusively(std::string& partial, void* opened, std::string& error) {
+    auto& file = *static_cast<Platform::File*>(opened);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        partial = joinPath(folder_, temporaryFileName(nextNumber_++));
+        const uint32_t code = file.open(partial, Platform::FileOpenOptions::creatingNew());
+        if (code == 0) {
+            std::lock_guard<std::mutex> guard(lock_);
+            uncommitted_.insert(partial);
+            return true;
+        }
+        if (code != Platform::ERROR_FILE_EXISTS) {
+            error = "cannot create " + partial + ": " + systemErrorText(code);
+            return false;
+        }
+    }
+    error = "cannot create a temporary file in " + folder_ + ": every name tried is taken";
+    return false;
+}
+
+bool ExtractedFiles::write(std::span<const std::span<const uint8_t>> pieces, std::string& partial, std::string& error) {
+    Platform::File file;
+    if (!createExclusively(partial, &file, error))
+        return false;
+    uint32_t code = 0;
+    const bool written = writePieces(file, pieces, code);
+    const uint32_t closed = file.close();
+    if (written && closed == 0)
+        return true;
+    error = "cannot write " + partial + ": " + systemErrorText(written ? closed : code);
+    Platform::deleteFile(partial);
+    std::lock_guard<std::mutex> guard(lock_);
+    uncommitted_.erase(partial);
+    return false;
+}
+
+bool ExtractedFiles::commit(const std::string& partial, const std::string& target, bool keep, std::string& error) {
+    uint32_t code = keep ? Platform::copyFile(partial, target, true) : Platform::renameFile(partial, target);
+    if (code == Platform::ERROR_ALREADY_EXISTS || code == Platform::ERROR_FILE_EXISTS) {
+        // A file of an earlier run or of the user's: extraction replaces it, as it always has.
+        if (Platform::isDirectory(target)) {
+            error = "cannot write " + target + ": it is a folder";
+            return false;
+        }
+        if (keep) {
+            code = Platform::copyFile(partial, target, false);
+        } else if ((code = Platform::deleteFile(target)) != 0) {
+            error = "cannot replace " + target + ": " + systemErrorText(code);
+            return false;
+        } else {
+            code = Platform::renameFile(partial, target);
+        }
+    }
+    if (code != 0) {
+        error = (keep ? "cannot copy " : "cannot rename ") + partial + " to " + target + ": " + systemErrorText(code);
+        return false;
+    }
+    if (!keep) {
+        std::lock_guard<std::mutex> guard(lock_);
+        uncommitted_.erase(partial);
+    }
+    return true;
+}
+
+void ExtractedFiles::discardUncommitted() {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (const std::string& partial : uncommitted_)
+        Platform::deleteFile(partial);
+    uncommitted_.clear();
+}
+
+CreatedFolders::~CreatedFolders() {
+    for (auto folder = created_.rbegin(); folder != created_.rend(); ++folder)
+        Platform::removeDirectory(*folder);
+}
+
+bool CreatedFolders::create(const std::string& folder, std::string& error) {
+    // The missing folders, from the deepest up to the first that exists.
+    std::vector<std::string> missing;
+    for (std::string path = folder; !path.empty() && path.back() != ':' && !Platform::fileExists(path);) {
+        missing.push_back(path);
+        const std::size_t separator = path.find_last_of("\\/");
+        if (separator == std::string::npos)
+            break;
+        path.resize(separator);
+    }
+    KUtils::ErrorRecord* chain = nullptr;
+    if (KUtils::createPathImpl(chain, folder.c_str(), true)) {
+        error = "cannot create the folder " + folder + ": " + takeErrorText(chain);
+        created_.assign(missing.rbegin(), missing.rend());
+        return false;
+    }
+    created_.assign(missing.rbegin(), missing.rend());
+    return true;
+}
+
+} // namespace Pack

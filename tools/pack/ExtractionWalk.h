@@ -1,0 +1,71 @@
+// One pass of `installer-pack extract` over a blob of a package, straight from the installer file: its
+// records are read in order and the files chosen are inflated and written as temporary files by worker
+// threads while the pass reads on. A plain blob's entries are read one by one and each inflated on its
+// own; a solid blob's stripes are read and inflated in parallel, and each file is written straight from the
+// inflated stripes that hold it. What is in memory is bounded by what is in flight: the work queue's limit
+// for a plain blob, the stripes being inflated or written from for a solid one.
+//
+//   Pack::WalkedBlob blob;
+//   Pack::BlobWalk walk{reader, queue, files, chooser};
+//   if (!walk.run(BlobKind::Data, position, size, count, blob, failure)) ...
+#pragma once
+
+#include "package/PackageFormat.h"
+#include "tools/pack/ExtractedFiles.h"
+#include "tools/pack/PackManifest.h"
+#include "tools/pack/SequentialReader.h"
+#include "tools/pack/WorkQueue.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace Pack {
+
+// A record of the blob, and what became of its file.
+struct WalkedRecord {
+    PackageFormat::PackageFileRecord record;
+    bool chosen = false;
+    // Set by the task that wrote the file (read once the queue is idle).
+    std::string partial;         // the temporary file; empty when none was written
+    std::string damage;          // why the file cannot be extracted: its data is damaged
+    std::string outputFailure;   // why it could not be written
+};
+
+struct WalkedBlob {
+    bool present = false;
+    std::deque<WalkedRecord> records;   // in blob order; a deque, so that tasks keep their element
+};
+
+// Picks the files to write as their records are met.
+class RecordChooser {
+public:
+    virtual ~RecordChooser() = default;
+    // True when the file of this (non-duplicate) record is to be written. A refusal, when set, ends the
+    // pass with it.
+    virtual bool choose(BlobKind blob, std::size_t index, const PackageFormat::PackageFileRecord& record,
+                        std::string& refusal) = 0;
+};
+
+// Why a pass ended early.
+struct WalkFailure {
+    enum class Kind { None, Package, Refusal, Output } kind = Kind::None;
+    std::string text;
+};
+
+struct BlobWalk {
+    SequentialReader& reader;
+    WorkQueue& queue;
+    ExtractedFiles& files;
+    RecordChooser& chooser;
+
+    // The blob at `position` of the file, of `size` bytes, announcing `count` files.
+    bool run(BlobKind kind, int64_t position, int64_t size, int32_t count, WalkedBlob& blob, WalkFailure& failure);
+};
+
+// The bytes of a file checked against its record: as many as it says, and its MD5 when it carries one.
+// Empty when they agree, else why not.
+std::string checkFileBytes(const PackageFormat::PackageFileRecord& record, std::span<const std::span<const uint8_t>> pieces,
+                           uint64_t size);
+
+} // namespace Pack
