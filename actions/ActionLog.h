@@ -67,7 +67,9 @@ bool isFieldText(const char* text);
 
 // One record: the kind and the fields joined by TAB, then CR LF. Only the last field may be empty.
 // Nothing is written, and the chain (source "ActionLog::writeRecord", code -1) says why, for a null kind
-// or field, a field with a TAB, CR or LF, an empty field before the last or a line that is too long.
+// or field, a field with a TAB, CR or LF, an empty field before the last or a line that is too long; the
+// chain also tells when the sink could not write the line (then the change it records must be undone,
+// or the uninstallation would never learn of it).
 KUtils::ErrorRecord* writeRecord(KUtils::ErrorRecord*& error, PConsole& sink, const char* kind,
                                  const char* const* fields, size_t fieldCount);
 inline KUtils::ErrorRecord* writeRecord(KUtils::ErrorRecord*& error, PConsole& sink, const char* kind,
