@@ -105,6 +105,17 @@ int32_t writeLogVariables(Installer& installer, PConsole& sink) {
     return 0;
 }
 
+bool readLine(std::FILE* file, std::string& line) {
+    line.clear();
+    char chunk[kLineBufferSize];
+    while (std::fgets(chunk, sizeof chunk, file)) {
+        line += chunk;
+        if (line.back() == '\n')
+            return true;
+    }
+    return !line.empty();
+}
+
 const char* recordFieldText(const char* line) {
     if (!line)
         return nullptr;
