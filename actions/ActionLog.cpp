@@ -17,6 +17,13 @@ constexpr size_t kLineEndLength = 2;
 
 bool holdsLineBreak(const char* text) { return std::strpbrk(text, "\r\n") != nullptr; }
 
+// One line; false when the sink could not take all of it.
+bool printWhole(PConsole& sink, const char* line) {
+    const uint64_t failedBefore = sink.failedWriteCount();
+    sink.print("%s", line);
+    return sink.failedWriteCount() == failedBefore;
+}
+
 } // namespace
 
 KUtils::ErrorRecord* openSink(KUtils::ErrorRecord*& error, PConsole& sink, const char* path, uint32_t mode) {
@@ -47,7 +54,9 @@ KUtils::ErrorRecord* writeRecord(KUtils::ErrorRecord*& error, PConsole& sink, co
     if (line.size() + kLineEndLength > kMaxLineLength)
         return KUtils::makeError(error, kSource, -1, "A %s record of %zu bytes is too long for the log", kind,
                                  line.size());
-    sink.print("%s", line.c_str());
+    if (!printWhole(sink, line.c_str()))
+        return KUtils::makeError(error, kSource, -1, "The %s record could not be written to the action log",
+                                 kind);
     return error;
 }
 
@@ -58,8 +67,8 @@ KUtils::ErrorRecord* writeHeader(KUtils::ErrorRecord*& error, PConsole& sink, co
         if (!path || holdsLineBreak(path) || std::strlen(path) + kLineEndLength > kMaxLineLength)
             return KUtils::makeError(error, kSource, -1, "Invalid path for the head of the action log");
     }
-    sink.print("%s", descriptionPath);
-    sink.print("%s", backupPath);
+    if (!printWhole(sink, descriptionPath) || !printWhole(sink, backupPath))
+        return KUtils::makeError(error, kSource, -1, "The head of the action log could not be written");
     return error;
 }
 
@@ -94,6 +103,17 @@ int32_t writeLogVariables(Installer& installer, PConsole& sink) {
     for (const LoggedVariable& variable : variables)
         sink.print("%s%c%s%c%s", kVariable, '\t', variable.name.c_str(), '\t', variable.value.c_str());
     return 0;
+}
+
+bool readLine(std::FILE* file, std::string& line) {
+    line.clear();
+    char chunk[kLineBufferSize];
+    while (std::fgets(chunk, sizeof chunk, file)) {
+        line += chunk;
+        if (line.back() == '\n')
+            return true;
+    }
+    return !line.empty();
 }
 
 const char* recordFieldText(const char* line) {

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -67,7 +68,9 @@ bool isFieldText(const char* text);
 
 // One record: the kind and the fields joined by TAB, then CR LF. Only the last field may be empty.
 // Nothing is written, and the chain (source "ActionLog::writeRecord", code -1) says why, for a null kind
-// or field, a field with a TAB, CR or LF, an empty field before the last or a line that is too long.
+// or field, a field with a TAB, CR or LF, an empty field before the last or a line that is too long; the
+// chain also tells when the sink could not write the line (then the change it records must be undone,
+// or the uninstallation would never learn of it).
 KUtils::ErrorRecord* writeRecord(KUtils::ErrorRecord*& error, PConsole& sink, const char* kind,
                                  const char* const* fields, size_t fieldCount);
 inline KUtils::ErrorRecord* writeRecord(KUtils::ErrorRecord*& error, PConsole& sink, const char* kind,
@@ -100,6 +103,11 @@ int32_t writeLogVariables(Installer& installer, PConsole& sink);
 // install actionlog filename", "ERROR: Opening action file (%s)", "ERROR: Creating temp file for new
 // log (%s)", "ERROR: No variables in action file", "ERROR: Writing new action file (%s)".
 void rewriteLogVariables(Installer& installer);
+
+// The one line reader of the action log and of the files written beside it: the next line whole, however
+// long, with its line end; false at the end of the file with nothing read. (A line read in pieces would
+// let the tail of a long field pass for a record of its own.)
+bool readLine(std::FILE* file, std::string& line);
 
 // The field text of a record: what follows its kind and the run of TABs after it (the end of the line
 // when it has no TAB).

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "actions/ActionLog.h"
 #include "core/PConsole.h"
@@ -47,6 +48,15 @@ PStringArray* listForLine(ParsedActionLog& log, const char* line) {
     return nullptr;
 }
 
+// The next line, trimmed of white space at both ends; false at the end of the file.
+bool readTrimmedLine(std::FILE* file, std::string& line) {
+    if (!ActionLog::readLine(file, line))
+        return false;
+    KUtils::trim(line.data());
+    line.resize(std::strlen(line.c_str()));
+    return true;
+}
+
 bool append(PStringArray& list, const char* line) {
     if (!list.setCount(list.count + 1))
         return false;
@@ -72,22 +82,22 @@ KUtils::ErrorRecord* parseInstallationLog(KUtils::ErrorRecord*& error, const cha
         sink->print("Parsing installation log");
     log.clear();
 
-    char line[ActionLog::kLineBufferSize] = {};
+    std::string line;
     // Both path lines share one buffer: an empty file leaves both empty, a file of one line gives that
     // line twice.
     for (PString** target : {&log.descriptionPath, &log.backupPath}) {
-        if (std::fgets(line, sizeof line, file))
-            KUtils::trim(line);
-        PString::assign(*target, line);
+        std::string read;
+        if (readTrimmedLine(file, read))
+            line = read;
+        PString::assign(*target, line.c_str());
     }
     int32_t stored = 0;
     bool outOfMemory = false;
-    while (std::fgets(line, sizeof line, file)) {
-        KUtils::trim(line);
-        PStringArray* list = listForLine(log, line);
+    while (readTrimmedLine(file, line)) {
+        PStringArray* list = listForLine(log, line.c_str());
         if (!list)
             continue;
-        if (!append(*list, line)) {
+        if (!append(*list, line.c_str())) {
             outOfMemory = true;
             break;
         }
@@ -153,24 +163,23 @@ int32_t parseLogVariables(const char* path, const char* name, char* value, int32
     std::FILE* file = KUtils::fopenUtf8(path, "r");
     if (!file)
         return 0;
-    char line[ActionLog::kLineBufferSize];
+    std::string line;
     int count = 0;
     bool counted = false;
-    while (!counted && std::fgets(line, sizeof line, file)) {
-        if (std::strstr(line, ActionLog::kVariableCount)) {
+    while (!counted && ActionLog::readLine(file, line)) {
+        if (line.find(ActionLog::kVariableCount) != std::string::npos) {
             counted = true;
-            if (std::sscanf(line, "NUMVARS\t%i", &count) != 1)
+            if (std::sscanf(line.c_str(), "NUMVARS\t%i", &count) != 1)
                 count = 0;
         }
     }
     int32_t found = 0;
     char foundName[kVariableNameSize];
     char foundValue[kVariableValueSize];
-    for (int i = 0; counted && i < count && !found && std::fgets(line, sizeof line, file); ++i) {
-        size_t length = std::strlen(line);
-        while (length > 0 && (line[length - 1] == ' ' || (line[length - 1] >= '\t' && line[length - 1] <= '\r')))
-            line[--length] = '\0';
-        if (scanVariableLine(line, foundName, foundValue) == 2 && std::strcmp(foundName, name) == 0) {
+    for (int i = 0; counted && i < count && !found && ActionLog::readLine(file, line); ++i) {
+        while (!line.empty() && (line.back() == ' ' || (line.back() >= '\t' && line.back() <= '\r')))
+            line.pop_back();
+        if (scanVariableLine(line.c_str(), foundName, foundValue) == 2 && std::strcmp(foundName, name) == 0) {
             std::snprintf(value, static_cast<size_t>(valueSize), "%s", foundValue);
             found = 1;
         }

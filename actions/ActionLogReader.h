@@ -9,8 +9,7 @@
 //   if (!ActionLogReader::parseInstallationLog(error, path, log, sink))
 //       ActionLogReader::initValuesFromLogFile(error, log, variables);
 //
-// Every line is read into 2,604 bytes and trimmed at both ends; the rest of a longer line is read as
-// the next line.
+// Every line is read whole, however long (ActionLog::readLine), and trimmed at both ends.
 #pragma once
 
 #include <cstdint>

@@ -14,18 +14,6 @@ namespace ActionLog {
 
 namespace {
 
-// A whole line with its line end, however long; false at the end of the file.
-bool readWholeLine(std::FILE* file, std::string& line) {
-    line.clear();
-    char chunk[kLineBufferSize];
-    while (std::fgets(chunk, sizeof chunk, file)) {
-        line += chunk;
-        if (!line.empty() && line.back() == '\n')
-            return true;
-    }
-    return !line.empty();
-}
-
 bool beginsWith(const std::string& line, const char* word) { return line.rfind(word, 0) == 0; }
 
 class RewriteFiles {
@@ -103,7 +91,7 @@ void rewriteLogVariables(Installer& installer) {
 
     std::string line;
     for (;;) {
-        if (!readWholeLine(files.log(), line))
+        if (!readLine(files.log(), line))
             throw InstallerError("ERROR: No variables in action file");
         if (beginsWith(line, kVariableCount))
             break;
@@ -111,7 +99,7 @@ void rewriteLogVariables(Installer& installer) {
     }
     // Whole lines are compared, so the tail of a long VAR line is never taken for a record.
     for (;;) {
-        if (!readWholeLine(files.log(), line))
+        if (!readLine(files.log(), line))
             throw InstallerError("ERROR: No variables in action file");
         if (!beginsWith(line, kVariable))
             break;
@@ -126,7 +114,7 @@ void rewriteLogVariables(Installer& installer) {
 
     do
         files.write(line);
-    while (readWholeLine(files.log(), line));
+    while (readLine(files.log(), line));
     files.commit(logPath);
 }
 

@@ -147,10 +147,8 @@ int32_t BackupFile::close() {
         const bool written = GetOpenCount() > 0 && !WriteBuffer(error, endRecord, sizeof endRecord);
         const bool closed = GetOpenCount() > 0 && !Close(error);
         KUtils::releaseError(error);
-        // Renaming never replaces: an older file of that name goes first.
-        if (written && closed && Platform::fileExists(targetPath_))
-            Platform::deleteFile(targetPath_);
-        if (!written || !closed || Platform::renameFile(partialPath_, targetPath_) != 0) {
+        // Moved over an older file of that name in one step: a failure leaves that file whole.
+        if (!written || !closed || Platform::replaceFile(partialPath_, targetPath_) != 0) {
             Platform::deleteFile(partialPath_);
             result = -1;
         }

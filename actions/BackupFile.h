@@ -3,7 +3,7 @@
 // length (its terminating zero counted), the zero-terminated UTF-8 path, a 64-bit content size, a 32-bit
 // checksum and the content; a name length of 1 ends the file. All numbers are little-endian.
 //
-// A backup is written beside its target ("<path>.partial") and renamed into place by close, so a
+// A backup is written beside its target ("<path>.partial") and moved over it in one step by close, so a
 // backup that is dropped without close leaves nothing behind.
 //
 //   BackupFile backup;

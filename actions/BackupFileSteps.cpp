@@ -16,14 +16,11 @@
 
 namespace {
 
-constexpr size_t kLogLineSize = 1560;
+bool beginsWith(const std::string& line, const char* word) { return line.rfind(word, 0) == 0; }
 
-bool beginsWith(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
-
-void trimEnd(char* line) {
-    size_t length = std::strlen(line);
-    while (length > 0 && (line[length - 1] == ' ' || (line[length - 1] >= '\t' && line[length - 1] <= '\r')))
-        line[--length] = '\0';
+void trimEnd(std::string& line) {
+    while (!line.empty() && (line.back() == ' ' || (line.back() >= '\t' && line.back() <= '\r')))
+        line.pop_back();
 }
 
 // The text after the `index`-th TAB of a line (1: after the kind), or null.
@@ -51,19 +48,22 @@ void logLine(const Installer& installer, const char* format, const char* text) {
         sink->print(format, text);
 }
 
-// First pass: the DIR records' paths into the directories file; the number of FILE records.
+// First pass: the DIR records' paths into the directories file (closed here); the number of FILE records,
+// or -1 when the directories file could not be written.
 int32_t writeDirectories(std::FILE* log, std::FILE* directories) {
     int32_t fileRecords = 0;
-    char line[kLogLineSize];
-    while (std::fgets(line, sizeof line, log)) {
+    bool written = true;
+    std::string line;
+    while (ActionLog::readLine(log, line)) {
         if (beginsWith(line, ActionLog::kFile))
             ++fileRecords;
         else if (beginsWith(line, ActionLog::kDirectory)) {
-            if (const char* path = afterTab(line, 2))
-                std::fputs(path, directories);
+            if (const char* path = afterTab(line.c_str(), 2))
+                written = std::fputs(path, directories) >= 0 && written;
         }
     }
-    return fileRecords;
+    written = std::fclose(directories) == 0 && written;
+    return written ? fileRecords : -1;
 }
 
 // Saves one file of the log into the backup; `item` receives the running text. False when the backup
@@ -124,17 +124,20 @@ bool backupInstalledFiles(Installer& installer, PStringPairArray& pairs, Install
     if (!log)
         return false;
     BackupFile backup;
-    backup.create(filesBackupPath);
-    if (ui)
-        ui->setStatusText("Creating backup of old files, in case the installation fails");
-    std::FILE* directories = dirsBackupPath ? KUtils::fopenUtf8(dirsBackupPath, "w") : nullptr;
-    if (!directories) {
-        backup.close();
+    if (!filesBackupPath || backup.create(filesBackupPath) != 0) {
+        logLine(installer, "ERROR: Creating backup file (%s)", filesBackupPath ? filesBackupPath : "");
         std::fclose(log);
         return false;
     }
-    const int32_t fileRecords = writeDirectories(log, directories);
-    std::fclose(directories);
+    if (ui)
+        ui->setStatusText("Creating backup of old files, in case the installation fails");
+    std::FILE* directories = dirsBackupPath ? KUtils::fopenUtf8(dirsBackupPath, "w") : nullptr;
+    const int32_t fileRecords = directories ? writeDirectories(log, directories) : -1;
+    if (fileRecords < 0) {
+        logLine(installer, "ERROR: Writing backup dirs file (%s)", dirsBackupPath ? dirsBackupPath : "");
+        std::fclose(log);
+        return false; // the backup is dropped with its partial file
+    }
     std::rewind(log);
     if (ui)
         ui->beginInstallation();
@@ -142,12 +145,12 @@ bool backupInstalledFiles(Installer& installer, PStringPairArray& pairs, Install
     bool succeeded = true;
     int32_t handledFiles = 0;
     int32_t items = 0;
-    char line[kLogLineSize];
+    std::string line;
     std::string path;
-    while (succeeded && std::fgets(line, sizeof line, log)) {
+    while (succeeded && ActionLog::readLine(log, line)) {
         trimEnd(line);
         const bool isFile = beginsWith(line, ActionLog::kFile);
-        if ((!isFile && !beginsWith(line, ActionLog::kShortcut)) || !recordPath(line, path))
+        if ((!isFile && !beginsWith(line, ActionLog::kShortcut)) || !recordPath(line.c_str(), path))
             continue;
         std::string item;
         if (!backUpFile(installer, backup, pairs, path, item))
@@ -167,7 +170,10 @@ bool backupInstalledFiles(Installer& installer, PStringPairArray& pairs, Install
     }
     if (ui)
         ui->appendRunningText(nullptr, true);
-    backup.close();
+    if (backup.close() != 0) {
+        logLine(installer, "ERROR: Closing backup file (%s)", filesBackupPath);
+        succeeded = false;
+    }
     std::fclose(log);
     return succeeded;
 }
@@ -184,8 +190,8 @@ bool unpackApplicationBackup(Installer& installer, InstallerUI* ui, const Uninst
         logLine(installer, "ERROR: Could not open backup dirs file (%s)!", directoriesPath);
         return false;
     }
-    char line[kLogLineSize];
-    while (std::fgets(line, sizeof line, directories)) {
+    std::string line;
+    while (ActionLog::readLine(directories, line)) {
         trimEnd(line);
         std::string directory = line;
         while (!directory.empty() && (directory.back() == '\\' || directory.back() == '/'))
@@ -193,7 +199,7 @@ bool unpackApplicationBackup(Installer& installer, InstallerUI* ui, const Uninst
         // The paths come from a file on disk: only absolute ones without dot components are made.
         if (!isRestorablePath(directory.c_str())) {
             if (!directory.empty())
-                logLine(installer, "ERROR: Refusing backup directory %s", line);
+                logLine(installer, "ERROR: Refusing backup directory %s", line.c_str());
             continue;
         }
         // createDirectories makes the folders a path runs through, so the path ends with its separator.

@@ -95,9 +95,8 @@ bool writeSavedContent(BackupFile& backup, const char* path, uint64_t size) {
     if (target.GetOpenCount() > 0 && target.Close(error))
         copied = false;
     KUtils::releaseError(error);
-    if (copied && Platform::fileExists(path))
-        Platform::deleteFile(path);
-    if (!copied || Platform::renameFile(partial, path) != 0) {
+    // Moved over the target in one step: until then, and on failure, the target stays as it was.
+    if (!copied || Platform::replaceFile(partial, path) != 0) {
         Platform::deleteFile(partial);
         return false;
     }

@@ -8,7 +8,8 @@
 //
 // Records come from outside: every size is checked against what the file still holds before anything
 // is written, and a record whose path is not absolute or climbs with ".." is refused. A file is written
-// beside its target and renamed into place, so a short record leaves the target as it was.
+// beside its target and moved over it in one step, so a short record or a failed move leaves the target
+// as it was.
 #pragma once
 
 #include <cstdint>

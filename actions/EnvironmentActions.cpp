@@ -75,9 +75,13 @@ void applyChild(KUtils::ErrorRecord*& error, Wini& installer, int32_t child, PCo
             texts.push_back(field.c_str());
         KUtils::ErrorRecord* unwritten = nullptr;
         if (ActionLog::writeRecord(unwritten, actionLog, ActionLog::kEnvironment, texts.data(), texts.size())) {
+            // A change the uninstallation would never learn of is taken back at once.
             logLine(installer.getLogSink(), "ERROR: Recording ENV: %s", name);
             KUtils::releaseError(unwritten);
             KUtils::pushError(error, kSource, -1, "Recording ENV: %s", name);
+            installer.undoEnvironmentVariable(PString::text(record), ui);
+            PString::release(record);
+            return;
         }
     }
     PString::release(record);

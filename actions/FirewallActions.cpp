@@ -112,9 +112,12 @@ int32_t addPortRule(Installer& installer, PConsole& actionLog, InstallerUI* ui, 
     if (rule.protocols == 0 || result == kFirewallFailed) {
         // The firewall refuses this rule; the attempt reports why. Should it succeed, it is recorded now.
         result = installer.addFirewallPort(rule);
-        if (result == kFirewallDone)
-            ActionLog::writeRecord(error, actionLog, ActionLog::kFirewall,
-                                   {"PORT", port.c_str(), protocols, rule.name});
+        if (result == kFirewallDone && ActionLog::writeRecord(error, actionLog, ActionLog::kFirewall,
+                                                              {"PORT", port.c_str(), protocols, rule.name})) {
+            // Unrecorded, the uninstallation would leave the port open.
+            installer.removeFirewallPort(rule);
+            result = kFirewallFailed;
+        }
     } else if (result == kFirewallDone && missing != 0) {
         if (ActionLog::writeRecord(
                 error, actionLog, ActionLog::kFirewall,

@@ -20,13 +20,18 @@ bool holds(const VariableManager& variables, const char* condition) {
     return !condition || variables.evaluateCondition(condition) != 0;
 }
 
-void writeIniRecord(KUtils::ErrorRecord*& error, Wini& installer, PConsole& actionLog, const char* record) {
+// False when the record could not be written: the entry is then taken back at once, since the
+// uninstallation would never learn of it.
+bool writeIniRecord(KUtils::ErrorRecord*& error, Wini& installer, PConsole& actionLog, const char* record,
+                    InstallerUI* ui) {
     KUtils::ErrorRecord* unwritten = nullptr;
     if (!writeRecordText(unwritten, actionLog, ActionLog::kIni, record))
-        return;
+        return true;
     KUtils::releaseError(unwritten);
     logLine(installer.getLogSink(), "ERROR: Recording INI: %s", record);
     KUtils::pushError(error, kSource, -1, "Recording INI: %s", record);
+    installer.undoIniValue(record, ui);
+    return false;
 }
 
 // One Add child: false when it failed without IgnoreErrors, which ends the element.
@@ -64,8 +69,7 @@ bool applyAdd(KUtils::ErrorRecord*& error, Wini& installer, int32_t child, PCons
             return false;
         }
     }
-    writeIniRecord(error, installer, actionLog, record);
-    return true;
+    return writeIniRecord(error, installer, actionLog, record, ui);
 }
 
 } // namespace

@@ -66,7 +66,22 @@ bool readEntry(Installer& installer, int32_t tag, ShortcutEntry& entry) {
     return true;
 }
 
-// Creates the shortcut's folder, recording the levels it made. False when it could not be made.
+// Removes the `levels` folders that were just made, deepest first (each only while it is empty).
+void removeCreatedDirectories(std::string directory, uint32_t levels) {
+    for (uint32_t level = 0; level < levels; ++level) {
+        while (!directory.empty() && (directory.back() == '\\' || directory.back() == '/'))
+            directory.pop_back();
+        if (directory.empty() || InstallerFileUtils::removeDirectory(directory.c_str()) != 0)
+            return;
+        const size_t separator = directory.find_last_of("\\/");
+        if (separator == std::string::npos)
+            return;
+        directory.resize(separator);
+    }
+}
+
+// Creates the shortcut's folder, recording the levels it made. False when it could not be made or its
+// record could not be written (the folders made are then removed again).
 bool makeDirectory(Installer& installer, PConsole& actionLog, const ShortcutEntry& entry) {
     uint32_t created = 0;
     if (InstallerFileUtils::createDirectories(entry.directory.c_str(), created) != 0) {
@@ -78,10 +93,14 @@ bool makeDirectory(Installer& installer, PConsole& actionLog, const ShortcutEntr
         return true;
     KUtils::ErrorRecord* error = nullptr;
     const std::string levels = std::to_string(created);
-    ActionLog::writeRecord(error, actionLog, ActionLog::kDirectory,
-                           {levels.c_str(), entry.directory.c_str()});
+    if (!ActionLog::writeRecord(error, actionLog, ActionLog::kDirectory,
+                                {levels.c_str(), entry.directory.c_str()}))
+        return true;
     KUtils::releaseError(error);
-    return true;
+    if (PConsole* sink = installer.getLogSink())
+        sink->print("ERROR: Recording shortcut directory: \"%s\"", entry.directory.c_str());
+    removeCreatedDirectories(entry.directory, created);
+    return false;
 }
 
 bool makeShortcut(Installer& installer, PConsole& actionLog, InstallerUI* ui, const ShortcutEntry& entry) {
@@ -102,6 +121,8 @@ bool makeShortcut(Installer& installer, PConsole& actionLog, InstallerUI* ui, co
         if (!error)
             return true;
         KUtils::releaseError(error);
+        // Unrecorded, the uninstallation would never remove it.
+        installer.removeShortcut(record, ui);
     }
     if (PConsole* sink = installer.getLogSink())
         sink->print("ERROR: Creating shortcut: \"%s\" to \"%s\" and args\"%s\"", entry.path.c_str(),

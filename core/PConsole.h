@@ -39,6 +39,9 @@ public:
     virtual void write(const char* bytes, size_t length) = 0;
     // True when the sink has a target open; here: false.
     virtual bool isOpen() const;
+    // How many writes did not reach the target whole, since the sink was made; here: 0. A writer whose
+    // lines must not be lost (the action log) compares it before and after a line.
+    virtual uint64_t failedWriteCount() const { return 0; }
 
     [[gnu::format(printf, 2, 3)]] void print(const char* format, ...);
     // As print, with "*** ALERT! " in front of the message.

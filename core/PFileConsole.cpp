@@ -32,8 +32,12 @@ ErrorRecord* PFileConsole::close(ErrorRecord*&) {
 }
 
 void PFileConsole::write(const char* bytes, size_t length) {
-    if (!stream_ || length == 0)
+    if (length == 0)
         return;
+    if (!isOpen()) {
+        ++failedWrites_;
+        return;
+    }
     ErrorRecord* dropped = nullptr;
     // The stream moves at most 4 GiB - 1 in one call; log lines are far shorter, longer ones go in pieces.
     while (length > 0) {
@@ -41,13 +45,15 @@ void PFileConsole::write(const char* bytes, size_t length) {
         uint32_t written = 0;
         stream_->Write(dropped, bytes, piece, written);
         KUtils::releaseError(dropped);
-        if (written == 0)
+        if (written == 0) {
+            ++failedWrites_;
             break;
+        }
         bytes += written;
         length -= written;
     }
-    if (flushFlag) {
-        stream_->Flush(dropped);
+    if (flushFlag && stream_->Flush(dropped)) {
+        ++failedWrites_;
         KUtils::releaseError(dropped);
     }
 }

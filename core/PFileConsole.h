@@ -1,6 +1,7 @@
 // PFileConsole: the log sink that writes a file through a PFileStream (core/PFileStream.h). Constructed
 // closed; open creates the file (mode 0 truncates, 1 appends: PFileStream::Create) and closes any file
-// opened before. Lines written while no file is open are dropped, as are write and flush errors.
+// opened before. Lines written while no file is open are dropped, as are write and flush errors; each such
+// write is counted (failedWriteCount).
 //
 //   PFileConsole actionLog;
 //   actionLog.open(error, logPath, 0);
@@ -29,7 +30,10 @@ public:
     void write(const char* bytes, size_t length) override;
     // True when a stream exists and is open.
     bool isOpen() const override;
+    // Writes while no file was open, writes cut short and failed flushes.
+    uint64_t failedWriteCount() const override { return failedWrites_; }
 
 private:
     PFileStream* stream_ = nullptr; // owned; null while closed
+    uint64_t failedWrites_ = 0;
 };

@@ -69,6 +69,11 @@ uint32_t deleteFile(std::string_view path);
 // only in case from the source is the source itself renamed). A file moved to another host volume is copied
 // and the source deleted; a folder there gives 17.
 uint32_t renameFile(std::string_view from, std::string_view to);
+// Moves a file over another in one step, so that the target is at every moment either the old file or the
+// new one, whole: a file that is there is replaced, a missing one is created. Both must be files on one
+// host volume (a file beside its target): 5 when either is a folder or the drive's root, 17 across
+// volumes, 32 when either is locked; on failure both stay as they were.
+uint32_t replaceFile(std::string_view from, std::string_view to);
 // Copies a file's bytes, permissions and last-write time. With failIfExists an existing target gives 80;
 // otherwise it is replaced. The copy is written beside the target and renamed into place, so that a failed
 // copy leaves the target as it was. 5 when the source or the target is a folder.

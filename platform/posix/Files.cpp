@@ -263,6 +263,28 @@ uint32_t renameFile(std::string_view from, std::string_view to) {
     return errorFromErrno(failure);
 }
 
+uint32_t replaceFile(std::string_view from, std::string_view to) {
+    MappedPath source, target;
+    if (uint32_t error = mapPath(from, source); error != ERROR_SUCCESS)
+        return error;
+    if (uint32_t error = mapPath(to, target); error != ERROR_SUCCESS)
+        return error;
+    if (isDriveOrShareRoot(*source.machine, from) || isDriveOrShareRoot(*target.machine, to))
+        return ERROR_ACCESS_DENIED;
+    struct stat sourceStatus {
+    }, targetStatus{};
+    if (::lstat(source.host.c_str(), &sourceStatus) != 0)
+        return pathErrorFromErrno(errno, source.host);
+    const bool targetExists = ::lstat(target.host.c_str(), &targetStatus) == 0;
+    if (S_ISDIR(sourceStatus.st_mode) || (targetExists && S_ISDIR(targetStatus.st_mode)))
+        return ERROR_ACCESS_DENIED;
+    if (source.isLocked() || (targetExists && target.isLocked()))
+        return ERROR_SHARING_VIOLATION;
+    if (::rename(source.host.c_str(), target.host.c_str()) != 0)
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
+    return ERROR_SUCCESS;
+}
+
 uint32_t copyFile(std::string_view from, std::string_view to, bool failIfExists) {
     MappedPath source, target;
     if (uint32_t error = mapPath(from, source); error != ERROR_SUCCESS)

@@ -94,6 +94,18 @@ TEST_F(ActionLogReading, LinesAreTrimmedAndSortedByTheFirstKindWordTheyBeginWith
     EXPECT_EQ(log.parserValue, 5);
 }
 
+TEST_F(ActionLogReading, ALongLineIsOneRecordNeverTwo) {
+    // Read in pieces, the tail of this field would be a FILE record of its own, naming C:\Windows.
+    const std::string field = std::string(ActionLog::kLineBufferSize - 12, 'x') + "FILE\tCREATE\tC:\\Windows";
+    writeHostFile(kLogHost, "C:\\d.xml\r\nC:\\b.bak\r\nNUMVARS\t0\r\nINI\tCREATE\tC:\\a.ini\tS\tK\t" + field + "\r\n");
+    KUtils::ErrorRecord* error = nullptr;
+    ASSERT_EQ(installer.parseInstallationLog(error, kLogPath), nullptr);
+    const ParsedActionLog& log = installer.parsedActionLog();
+    EXPECT_EQ(log.files.count, 0);
+    EXPECT_EQ(lineAt(log.ini, 0), "INI\tCREATE\tC:\\a.ini\tS\tK\t" + field);
+    EXPECT_EQ(log.parserValue, 1);
+}
+
 TEST_F(ActionLogReading, APathThatIsMissingOrDoesNotOpenFailsWithTheReadersMessages) {
     KUtils::ErrorRecord* error = nullptr;
     EXPECT_NE(installer.parseInstallationLog(error, ""), nullptr);

@@ -85,6 +85,21 @@ TEST(ActionLog, RefusesARecordWhoseFieldsWouldChangeTheLinesReadBack) {
     KUtils::releaseError(error);
 }
 
+TEST(ActionLog, ALineTheSinkCouldNotWriteIsReported) {
+    LineSink sink;
+    sink.full = true;
+    KUtils::ErrorRecord* error = nullptr;
+    EXPECT_NE(ActionLog::writeRecord(error, sink, ActionLog::kFile, {"CREATE", "C:\\a"}), nullptr);
+    PString* text = KUtils::getErrorText(error);
+    EXPECT_STREQ(PString::text(text), "[ActionLog::writeRecord] -1: The FILE record could not be written to the action log");
+    PString::release(text);
+    KUtils::releaseError(error);
+    EXPECT_NE(ActionLog::writeHeader(error, sink, "C:\\a.xml", "C:\\b.bak"), nullptr);
+    KUtils::releaseError(error);
+    sink.full = false;
+    EXPECT_EQ(ActionLog::writeRecord(error, sink, ActionLog::kFile, {"CREATE", "C:\\a"}), nullptr);
+}
+
 TEST(ActionLog, LeavesOutExcludedSecretAndUnreadableVariables) {
     Wini installer(true);
     VariableManager& variables = *installer.getVariableManager();

@@ -16,7 +16,13 @@
 class LineSink : public PConsole {
 public:
     LineSink() { prefixFlags = 0; }
-    void write(const char* bytes, size_t length) override { text.append(bytes, length); }
+    void write(const char* bytes, size_t length) override {
+        if (full)
+            ++failedWrites;
+        else
+            text.append(bytes, length);
+    }
+    uint64_t failedWriteCount() const override { return failedWrites; }
 
     std::vector<std::string> lines() const {
         std::vector<std::string> result;
@@ -26,6 +32,8 @@ public:
     }
 
     std::string text;
+    bool full = false; // every write fails, as on a full disk
+    uint64_t failedWrites = 0;
 };
 
 class RecordingUI : public InstallerUI {

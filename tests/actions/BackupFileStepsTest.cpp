@@ -63,3 +63,33 @@ TEST_F(BackupFileSteps, UnpackingNeedsAllThreeTextsAndTheDirectoriesFile) {
     EXPECT_FALSE(installer.unpackApplicationBackup(&ui, item));
     EXPECT_FALSE(installer.backupInstalledFiles(&ui, "C:\\a.bak", "C:\\a.dirs", "C:\\missing.log"));
 }
+
+TEST_F(BackupFileSteps, LogLinesOfAnyLengthAreReadWhole) {
+    // A path longer than a line buffer: read in pieces, its tail would pass for a record of its own.
+    std::string folder = "drive_c/Old";
+    std::string path = "C:\\Old";
+    for (int i = 0; i < 10; ++i) {
+        folder += "/" + std::string(153, static_cast<char>('a' + i));
+        path += "\\" + std::string(153, static_cast<char>('a' + i));
+    }
+    ASSERT_LT((path + "\\app.exe").size(), BackupFile::kMaxNameLength); // a name a backup can hold
+    writeHostFile(folder + "/app.exe", "program");
+    writeHostFile("drive_c/Old/install.log", "C:\\Old\\install.xml\r\nC:\\Old\\backup.bak\r\nNUMVARS\t0\r\n"
+                                             "FILE\tCREATE\t" + path + "\\app.exe\r\nDIR\t10\t" + path + "\\\r\n");
+    RecordingUI ui;
+    ASSERT_TRUE(installer.backupInstalledFiles(&ui, "C:\\Temp1.bak", "C:\\Temp1.dirs", "C:\\Old\\install.log"));
+    EXPECT_EQ(installer.getErrorList()->count, 0);
+    EXPECT_EQ(ui.runningText, std::vector<std::string>{"Back up " + path + "\\app.exe"});
+    EXPECT_EQ(readHostFile("drive_c/Temp1.dirs"), path + "\\\r\n");
+}
+
+TEST_F(BackupFileSteps, ABackupThatCannotBeCreatedOrPutInPlaceFails) {
+    writeHostFile("drive_c/Old/install.log", "C:\\Old\\install.xml\r\nC:\\Old\\backup.bak\r\nNUMVARS\t0\r\n"
+                                             "DIR\t1\tC:\\Old\\data\\\r\n");
+    RecordingUI ui;
+    EXPECT_FALSE(installer.backupInstalledFiles(&ui, "C:\\No\\Such\\Folder\\a.bak", "C:\\Temp1.dirs",
+                                                "C:\\Old\\install.log"));
+    ASSERT_EQ(machine_->lockPath("C:\\Temp2.bak.partial"), 0u);
+    EXPECT_FALSE(installer.backupInstalledFiles(&ui, "C:\\Temp2.bak", "C:\\Temp2.dirs", "C:\\Old\\install.log"));
+    EXPECT_FALSE(hostExists("drive_c/Temp2.bak"));
+}

@@ -120,3 +120,19 @@ TEST_F(BackupFileWriting, OpeningForReadingChecksTheMagic) {
     EXPECT_FALSE(BackupFile::isBackupFile("C:\\short.bak"));
     EXPECT_FALSE(BackupFile::isBackupFile(nullptr));
 }
+
+TEST_F(BackupFileWriting, ABackupThatCannotTakeItsPlaceLeavesTheOlderFileWhole) {
+    writeHostFile("drive_c/backup.bak", "an older backup");
+    BackupFile backup;
+    ASSERT_EQ(backup.create("C:\\backup.bak"), 0);
+    // The new file cannot be moved (another program holds it): the older one must still be there.
+    ASSERT_EQ(machine_->lockPath("C:\\backup.bak.partial"), 0u);
+    EXPECT_EQ(backup.close(), -1);
+    EXPECT_EQ(readHostFile("drive_c/backup.bak"), "an older backup");
+
+    ASSERT_EQ(machine_->unlockPath("C:\\backup.bak.partial"), 0u);
+    ASSERT_EQ(backup.create("C:\\backup.bak"), 0);
+    EXPECT_EQ(backup.close(), 0);
+    EXPECT_EQ(readHostFile("drive_c/backup.bak"), kMagic + kEnd);
+    EXPECT_FALSE(hostExists("drive_c/backup.bak.partial"));
+}

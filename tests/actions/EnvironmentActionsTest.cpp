@@ -97,3 +97,16 @@ TEST_F(EnvironmentActions, AReplacementTheLogCannotRecordIsRefusedOnlyWhenItIsTo
     EXPECT_EQ(machineValue("FREE"), "short");
     EXPECT_TRUE(sink_.lines().empty());
 }
+
+TEST_F(EnvironmentActions, AChangeWhoseRecordCannotBeWrittenIsUndoneAtOnceAndFails) {
+    setVariable("OLD", "1");
+    setVariable("Path", "C:\\Windows");
+    describe("<Environment><Replace VarName='OLD'>2</Replace><Replace VarName='NEW'>x</Replace>"
+             "<Append VarName='Path'>C:\\App</Append></Environment>");
+    sink_.full = true;
+    EXPECT_EQ(apply(), 1);
+    EXPECT_EQ(machineValue("OLD"), "1");
+    EXPECT_EQ(machineValue("NEW"), "<absent>");
+    EXPECT_EQ(machineValue("Path"), "C:\\Windows");
+    EXPECT_NE(log_.text.find("ERROR: Recording ENV: OLD"), std::string::npos);
+}

@@ -128,3 +128,14 @@ TEST_F(FirewallActions, APortThatIsNoPortNumberIsAnErrorAndNothingIsOpened) {
                                                       "Firewall: FAILED to add Word port http",
                                                       "Firewall: FAILED to add Empty port "}));
 }
+
+TEST_F(FirewallActions, ARuleWhoseRecordCannotBeWrittenIsNotLeftOpen) {
+    load("<Firewall><Port Port='8080'>Viewer</Port><Port Port='8081' Protocol=''>None</Port>"
+         "<Application Target='C:\\App\\viewer.exe'>Viewer app</Application></Firewall>");
+    actionLog.full = true;
+    EXPECT_EQ(installer.addFirewallRules(actionLog, &ui), -1);
+    EXPECT_FALSE(portOpen(8080, Platform::FirewallProtocol::Tcp));
+    EXPECT_FALSE(portOpen(8080, Platform::FirewallProtocol::Udp));
+    EXPECT_FALSE(applicationEnabled("C:\\App\\viewer.exe"));
+    EXPECT_EQ(errorTexts().size(), 3u);
+}

@@ -40,3 +40,13 @@ TEST_F(IniActions, AddEntriesAreWrittenAndRecordedAndAFailureEndsItsElement) {
     EXPECT_NE(log_.text.find("ERROR: Updating INI: \"C:\\Locked\\l.ini\""), std::string::npos);
     EXPECT_EQ(ui_.posts, 2);
 }
+
+TEST_F(IniActions, AnEntryWhoseRecordCannotBeWrittenIsUndoneAtOnceAndFails) {
+    describe("<IniFiles><Add FileName='C:\\App\\app.ini' Section='Paths' Key='Data'>new</Add>"
+             "<Add FileName='C:\\App\\app.ini' Section='Paths' Key='Cache'>x</Add></IniFiles>");
+    writeHostFile(kHost, "[Paths]\r\nData=old\r\n");
+    LineSink sink;
+    sink.full = true;
+    EXPECT_EQ(machineWide_.applyIniFiles(sink, &ui_), 1);
+    EXPECT_EQ(readHostFile(kHost), "[Paths]\r\nData=old\r\n");
+}

@@ -113,3 +113,14 @@ TEST_F(ShortcutActions, AFolderThatCannotBeMadeSkipsTheRestOfItsElement) {
     EXPECT_EQ(actionLog.lines(),
               (std::vector<std::string>{"SHORTCUT\tCREATE\tC:\\Users\\Public\\Desktop\\C.lnk"}));
 }
+
+TEST_F(ShortcutActions, AShortcutWhoseRecordCannotBeWrittenIsRemovedAgainWithItsFolder) {
+    load("<Shortcuts><Add Type='File' Dest='C:\\Users\\Public\\Desktop\\Viewer\\Tools' Target='C:\\a.exe'>"
+         "A.lnk</Add><Add Type='URL' Dest='C:\\Users\\Public\\Desktop' Target='https://x.org'>B.url</Add>"
+         "</Shortcuts>");
+    actionLog.full = true;
+    EXPECT_EQ(installer.createShortcuts(actionLog, nullptr), 1);
+    EXPECT_FALSE(hostExists("drive_c/Users/Public/Desktop/Viewer"));
+    EXPECT_FALSE(hostExists("drive_c/Users/Public/Desktop/B.url"));
+    EXPECT_TRUE(hostExists("drive_c/Users/Public/Desktop"));
+}

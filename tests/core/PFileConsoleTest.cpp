@@ -28,6 +28,21 @@ TEST_F(FileConsole, LinesLoggedBeforeOpeningAreCountedButNotWritten) {
     EXPECT_EQ(readHostFile("drive_c/installer_debug.log"), "   2:  kept line\r\n");
 }
 
+TEST_F(FileConsole, WritesThatReachNoFileAreCounted) {
+    PFileConsole log;
+    log.prefixFlags = 0;
+    log.print("dropped");
+    const uint64_t dropped = log.failedWriteCount();
+    EXPECT_GT(dropped, 0u);
+    ErrorRecord* error = nullptr;
+    ASSERT_EQ(log.open(error, "C:\\actions.log", 0), nullptr);
+    log.print("kept");
+    EXPECT_EQ(log.failedWriteCount(), dropped);
+    log.close(error);
+    log.print("dropped again");
+    EXPECT_GT(log.failedWriteCount(), dropped);
+}
+
 TEST_F(FileConsole, ModeZeroTruncatesAndModeOneAppends) {
     writeHostFile("drive_c/action.log", "old\r\n");
     PFileConsole log;

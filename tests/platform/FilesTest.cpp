@@ -62,6 +62,26 @@ TEST_F(Files, RenameNeverReplacesAnExistingTarget) {
     EXPECT_EQ(renameFile("C:\\Moved\\b.txt", "C:\\No\\Such\\b.txt"), ERROR_PATH_NOT_FOUND);
 }
 
+TEST_F(Files, ReplaceMovesAFileOverAnotherOrLeavesBoth) {
+    writeHostFile("drive_c/Data/new.txt", "new");
+    writeHostFile("drive_c/Data/old.txt", "old");
+    EXPECT_EQ(replaceFile("C:\\Data\\new.txt", "C:\\Data\\OLD.TXT"), ERROR_SUCCESS);
+    EXPECT_EQ(readHostFile("drive_c/Data/old.txt"), "new"); // the existing name keeps its case
+    EXPECT_FALSE(hostExists("drive_c/Data/new.txt"));
+    writeHostFile("drive_c/Data/new.txt", "newer");
+    EXPECT_EQ(replaceFile("C:\\Data\\new.txt", "C:\\Data\\created.txt"), ERROR_SUCCESS);
+    EXPECT_EQ(readHostFile("drive_c/Data/created.txt"), "newer");
+
+    writeHostFile("drive_c/Data/new.txt", "kept");
+    EXPECT_EQ(replaceFile("C:\\Data\\missing.txt", "C:\\Data\\old.txt"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(replaceFile("C:\\Data\\new.txt", "C:\\Users"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(replaceFile("C:\\Users", "C:\\Data\\old.txt"), ERROR_ACCESS_DENIED);
+    ASSERT_EQ(machine_->lockPath("C:\\Data\\old.txt"), 0u);
+    EXPECT_EQ(replaceFile("C:\\Data\\new.txt", "C:\\Data\\old.txt"), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(readHostFile("drive_c/Data/old.txt"), "new");
+    EXPECT_EQ(readHostFile("drive_c/Data/new.txt"), "kept");
+}
+
 TEST_F(Files, RenameToAnotherCaseChangesTheName) {
     writeHostFile("drive_c/Data/readme.txt", "r");
     ASSERT_EQ(renameFile("C:\\Data\\readme.txt", "C:\\Data\\ReadMe.TXT"), ERROR_SUCCESS);
