@@ -9,7 +9,8 @@
 //     --record=HOSTPATH   append a record of this run to that host file (see tests/helpers/TestToolRecord.h;
 //                         without the option, to the file that TEST_TOOL_RECORD names, when it is set):
 //                         "run", "arg=" each argument, "cwd=" the host working folder, "env=" each
-//                         variable (sorted), "stdin=" each input line with --stdin, "event=" results, "end"
+//                         variable (sorted), "stdin=" each input line with --stdin, "in=", "out=" and "err="
+//                         where the standard streams lead (a host path, "/dev/null", a pipe), "event=" results, "end"
 //     --stdin             read standard input to its end into the record
 //     --stdout=TEXT       write TEXT and a line end to standard output (repeatable)
 //     --stderr=TEXT       write TEXT and a line end to standard error (repeatable)
@@ -79,6 +80,10 @@ public:
             record << "env=" << entry << "\n";
         for (const std::string& text : input)
             record << "stdin=" << text << "\n";
+        // Where the standard streams lead ("/dev/null" when discarded, a pipe, a file).
+        record << "in=" << std::filesystem::read_symlink("/proc/self/fd/0", ignored).string() << "\n";
+        record << "out=" << std::filesystem::read_symlink("/proc/self/fd/1", ignored).string() << "\n";
+        record << "err=" << std::filesystem::read_symlink("/proc/self/fd/2", ignored).string() << "\n";
     }
 
 private:
