@@ -40,6 +40,10 @@ struct ProcessStartInfo {
     std::string standardInput;
     std::string standardOutput;
     std::string standardError;
+    // Streams without a file that are not inherited: input reads nothing, what is written goes nowhere.
+    bool discardInput = false;
+    bool discardOutput = false;
+    bool discardError = false;
 };
 
 // A started process. Destroying the object neither waits for the process nor stops it.

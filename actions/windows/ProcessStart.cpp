@@ -31,23 +31,40 @@ std::string currentValue(const std::string& name) {
     return text;
 }
 
-// The redirections of the extended parameters into the start: the first file of each stream counts; a
-// file that does not open is left out and the stream stays as it is.
+struct StreamSlot {
+    std::string* file;
+    bool* discard;
+};
+
+StreamSlot slotOf(uint32_t stream, Platform::ProcessStartInfo& start) {
+    switch (stream) {
+    case RunRedirection::kStandardInput:
+        return {&start.standardInput, &start.discardInput};
+    case RunRedirection::kStandardOutput:
+        return {&start.standardOutput, &start.discardOutput};
+    case RunRedirection::kStandardError:
+        return {&start.standardError, &start.discardError};
+    default:
+        return {nullptr, nullptr};
+    }
+}
+
+// The redirections of the extended parameters into the start: the first of each stream counts. A file
+// that does not open is left out and the stream stays as it is; "void" discards the stream.
 void applyRedirections(const RunProgramExParams& extended, Platform::ProcessStartInfo& start) {
     for (const RunRedirection& redirection : extended.redirections) {
-        if (redirection.destination != RunRedirection::kFile)
+        const StreamSlot slot = slotOf(redirection.stream, start);
+        if (!slot.file || !slot.file->empty() || *slot.discard)
             continue;
-        std::string* slot = redirection.stream == RunRedirection::kStandardInput    ? &start.standardInput
-                            : redirection.stream == RunRedirection::kStandardOutput ? &start.standardOutput
-                            : redirection.stream == RunRedirection::kStandardError  ? &start.standardError
-                                                                                    : nullptr;
-        if (!slot || !slot->empty())
+        if (redirection.destination == RunRedirection::kDiscard) {
+            *slot.discard = true;
             continue;
+        }
         KUtils::ErrorRecord* error = nullptr;
         std::string handle;
         if (!FilePipe::init(handle, error, redirection.fileName,
                             redirection.stream == RunRedirection::kStandardInput))
-            *slot = handle;
+            *slot.file = handle;
         KUtils::releaseError(error);
     }
 }
@@ -126,6 +143,9 @@ KUtils::ErrorRecord* createProcess(KUtils::ErrorRecord*& error, const std::strin
         if (!extended->arguments.empty())
             start.commandLine += " " + joinArguments(extended->arguments);
     }
+    // A file named for the error output still receives it.
+    if (flags & RunFlags::kNoErrorOutput)
+        start.discardError = true;
     if (start.commandLine.size() >= kMaxCommandLine)
         return KUtils::makeError(error, kSource, -1, "Command line is too long");
     if (workingDirectory && *workingDirectory)

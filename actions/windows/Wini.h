@@ -20,6 +20,7 @@
 #include "actions/BackupFileSteps.h"
 #include "actions/RegistryActions.h"
 #include "description/Installer.h"
+#include "platform/Registry.h"
 
 namespace KUtils {
 class WinThreadManager;
@@ -88,6 +89,28 @@ public:
     // uninstall string, up to the closing quote of the same kind. False for a missing name or buffer, a
     // missing entry or a command without the argument.
     bool getUninstallCommandLine(const char* name, char* buffer, int32_t size) override;
+
+    // ---- Uninstall registration: writing (WiniUninstallRegistration.cpp)
+    // Bit 1 of the flags of uninstallApplication: run the uninstaller and wait for it, instead of waiting
+    // for its start and end events.
+    static constexpr uint32_t kRunUninstallerFlag = 2;
+    static constexpr const char* kUninstallerStartEvent = "KelpUninstallerStart";
+    static constexpr const char* kUninstallerEndEvent = "KelpUninstallerEnd";
+    // This product's uninstall command: the description's UninstallCmd (between double quotes with
+    // `quote`) and the arguments -uninstall="<install log>" -uninstallApp="<full name>". False, with a
+    // logged reason, when a part is missing from the description.
+    bool getUninstallCommand(std::string& command, std::string& arguments, bool quote);
+    // Writes this product's entry (DisplayIcon, DisplayName, DisplayVersion, HelpLink, Publisher,
+    // UninstallString; empty texts left out) below the Uninstall key. Returns `error` (source
+    // "Wini::registerApplication"): empty on success; a failed value is added and the others still written.
+    KUtils::ErrorRecord* registerApplication(KUtils::ErrorRecord*& error) override;
+    // Deletes the entry of that name: true when it was deleted.
+    bool unregisterApplication(const char* name) override;
+    // Runs the registered uninstaller of that product (null: this one). With kRunUninstallerFlag it is run
+    // with `arguments` and waited for (true when it succeeded); otherwise it is started (" -gui=0" added
+    // without a graphical interface) and its start event awaited up to 60 s, then its end event up to
+    // 300 s (true when it started). Bit 0 of `flags`: the 32-bit view.
+    bool uninstallApplication(const char* name, uint32_t flags, InstallerUI* ui, const char* arguments) override;
 
     // ---- Registry reads (WinRegistryOperations)
     int32_t getWinRegStr(const char* place, const char* key, const char* valueName, char* buffer,
@@ -251,6 +274,7 @@ public:
 protected:
     // The place text of the root of this product's keys: HKEY_LOCAL_MACHINE when machine-wide.
     const char* productRootPlace() const;
+    Platform::RegistryRoot productRoot() const;
 
 private:
     uint32_t debugLevel_ = 0;

@@ -74,9 +74,7 @@ bool Wini::hasUninstallEntry(const char* name, bool use32BitView) {
         return false;
     std::shared_ptr<Platform::RegistryStore> store;
     Platform::RegKey key;
-    const Platform::RegistryRoot root =
-        isMachineWide() ? Platform::RegistryRoot::LocalMachine : Platform::RegistryRoot::CurrentUser;
-    return WinRegistryOperations::openRegistryKey(root, entryPath(name), use32BitView, store, key) ==
+    return WinRegistryOperations::openRegistryKey(productRoot(), entryPath(name), use32BitView, store, key) ==
            Platform::ERROR_SUCCESS;
 }
 

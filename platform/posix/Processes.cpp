@@ -82,6 +82,15 @@ uint32_t addRedirection(ChildDescriptors& descriptors, SpawnActions& spawn, cons
 }
 
 // Without a folder of its own, the child starts in the emulated process's current folder.
+// A stream without a file that the caller does not want inherited reads from or writes to the null device.
+uint32_t addDiscard(SpawnActions& spawn, const std::string& file, bool discard, bool forReading, int target) {
+    if (!discard || !file.empty())
+        return ERROR_SUCCESS;
+    int error = ::posix_spawn_file_actions_addopen(&spawn.actions, target, "/dev/null",
+                                                   forReading ? O_RDONLY : O_WRONLY, 0);
+    return error == 0 ? ERROR_SUCCESS : errorFromErrno(error);
+}
+
 uint32_t addWorkingDirectory(SpawnActions& spawn, const std::string& workingDirectory) {
     MappedPath mapped;
     if (workingDirectory.empty()) {
@@ -224,6 +233,12 @@ uint32_t startProcess(const ProcessStartInfo& start, Process& processOut) {
     if (uint32_t error = addRedirection(descriptors, spawn, start.standardOutput, false, STDOUT_FILENO))
         return error;
     if (uint32_t error = addRedirection(descriptors, spawn, start.standardError, false, STDERR_FILENO))
+        return error;
+    if (uint32_t error = addDiscard(spawn, start.standardInput, start.discardInput, true, STDIN_FILENO))
+        return error;
+    if (uint32_t error = addDiscard(spawn, start.standardOutput, start.discardOutput, false, STDOUT_FILENO))
+        return error;
+    if (uint32_t error = addDiscard(spawn, start.standardError, start.discardError, false, STDERR_FILENO))
         return error;
     if (uint32_t error = addWorkingDirectory(spawn, start.workingDirectory))
         return error;

@@ -83,6 +83,22 @@ TEST_F(RunFiles, RunProgramExGivesTheChildItsEnvironmentRedirectionsAndArguments
         << log.text;
 }
 
+TEST_F(RunFiles, ErrorOutputOffAndVoidPipesDiscardTheirStreams) {
+    load("<PostInstall><RunProgram Wait='1' ErrorOutput='0' Arguments='" + recordOption() +
+         "'>C:\\Tools\\tool.exe</RunProgram>"
+         "<RunProgramEx Wait='1' ErrorOutput='0'><FileName>C:\\Tools\\tool.exe</FileName>"
+         "<Pipe Type='stdout' Dest='void'/><Pipe Type='stderr'>C:\\Work\\err.txt</Pipe>"
+         "<Argument>" + recordOption() + "</Argument></RunProgramEx></PostInstall>");
+    installer.runFiles(nullptr, "PostInstall");
+    const std::vector<ToolRun> recorded = runs();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0].errorOutput, "/dev/null");
+    EXPECT_NE(recorded[0].output, "/dev/null");
+    EXPECT_EQ(recorded[1].output, "/dev/null");
+    // A file named for the error output still receives it.
+    EXPECT_EQ(recorded[1].errorOutput, host("drive_c/Work/err.txt"));
+}
+
 TEST_F(RunFiles, APipeCarriesTheOutputOfTheProgramRunInItsOwnFolder) {
     PString* output = nullptr;
     KUtils::ErrorRecord* error = nullptr;

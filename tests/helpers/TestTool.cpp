@@ -3,17 +3,21 @@
 // started, writes what it is asked to, waits for or signals named events, and exits with the code it is given.
 //
 //   tool.exe [options] [other arguments]      (every argument, options too, is recorded)
+// The record's head (arguments, folder, environment, input) is written first; then the steps --stdout,
+// --stderr, --signal, --wait, --timeout and --sleep run in the order given, each event step adding its line
+// to the record (a signal's line before the event is set); "end" comes last, just before the exit.
 //     --record=HOSTPATH   append a record of this run to that host file (see tests/helpers/TestToolRecord.h;
 //                         without the option, to the file that TEST_TOOL_RECORD names, when it is set):
 //                         "run", "arg=" each argument, "cwd=" the host working folder, "env=" each
-//                         variable (sorted), "stdin=" each input line with --stdin, "event=" results, "end"
+//                         variable (sorted), "stdin=" each input line with --stdin, "in=", "out=" and "err="
+//                         where the standard streams lead (a host path, "/dev/null", a pipe), "event=" results, "end"
 //     --stdin             read standard input to its end into the record
 //     --stdout=TEXT       write TEXT and a line end to standard output (repeatable)
 //     --stderr=TEXT       write TEXT and a line end to standard error (repeatable)
 //     --signal=NAME       set the named event NAME of the machine (repeatable, in order with --wait)
 //     --wait=NAME         wait for the named event NAME, at most --timeout milliseconds ("event=NAME timeout")
 //     --timeout=MS        the limit of the waits that follow (default 30000)
-//     --sleep=MS          sleep that long before exiting
+//     --sleep=MS          sleep that long
 //     --exit=N            exit with code N (default 0)
 // Named events are those of the machine that TARVO_INSTALLER_MACHINE names (as the installer's own children
 // inherit it); without that variable they are refused ("event=NAME no machine"), so that a run with a
@@ -37,69 +41,32 @@ extern char** environ;
 
 namespace {
 
-struct Options {
-    std::string recordPath;
-    bool readInput = false;
-    int exitCode = 0;
-    long sleepMilliseconds = 0;
-};
-
-std::string_view valueOf(std::string_view argument, std::string_view option) {
-    return argument.substr(option.size());
-}
-
 bool hasOption(std::string_view argument, std::string_view option) {
     return argument.substr(0, option.size()) == option;
 }
 
-std::string eventResult(std::string_view name, bool wait, uint32_t timeout) {
-    const char* machine = std::getenv("TARVO_INSTALLER_MACHINE");
-    if (!machine || !*machine)
-        return std::string(name) + " no machine";
-    std::unique_ptr<Platform::NamedEvent> event;
-    if (Platform::NamedEvent::create(name, event) != 0)
-        return std::string(name) + " failed";
-    if (!wait)
-        return std::string(name) + (event->set() == 0 ? " set" : " failed");
-    return std::string(name) + (event->wait(timeout) == 0 ? " signalled" : " timeout");
+std::string valueOf(std::string_view argument, std::string_view option) {
+    return std::string(argument.substr(option.size()));
 }
 
-} // namespace
+bool eventsAvailable() {
+    const char* machine = std::getenv("TARVO_INSTALLER_MACHINE");
+    return machine && *machine;
+}
 
-int main(int argc, char** argv) {
-    Options options;
-    std::vector<std::string> events;
-    uint32_t timeout = 30000;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (hasOption(argument, "--record="))
-            options.recordPath = valueOf(argument, "--record=");
-        else if (argument == "--stdin")
-            options.readInput = true;
-        else if (hasOption(argument, "--stdout="))
-            std::cout << valueOf(argument, "--stdout=") << "\n" << std::flush;
-        else if (hasOption(argument, "--stderr="))
-            std::cerr << valueOf(argument, "--stderr=") << "\n" << std::flush;
-        else if (hasOption(argument, "--signal="))
-            events.push_back(eventResult(valueOf(argument, "--signal="), false, 0));
-        else if (hasOption(argument, "--wait="))
-            events.push_back(eventResult(valueOf(argument, "--wait="), true, timeout));
-        else if (hasOption(argument, "--timeout="))
-            timeout = static_cast<uint32_t>(std::strtoul(argv[i] + std::strlen("--timeout="), nullptr, 10));
-        else if (hasOption(argument, "--sleep="))
-            options.sleepMilliseconds = std::strtol(argv[i] + std::strlen("--sleep="), nullptr, 10);
-        else if (hasOption(argument, "--exit="))
-            options.exitCode = std::atoi(argv[i] + std::strlen("--exit="));
+class Record {
+public:
+    explicit Record(const std::string& path) : path_(path) {}
+    // A line is in the file before anything that follows it happens.
+    void line(const std::string& text) {
+        if (path_.empty())
+            return;
+        std::ofstream(path_, std::ios::app) << text << "\n";
     }
-    if (options.recordPath.empty())
-        if (const char* recordFile = std::getenv("TEST_TOOL_RECORD"))
-            options.recordPath = recordFile;
-    std::vector<std::string> input;
-    if (options.readInput)
-        for (std::string line; std::getline(std::cin, line);)
-            input.push_back(line);
-    if (!options.recordPath.empty()) {
-        std::ofstream record(options.recordPath, std::ios::app);
+    void head(int argc, char** argv, const std::vector<std::string>& input) {
+        if (path_.empty())
+            return;
+        std::ofstream record(path_, std::ios::app);
         record << "run\n";
         for (int i = 1; i < argc; ++i)
             record << "arg=" << argv[i] << "\n";
@@ -111,13 +78,82 @@ int main(int argc, char** argv) {
         std::sort(environment.begin(), environment.end());
         for (const std::string& entry : environment)
             record << "env=" << entry << "\n";
-        for (const std::string& line : input)
-            record << "stdin=" << line << "\n";
-        for (const std::string& event : events)
-            record << "event=" << event << "\n";
-        record << "end\n";
+        for (const std::string& text : input)
+            record << "stdin=" << text << "\n";
+        // Where the standard streams lead ("/dev/null" when discarded, a pipe, a file).
+        record << "in=" << std::filesystem::read_symlink("/proc/self/fd/0", ignored).string() << "\n";
+        record << "out=" << std::filesystem::read_symlink("/proc/self/fd/1", ignored).string() << "\n";
+        record << "err=" << std::filesystem::read_symlink("/proc/self/fd/2", ignored).string() << "\n";
     }
-    if (options.sleepMilliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(options.sleepMilliseconds));
-    return options.exitCode;
+
+private:
+    std::string path_;
+};
+
+void signalEvent(const std::string& name, Record& record) {
+    std::unique_ptr<Platform::NamedEvent> event;
+    if (!eventsAvailable()) {
+        record.line("event=" + name + " no machine");
+    } else if (Platform::NamedEvent::create(name, event) != 0) {
+        record.line("event=" + name + " failed");
+    } else {
+        record.line("event=" + name + " set");
+        event->set();
+    }
+}
+
+void waitForEvent(const std::string& name, uint32_t timeout, Record& record) {
+    std::unique_ptr<Platform::NamedEvent> event;
+    if (!eventsAvailable())
+        record.line("event=" + name + " no machine");
+    else if (Platform::NamedEvent::create(name, event) != 0)
+        record.line("event=" + name + " failed");
+    else
+        record.line("event=" + name + (event->wait(timeout) == 0 ? " signalled" : " timeout"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string recordPath;
+    bool readInput = false;
+    int exitCode = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (hasOption(argument, "--record="))
+            recordPath = valueOf(argument, "--record=");
+        else if (argument == "--stdin")
+            readInput = true;
+        else if (hasOption(argument, "--exit="))
+            exitCode = std::atoi(argv[i] + std::strlen("--exit="));
+    }
+    if (recordPath.empty())
+        if (const char* recordFile = std::getenv("TEST_TOOL_RECORD"))
+            recordPath = recordFile;
+    std::vector<std::string> input;
+    if (readInput)
+        for (std::string line; std::getline(std::cin, line);)
+            input.push_back(line);
+    Record record(recordPath);
+    record.head(argc, argv, input);
+
+    // The steps, in the order of their options.
+    uint32_t timeout = 30000;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (hasOption(argument, "--stdout="))
+            std::cout << valueOf(argument, "--stdout=") << "\n" << std::flush;
+        else if (hasOption(argument, "--stderr="))
+            std::cerr << valueOf(argument, "--stderr=") << "\n" << std::flush;
+        else if (hasOption(argument, "--signal="))
+            signalEvent(valueOf(argument, "--signal="), record);
+        else if (hasOption(argument, "--wait="))
+            waitForEvent(valueOf(argument, "--wait="), timeout, record);
+        else if (hasOption(argument, "--timeout="))
+            timeout = static_cast<uint32_t>(std::strtoul(argv[i] + std::strlen("--timeout="), nullptr, 10));
+        else if (hasOption(argument, "--sleep="))
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::strtol(argv[i] + std::strlen("--sleep="), nullptr, 10)));
+    }
+    record.line("end");
+    return exitCode;
 }

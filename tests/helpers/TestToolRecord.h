@@ -20,6 +20,9 @@ struct ToolRun {
     std::string workingDirectory;                // host form
     std::map<std::string, std::string> environment;
     std::vector<std::string> input;              // lines read with --stdin
+    std::string inputSource;                     // where the standard streams led: a host path, "/dev/null", ...
+    std::string output;
+    std::string errorOutput;
     std::vector<std::string> events;             // "NAME set", "NAME signalled", "NAME timeout", ...
     bool complete = false;                       // the record reached its "end" line
 };
@@ -54,6 +57,12 @@ inline std::vector<ToolRun> readToolRuns(const std::string& hostPath) {
             run.environment[value.substr(0, split)] = split == std::string::npos ? "" : value.substr(split + 1);
         } else if (key == "stdin")
             run.input.push_back(value);
+        else if (key == "in")
+            run.inputSource = value;
+        else if (key == "out")
+            run.output = value;
+        else if (key == "err")
+            run.errorOutput = value;
         else if (key == "event")
             run.events.push_back(value);
         else if (key == "end")

@@ -1,6 +1,7 @@
 #include "platform/Processes.h"
 
 #include "platform/ErrorCodes.h"
+#include "tests/helpers/TestToolRecord.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <algorithm>
@@ -46,6 +47,23 @@ TEST_F(Processes, GivesTheChildOnlyTheEnvironmentItIsGivenAndItsInput) {
     ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
     // A and PATH are all the child has, besides what the shell sets itself.
     EXPECT_EQ(readHostFile("drive_c/out.txt"), "1:from the file\n2\n");
+}
+
+TEST_F(Processes, DiscardedStreamsLeadToTheNullDeviceUnlessAFileIsNamed) {
+    const std::string record = folder_ + "/record.txt";
+    ProcessStartInfo start;
+    start.commandLine = std::string("\"Z:") + TEST_TOOL_PROGRAM + "\" --record=" + record;
+    start.discardInput = true;
+    start.discardOutput = true;
+    start.discardError = true;
+    start.standardError = "C:\\err.txt";
+    uint32_t exitCode = 99;
+    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    const std::vector<ToolRun> runs = readToolRuns(record);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].inputSource, "/dev/null");
+    EXPECT_EQ(runs[0].output, "/dev/null");
+    EXPECT_EQ(runs[0].errorOutput, host("drive_c/err.txt"));
 }
 
 TEST_F(Processes, ReportsTheExitCodeAndTimesOutOnAProgramThatRuns) {
