@@ -1,8 +1,11 @@
 #include "app/CommandLineArguments.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/CommandLineOverride.h"
+#include "app/CommandLinePaths.h"
 #include "app/DebugLog.h"
 #include "core/CmdParamList.h"
 #include "core/PConsole.h"
@@ -11,17 +14,12 @@
 
 namespace {
 
-// A text value, cut to the field; a host path ("/...") becomes the same path on drive Z:.
+// A text value, cut to the field; a path as the machine takes it (commandLinePath).
 void copyText(char (&field)[CommandLineArguments::kTextSize], const char* value, bool isPath) {
-    const char* text = value ? value : "";
-    size_t used = 0;
-    if (isPath && text[0] == '/') {
-        field[used++] = 'Z';
-        field[used++] = ':';
-    }
-    for (; *text && used + 1 < CommandLineArguments::kTextSize; ++text)
-        field[used++] = isPath && *text == '/' ? '\\' : *text;
-    field[used] = '\0';
+    const std::string path = isPath ? commandLinePath(value) : std::string(value ? value : "");
+    const size_t length = std::min(path.size(), CommandLineArguments::kTextSize - 1);
+    std::memcpy(field, path.data(), length);
+    field[length] = '\0';
 }
 
 // An option whose value is optional: 1 first, then the value when one is given. 0 for a value that is no

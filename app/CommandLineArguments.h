@@ -8,7 +8,8 @@
 //   if (arguments.initDebug(error, parameters, &log)) ...      // the log is open even then
 //   if (arguments.initArguments(error, parameters, &log)) ...  // code: the 1-based bad parameter
 //
-// Text values of path options that are host paths (beginning with "/") are kept as paths of drive Z:.
+// Text values of path options are kept as the machine takes them (app/CommandLinePaths.h): host paths on
+// drive Z:, relative ones from the folder the installer was started in.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include "actions/windows/Wini.h"
 #include "app/CallbackContext.h"
 #include "app/CommandLineArguments.h"
+#include "app/CommandLinePaths.h"
 #include "app/DialogManager.h"
 #include "app/StartupMessages.h"
 #include "app/UserInterfaceCallback.h"
@@ -130,6 +131,7 @@ int32_t commonMain(CmdParamList& parameters, const UserInterfaceFactory& factory
         KUtils::releaseError(error);
         return code;
     }
+    allowCommandLinePaths(arguments, &log);
     return runWithInterface(parameters, arguments, log, factory);
 }
 

@@ -9,6 +9,7 @@
 #include "core/TextFunctions.h"
 #include "description/DescriptionAttributes.h"
 #include "platform/Environment.h"
+#include "platform/HostAccess.h"
 
 namespace {
 constexpr int32_t kMaxDebugLevel = 4;
@@ -48,6 +49,7 @@ int32_t openDebugLog(PConsole* log, int32_t commandLineLevel) {
         Platform::LocalTime now;
         Platform::getLocalTime(now);
         KUtils::appendPathComponent(path, sizeof path, debugLogFileName(level, now).c_str());
+        Platform::allowHostFile(path);  // the temporary folder may lie on the host
         KUtils::ErrorRecord* error = nullptr;
         if (log->open(error, path, 0))
             std::printf("ERROR: Failed to create installer debug log file:\n\t%s\n", path);

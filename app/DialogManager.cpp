@@ -4,6 +4,7 @@
 
 #include "app/GenericUI.h"
 #include "core/PConsole.h"
+#include "description/DescriptionAttributes.h"
 #include "description/Installer.h"
 
 DialogManager::DialogManager(Installer* installer, GenericUI* ui, PConsole* log)
@@ -55,6 +56,27 @@ KUtils::ErrorRecord* DialogManager::runUI(KUtils::ErrorRecord*& error) {
         KUtils::makeError(error, "DialogManager::runUI", -1, "installation UI startup failed");
     }
     return error;
+}
+
+void DialogManager::performUIAction(const char* action) {
+    if (!action || !*action) {
+        log("WARNING: Attempting UI Action with no action specified");
+        return;
+    }
+    static constexpr struct {
+        const char* name;
+        int32_t windowState;
+    } kWindowActions[] = {{"hide", 2}, {"show", 1}, {"iconize", 3}, {"maximize", 4}};
+    for (const auto& entry : kWindowActions) {
+        if (equalsNoCase(action, entry.name)) {
+            userInterface_->setWindowState(entry.windowState);
+            return;
+        }
+    }
+    if (equalsNoCase(action, "update"))
+        userInterface_->updateDialog(position_.dialog, position_.subDialog, 31, 1);
+    else
+        log("WARNING: Unrecognized UI Action: %s", action);
 }
 
 void DialogManager::cancel() {

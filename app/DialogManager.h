@@ -39,6 +39,9 @@ public:
     KUtils::ErrorRecord* initInstaller(KUtils::ErrorRecord*& error);
     // Starts and finishes the interface; code -1 when startUI reports errors. Returns `error`.
     KUtils::ErrorRecord* runUI(KUtils::ErrorRecord*& error);
+    // An interface action a trigger asks for, by name (case ignored): "hide", "show", "iconize",
+    // "maximize" (window states 2, 1, 3, 4), "update" (the current page reloaded whole). Others are logged.
+    void performUIAction(const char* action);
     // Asks the interface to confirm a cancel; exit is requested when it does. Safe from the console
     // control handler's thread.
     void cancel();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/DialogManager.h"
 #include "app/InputProvider.h"
 
 GenericUI::GenericUI(int32_t uninstallerMode, int32_t secondSetting)
@@ -33,4 +34,15 @@ int32_t GenericUI::createInputProvider(const char* mode) {
     if (*text && keepProvider(makeAutomatedProvider(text, false)) == 0)
         return 0;
     return keepProvider(makeInteractiveProvider(false));
+}
+
+void GenericUI::performUIAction(const char* action) {
+    if (dialogManager_)
+        dialogManager_->performUIAction(action);
+}
+
+void GenericUI::getCurrentDialogPosition(int32_t& dialog, int32_t& subDialog) {
+    const DialogPosition position = dialogManager_ ? dialogManager_->getCurrentDialogPosition() : DialogPosition{};
+    dialog = position.dialog;
+    subDialog = position.subDialog;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/ErrorChain.h"
+#include "description/DialogFlowControl.h"
 #include "description/InstallerUI.h"
 
 class Installer;
@@ -25,7 +26,7 @@ class InputProvider;
 // The procedure that run calls (userInterfaceCallback): it gets run's context and returns the result.
 using UIProcedure = int32_t (*)(void* context);
 
-class GenericUI : public InstallerUI {
+class GenericUI : public InstallerUI, public DialogFlowControl {
 public:
     // The default titles that showMessage uses for an empty title without flag bit 0, by kind.
     static constexpr const char* kDefaultTitles[3] = {"Tarvo Group Installer Information",
@@ -102,6 +103,10 @@ public:
     virtual int32_t run(UIProcedure procedure, void* context, DialogManager* manager) = 0;
 
     int32_t uninstallerMode() const { return uninstallerMode_; }
+
+    // ---- The dialog flow as triggers reach it (description/DialogFlowControl.h): the DialogManager's.
+    void performUIAction(const char* action) override;
+    void getCurrentDialogPosition(int32_t& dialog, int32_t& subDialog) override;
 
     // The run's installer (not owned), set by commonMain right after construction.
     Installer* installer = nullptr;

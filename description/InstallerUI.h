@@ -9,7 +9,7 @@
 //   }
 //
 // The dialog-flow and page operations of the interface (start, show a dialog, run with a procedure, ...)
-// are added by application control to this class; the installer never calls them.
+// are application control's: GenericUI (app/GenericUI.h) adds them; the installer never calls them.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/DebugLog.h"
@@ -71,7 +72,7 @@ TEST(CommandLineArguments, TextOptionsKeepTheirValueAndHostPathsBecomeDriveZ) {
 
 TEST(CommandLineArguments, CutsLongTextsTo1559Characters) {
     CommandLineArguments arguments;
-    const std::string longPath(3000, 'a');
+    const std::string longPath = "C:\\" + std::string(3000, 'a');
     arguments.applyOption(pair("fileTree", longPath.c_str()));
     EXPECT_EQ(std::string(arguments.fileTreeDir), longPath.substr(0, 1559));
 }
@@ -87,6 +88,18 @@ TEST(CommandLineArguments, RefusesValuesThatAreNoIntegers) {
 }
 
 class CommandLineArgumentsRun : public TemporaryMachine {};
+
+TEST_F(CommandLineArgumentsRun, RelativePathsStartFromTheFolderTheInstallerWasStartedIn) {
+    std::filesystem::create_directories(host("drive_c/Users/Public/Downloads"));
+    std::filesystem::current_path(host("drive_c/Users/Public/Downloads"));
+    CommandLineArguments arguments;
+    arguments.applyOption(pair("configFile", "answers\\setup.xml"));
+    arguments.applyOption(pair("bin", "..\\setup.exe"));
+    arguments.applyOption(pair("unpackInstall", "\\out"));
+    EXPECT_STREQ(arguments.configFile, "C:\\Users\\Public\\Downloads\\answers\\setup.xml");
+    EXPECT_STREQ(arguments.binFile, "C:\\Users\\Public\\setup.exe");
+    EXPECT_STREQ(arguments.unpackDir, "\\out");  // the root of a drive, as Windows takes it
+}
 
 TEST_F(CommandLineArgumentsRun, ReportsEveryInvalidParameterByItsPositionLatestFirst) {
     CmdParamList list;

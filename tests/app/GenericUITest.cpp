@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/DialogManager.h"
 #include "app/InputProvider.h"
+#include "description/DialogFlowControl.h"
+#include "tests/description/VariableTestSupport.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -115,6 +118,41 @@ TEST(HeadlessUI, CannotStartADialogFlow) {
     EXPECT_NE(ui.startUI(), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, 2);
+}
+
+} // namespace
+
+namespace {
+
+class WindowUI : public RecordingUI {
+public:
+    int32_t setWindowState(int32_t state) override { return states.push_back(state), 0; }
+    int32_t updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, int32_t relayout) override {
+        updates.push_back({dialog, subDialog, int32_t(parts), relayout});
+        return 0;
+    }
+    std::vector<int32_t> states;
+    std::vector<std::vector<int32_t>> updates;
+};
+
+TEST(GenericUI, TriggersReachTheDialogFlowThroughTheInterface) {
+    WindowUI ui;
+    CapturingConsole log;
+    DialogManager dialogs(nullptr, &ui, &log);
+    ui.setDialogManager(&dialogs);
+    DialogFlowControl* flow = dialogFlowOf(&ui);
+    ASSERT_EQ(flow, &ui);
+    for (const char* action : {"hide", "SHOW", "Iconize", "maximize", "update", "", "wobble"})
+        flow->performUIAction(action);
+    EXPECT_EQ(ui.states, (std::vector<int32_t>{2, 1, 3, 4}));
+    EXPECT_EQ(ui.updates, (std::vector<std::vector<int32_t>>{{-1, -1, 31, 1}}));
+    EXPECT_TRUE(log.has("WARNING: Attempting UI Action with no action specified"));
+    EXPECT_TRUE(log.has("WARNING: Unrecognized UI Action: wobble"));
+    int32_t dialog = 7;
+    int32_t subDialog = 7;
+    flow->getCurrentDialogPosition(dialog, subDialog);
+    EXPECT_EQ(dialog, -1);
+    EXPECT_EQ(subDialog, -1);
 }
 
 } // namespace

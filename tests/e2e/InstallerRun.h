@@ -30,8 +30,10 @@ protected:
         return path;
     }
 
-    // Runs a program of the host with the arguments (each quoted when it holds a space) on this machine.
-    Result runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    // Runs a program of the host with the arguments (each quoted when it holds a space) on this machine, in
+    // the folder `workingDirectory` (Windows form; C:\e2e when empty).
+    Result runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingDirectory = {}) {
         Platform::ProcessStartInfo start;
         start.commandLine = "\"" + program + "\"";
         for (const std::string& argument : arguments)
@@ -40,7 +42,7 @@ protected:
         std::filesystem::create_directories(host(folder));
         start.standardOutput = "C:\\e2e\\out.txt";
         start.standardError = "C:\\e2e\\err.txt";
-        start.workingDirectory = "C:\\e2e";
+        start.workingDirectory = workingDirectory.empty() ? "C:\\e2e" : workingDirectory;
         Result result;
         Platform::Process process;
         if (Platform::startProcess(start, process) != 0 || process.wait(120000) != 0) {
@@ -56,8 +58,9 @@ protected:
     }
 
     // The built installer itself (no package), or a packed one of the machine (Windows path).
-    Result runInstaller(const std::vector<std::string>& arguments, const std::string& installer = {}) {
-        return runProgram(installer.empty() ? onDriveZ(INSTALLER_PROGRAM) : installer, arguments);
+    Result runInstaller(const std::vector<std::string>& arguments, const std::string& installer = {},
+                        const std::string& workingDirectory = {}) {
+        return runProgram(installer.empty() ? onDriveZ(INSTALLER_PROGRAM) : installer, arguments, workingDirectory);
     }
 
     Result pack(const std::vector<std::string>& arguments) { return runProgram(onDriveZ(INSTALLER_PACK_PROGRAM), arguments); }

@@ -108,6 +108,33 @@ TEST_F(Startup, ABareFirstWordIsACommandLineThatCannotBeParsed) {
     EXPECT_EQ(run.err, "ERROR: Command line couldn't be parsed. Exiting!\n");
 }
 
+TEST_F(Startup, ARelativeConfigurationFileStartsFromTheFolderTheInstallerWasStartedIn) {
+    const std::string installer = buildInstaller();
+    // A folder of the host, outside the machine: relative paths of the installation itself never start there.
+    const std::filesystem::path work = std::filesystem::path(folder_) / "work";
+    std::filesystem::create_directories(work);
+    std::ofstream(work / "answers.xml")
+        << "<DefValues><Value Name=\"INSTALLDIR\" DataType=\"value\">C:\\FromConfig</Value></DefValues>";
+    const Result run = runInstaller({"-configFile=answers.xml", "-debug=2"}, installer, onDriveZ(work.string()));
+    EXPECT_EQ(run.code, 255);
+    EXPECT_THAT(run.err, HasSubstr("installation UI startup failed"));
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(host(tempFolder())))
+        log += readHostFile(tempFolder() + "/" + entry.path().filename().string());
+    EXPECT_THAT(log, HasSubstr("[INSTALLDIR] = \"C:\\FromConfig\""));
+}
+
+TEST_F(Startup, AnUnpackFolderOnTheHostThatThePersonNamedMayBeWritten) {
+    const std::string installer = buildInstaller();
+    const std::filesystem::path folder = std::filesystem::path(folder_) / "unpacked";  // outside the machine
+    std::filesystem::create_directories(folder);
+    machine_->settings().setFlag(Platform::MachineSetting::kAdministratorWithdrawn, true);  // not asked for
+    const Result run = runInstaller({"-unpackInstall=" + folder.string()}, installer);
+    EXPECT_THAT(run.err, Not(HasSubstr("extraction")));
+    EXPECT_THAT(run.err, Not(HasSubstr("administrator")));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));  // the write test leaves nothing behind
+}
+
 TEST_F(Startup, DebugLevelTwoWritesTheDatedLogWithTheStartupLines) {
     const std::string installer = buildInstaller();
     const Result run = runInstaller({"-debug=2", "-gui=0"}, installer);
