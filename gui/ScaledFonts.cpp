@@ -43,6 +43,7 @@ void measureDisplayScaleWith(const wxFont& reference) {
     const double gui = guiScaleFromSampleWidth(sampleWidth(dc, reference));
     dc.SelectObject(wxNullBitmap);
     setDisplayScale(gui, font * gui);
+    markDisplayScaleMeasured();
 }
 
 wxFont makeScaledFont(int32_t size, int32_t weightCode) {

@@ -10,13 +10,33 @@ wxColour colourOf(int32_t value) {
 
 } // namespace
 
+void appendStyledText(wxRichTextCtrl* control, const wxString& text) {
+    const long start = control->GetLastPosition();
+    wxRichTextParagraph* paragraph = control->GetBuffer().GetParagraphAtPosition(start);
+    // Text written into an existing paragraph keeps that paragraph's alignment and indent; an empty one
+    // (the control's first, after Clear) takes those begun last, as a new paragraph would.
+    const bool intoEmptyParagraph = paragraph && paragraph->GetRange().GetLength() <= 1;
+    control->SetCaretPosition(start - 1);
+    control->WriteText(text);
+    if (!intoEmptyParagraph)
+        return;
+    const wxRichTextAttr& begun = control->GetBuffer().GetDefaultStyle();
+    wxRichTextAttr layout;
+    if (begun.HasAlignment())
+        layout.SetAlignment(begun.GetAlignment());
+    if (begun.HasLeftIndent())
+        layout.SetLeftIndent(begun.GetLeftIndent(), begun.GetLeftSubIndent());
+    if (layout.GetFlags() != 0)
+        control->SetStyleEx(paragraph->GetRange(), layout, wxRICHTEXT_SETSTYLE_PARAGRAPHS_ONLY);
+}
+
 WxRichEditTranslator::WxRichEditTranslator(wxRichTextCtrl* richControl, const RichEditOptions& richOptions)
     : control(richControl), options(richOptions) {}
 
 void WxRichEditTranslator::flush() {
     if (pending.getLength() == 0)
         return;
-    control->AppendText(wxString::FromUTF8(pending.getText()));
+    appendStyledText(control, wxString::FromUTF8(pending.getText()));
     pending.clear();
 }
 
@@ -37,7 +57,7 @@ void WxRichEditTranslator::endDocument() {
         if (paragraphPending)
             control->AddParagraph(text);
         else
-            control->AppendText(text);
+            appendStyledText(control, text);
         pending.clear();
     }
     control->EndStyle();

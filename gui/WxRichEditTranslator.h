@@ -16,6 +16,11 @@
 #include "gui/text/TMKTranslator.h"
 
 class wxRichTextCtrl;
+class wxString;
+
+// Appends text at the end of the control in the style begun last. (The control's own AppendText first moves
+// the insertion point, which replaces the begun style by the style found at the end.)
+void appendStyledText(wxRichTextCtrl* control, const wxString& text);
 
 struct RichEditOptions {
     static constexpr int32_t kUseTextColour = 1 << 0;

@@ -2,6 +2,8 @@
 
 #include <wx/richtext/richtextctrl.h>
 
+#include "gui/WxRichEditTranslator.h"
+
 wxRTFCallback::wxRTFCallback(wxRichTextCtrl* richControl) : control(richControl) {
     defaultFontSize = control->GetFont().GetPointSize();
 }
@@ -9,7 +11,7 @@ wxRTFCallback::wxRTFCallback(wxRichTextCtrl* richControl) : control(richControl)
 void wxRTFCallback::flush() {
     if (pending.empty())
         return;
-    control->AppendText(pending);
+    appendStyledText(control, pending);
     pending.clear();
 }
 

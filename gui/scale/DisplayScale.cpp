@@ -31,7 +31,12 @@ bool isDisplayScaleMeasured() {
 }
 
 void setDisplayScale(double gui, double font) {
-    state() = DisplayScaleState{gui, font, true};
+    state().gui = gui;
+    state().font = font;
+}
+
+void markDisplayScaleMeasured() {
+    state().measured = true;
 }
 
 int32_t roundLength(double x) {

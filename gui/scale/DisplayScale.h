@@ -12,8 +12,10 @@
 double guiScale();
 double fontScale();
 bool isDisplayScaleMeasured();
-// Stores the factors and marks the scale measured; the measurement calls it once (and tests set a scale).
+// Stores the factors (the measurement does, and tests set a scale of their own).
 void setDisplayScale(double gui, double font);
+// Marks the scale measured: later measurements do nothing.
+void markDisplayScaleMeasured();
 
 // floor(x + 0.5): the rounding of every scaled length (R(x)).
 int32_t roundLength(double x);

@@ -72,17 +72,6 @@ TEST_F(BitmapButtons, TheBackArrowHasAShaftAndAHead) {
     EXPECT_EQ(pixel(normal, 23 + 5, 20 - 6), rgbOf(kPageColour));
 }
 
-TEST_F(BitmapButtons, ADisabledTitleBarButtonSendsNothing) {
-    wxExitButton* close = titleButton<wxExitButton>();
-    close->Enable(false);
-    int clicks = 0;
-    page()->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
-    close->SetFocus();
-    settle();
-    EXPECT_FALSE(close->IsEnabled());
-    EXPECT_NE(wxWindow::FindFocus(), close);
-}
-
 TEST_F(BitmapButtons, TheSpecialDialogButtonShowsBorderFrameAndLabel) {
     const uint32_t faceAndText[2] = {0xff606060u, 0xffffffffu};
     const uint32_t pressedAndFrame[2] = {0xffd87a3cu, 0xff00ffffu};

@@ -53,7 +53,11 @@ wxPanel* page() {
 }
 
 void clearPage() {
-    page()->DestroyChildren();
+    // A new page each time: what a test bound to the old one goes with it.
+    frame();
+    testPage->Destroy();
+    testPage = new wxPanel(testFrame, wxID_ANY, wxPoint(0, 0), wxSize(900, 700));
+    testPage->SetBackgroundColour(kPageColour);
     settle();
 }
 

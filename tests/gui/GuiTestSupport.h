@@ -19,7 +19,7 @@ inline const wxColour kPageColour(232, 232, 232);
 // The shown frame and its page; made on first use, emptied by each test's fixture.
 wxFrame* frame();
 wxPanel* page();
-// Removes every child of the page.
+// Puts a new, empty page in place of the old one (its children and bindings go with it).
 void clearPage();
 
 // The control drawn by its Render into an image of its construction size.

@@ -6,7 +6,8 @@ file(GLOB gui_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gui/*.cpp
 if(NOT gui_test_sources OR NOT TARGET controls)
   return()
 endif()
-add_executable(gui_tests ${gui_test_sources})
+# The picture fixtures of the decoder tests serve here too.
+add_executable(gui_tests ${gui_test_sources} ${CMAKE_SOURCE_DIR}/tests/gui/image/ImageFixtures.cpp)
 target_compile_options(gui_tests PRIVATE ${INSTALLER_WARNINGS})
 target_compile_definitions(gui_tests PRIVATE GUI_CONTACT_SHEET="${CMAKE_BINARY_DIR}/gui-contact-sheet.png")
 # The tests read the virtual screen back from the X server (test tooling only; the code itself speaks
