@@ -6,6 +6,7 @@
 //
 //   extraction-fixture FOLDER [FLAT_COUNT ...]
 #include "bench/BenchTree.h"
+#include "platform/HostAccess.h"
 #include "platform/Machine.h"
 #include "tools/pack/FolderPackage.h"
 #include "tools/pack/OutputFile.h"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     Platform::ScopedCurrentMachine current(machine);
+    if (Platform::allowHostFolder(folder) != 0) {
+        std::fprintf(stderr, "extraction-fixture: cannot write into %s\n", folder.c_str());
+        return 1;
+    }
     if (!writeAndPack(folder, "tree", BenchTree::generate()))
         return 1;
     for (int i = 2; i < argc; ++i) {

@@ -1,5 +1,7 @@
 #include "tools/pack/PackCommand.h"
 
+#include "platform/HostAccess.h"
+#include "tools/pack/ErrorText.h"
 #include "tools/pack/FolderPackage.h"
 #include "tools/pack/OverrideBlock.h"
 #include "tools/pack/OutputFile.h"
@@ -195,7 +197,10 @@ int runBuild(const Arguments& arguments, CommandOutput& output) {
         return kExitInput;
     }
     const std::string target = option(arguments, "output");
-    if (!writeFileInPlace(target, installer, stubPath, error)) {
+    // The installer goes where the person said, also on the host outside the machine.
+    if (const uint32_t code = Platform::allowHostFile(target); code != 0)
+        error = "cannot write " + target + ": " + systemErrorText(code);
+    if (!error.empty() || !writeFileInPlace(target, installer, stubPath, error)) {
         reportError(error, output);
         return kExitOutput;
     }
@@ -251,6 +256,11 @@ int runRead(const Arguments& arguments, CommandOutput& output) {
     int code = kExitSuccess;
     if (extracting) {
         const std::vector<std::string> aliases(arguments.positional.begin() + 1, arguments.positional.end());
+        // The files go where the person said, also on the host outside the machine.
+        if (const uint32_t allowed = Platform::allowHostFolder(option(arguments, "output")); allowed != 0) {
+            reportError("cannot write into " + option(arguments, "output") + ": " + systemErrorText(allowed), output);
+            return kExitOutput;
+        }
         code = extractFromInstaller(file, offset, aliases, all, option(arguments, "output"), output.out, errors[0]);
     } else {
         code = listWithOverrides(file, offset, output, errors);

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -117,6 +118,19 @@ TEST_F(PackCommandTest, AliasesThatAreNoPlainFileNameAreNeitherPackedNorExtracte
         EXPECT_FALSE(hostExists("drive_c/unsafe/out"));
         EXPECT_FALSE(hostExists("drive_c/unsafe/escape.txt"));
     }
+}
+
+TEST_F(PackCommandTest, OutputsNamedOnTheCommandLineMayLieOnTheHost) {
+    const std::string hostFolder = folder_ + "/host";
+    std::filesystem::create_directories(hostFolder);
+    std::string windows = "Z:" + hostFolder;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    const Run built = pack({"build", "-s", "C:\\sample\\stub.exe", "-d", "C:\\sample\\inner\\install.xml", "-o",
+                            windows + "\\inner.exe"});
+    ASSERT_EQ(built.code, 0) << built.err;
+    const Run extracted = pack({"extract", windows + "\\inner.exe", "--all", "-o", windows + "\\files"});
+    ASSERT_EQ(extracted.code, 0) << extracted.err;
+    EXPECT_TRUE(std::filesystem::exists(hostFolder + "/files/filesx.txt"));
 }
 
 TEST_F(PackCommandTest, PathsThatLeaveThePayloadFolderAreNotPacked) {
