@@ -70,6 +70,12 @@ int32_t writeDirectories(std::FILE* log, std::FILE* directories) {
 // refused the file, which ends the step; a file that does not open is only an error of the list.
 bool backUpFile(Installer& installer, BackupFile& backup, PStringPairArray& pairs, const std::string& path,
                 std::string& item) {
+    // A backup names files of the machine only: a record naming another is reported and passed over.
+    if (!isMachinePath(path.c_str())) {
+        item = "FAILED to back up " + path + ": the path is not on a drive of the machine";
+        addErrorText(installer, item.c_str());
+        return true;
+    }
     std::FILE* readable = KUtils::isDirectory(path.c_str()) ? nullptr : KUtils::fopenUtf8(path.c_str(), "rb");
     if (!readable) {
         item = "FAILED to back up " + path + ": File does not exist";
@@ -196,8 +202,8 @@ bool unpackApplicationBackup(Installer& installer, InstallerUI* ui, const Uninst
         std::string directory = line;
         while (!directory.empty() && (directory.back() == '\\' || directory.back() == '/'))
             directory.pop_back();
-        // The paths come from a file on disk: only absolute ones without dot components are made.
-        if (!isRestorablePath(directory.c_str())) {
+        // The paths come from a file on disk: only absolute ones on the machine's drives are made.
+        if (!isMachinePath(directory.c_str())) {
             if (!directory.empty())
                 logLine(installer, "ERROR: Refusing backup directory %s", line.c_str());
             continue;

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "actions/BackupFile.h"
 #include "core/PConsole.h"
 #include "description/InstallerUI.h"
 #include "platform/Files.h"
+#include "platform/Machine.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -166,6 +169,11 @@ bool RestoreRun::restoreRecord(const RecordHeader& header, bool post) {
         refused_ = true;
         return skipContent(header.size);
     }
+    if (!isMachinePath(path)) {
+        log("Refusing to restore %s: the path is not on a drive of the machine", path);
+        refused_ = true;
+        return skipContent(header.size);
+    }
     if (ui_)
         ui_->refreshUnlessInstalling();
     const uint32_t current = BackupFile::fileChecksum(path);
@@ -237,6 +245,17 @@ bool isRestorablePath(const char* path) {
             return false; // a trailing separator names a folder, not a file
     }
     return true;
+}
+
+bool isMachinePath(const char* path) {
+    if (!isRestorablePath(path) || ((path[0] == 'Z' || path[0] == 'z') && path[1] == ':'))
+        return false;
+    const std::shared_ptr<Platform::Machine> machine = Platform::Machine::current();
+    std::string host;
+    if (!machine || Platform::toHost(*machine, path, host) != 0)
+        return false;
+    const std::string& root = machine->root();
+    return host.size() > root.size() && host.compare(0, root.size(), root) == 0 && host[root.size()] == '/';
 }
 
 int32_t restoreBackup(BackupFile& backup, PConsole* logSink, InstallerUI* ui) {

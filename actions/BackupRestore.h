@@ -26,3 +26,8 @@ int32_t restoreBackup(BackupFile& backup, PConsole* logSink, InstallerUI* ui);
 // True for a path that a backup record may name: a drive path ("C:\...") or a network path
 // ("\\server\share\..."), with no "." or ".." component and no empty component.
 bool isRestorablePath(const char* path);
+
+// True for a path that a backup file or an action log may name: a restorable path on one of the current
+// machine's own drives (or shares), never on Z: (the host's files) or on a drive the machine does not
+// have, even where the host may be written.
+bool isMachinePath(const char* path);

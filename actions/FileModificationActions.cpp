@@ -54,13 +54,17 @@ bool expandWhole(const VariableManager& variables, const char* text, char* out, 
     return std::strlen(out) + 1 < size;
 }
 
-void writeModifyRecord(KUtils::ErrorRecord*& error, Wini& installer, PConsole& actionLog, const char* record) {
+void writeModifyRecord(KUtils::ErrorRecord*& error, Wini& installer, PConsole& actionLog, const char* record,
+                       InstallerUI* ui) {
     KUtils::ErrorRecord* unwritten = nullptr;
     if (!writeRecordText(unwritten, actionLog, ActionLog::kModifyFile, record))
         return;
     KUtils::releaseError(unwritten);
     logLine(installer.getLogSink(), "ERROR: Recording MODIFYFILE: %s", record);
     KUtils::pushError(error, kSource, -1, "Recording MODIFYFILE: %s", record);
+    // Unrecorded, the uninstallation would never take the added lines out again.
+    if (*record)
+        installer.undoFileModification(record, ui);
 }
 
 void applyFile(KUtils::ErrorRecord*& error, Wini& installer, int32_t child, PConsole& actionLog, InstallerUI* ui) {
@@ -83,7 +87,7 @@ void applyFile(KUtils::ErrorRecord*& error, Wini& installer, int32_t child, PCon
         logLine(installer.getLogSink(), "ERROR: Modifying files: \"%s\"", target);
         KUtils::pushError(error, kSource, -1, "Modifying files: \"%s\"", target);
     }
-    writeModifyRecord(error, installer, actionLog, PString::text(record) ? PString::text(record) : "");
+    writeModifyRecord(error, installer, actionLog, PString::text(record) ? PString::text(record) : "", ui);
     PString::release(record);
     if (ui)
         ui->appendRunningText(nullptr, true);

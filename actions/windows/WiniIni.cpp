@@ -7,6 +7,7 @@
 
 #include "actions/ActionLog.h"
 #include "actions/BackupFileSteps.h"
+#include "actions/BackupRestore.h"
 #include "actions/EnvironmentActionsLists.h"
 #include "core/IniFile.h"
 #include "description/InstallerUI.h"
@@ -122,6 +123,14 @@ bool Wini::undoIniValue(const char* fieldText, InstallerUI* ui) {
     const char* file = fields[1].c_str();
     const char* section = fields[2].c_str();
     const char* key = fields[3].c_str();
+    // An action log names files of the machine only; a record that names another is not carried out.
+    if (!isMachinePath(file)) {
+        if (PConsole* log = getLogSink())
+            log->print("ERROR: Refusing INI record outside the machine: %s", file);
+        reportLine(*this, ui, fields[0] == "REPLACE" ? "FAILED to restore " : "FAILED to remove ", file, section,
+                   key, true);
+        return false;
+    }
     std::string recorded;
     for (size_t index = 4; index < fields.size(); ++index)
         recorded += (index > 4 ? "\t" : "") + fields[index];

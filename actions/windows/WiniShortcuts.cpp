@@ -7,6 +7,7 @@
 #include <string>
 
 #include "actions/BackupFileSteps.h"
+#include "actions/BackupRestore.h"
 #include "actions/ShortcutActions.h"
 #include "description/InstallerUI.h"
 #include "platform/ErrorCodes.h"
@@ -106,7 +107,10 @@ bool Wini::removeShortcut(const char* fieldText, InstallerUI* ui) {
         return true;
     const size_t pathStart = tab == std::string::npos ? std::string::npos : text.find_first_not_of('\t', tab);
     const std::string path = pathStart == std::string::npos ? std::string() : text.substr(pathStart);
-    const uint32_t error = path.empty() ? Platform::ERROR_INVALID_PARAMETER : Platform::deleteFile(path);
+    // An action log names files of the machine only: never one of the host's, even where it may be written.
+    const uint32_t error = path.empty()                   ? Platform::ERROR_INVALID_PARAMETER
+                           : !isMachinePath(path.c_str()) ? Platform::ERROR_ACCESS_DENIED
+                                                          : Platform::deleteFile(path);
     reportShortcut(*this, ui, "Remove ", "FAILED to remove ", path.c_str(), error);
     return error == 0;
 }

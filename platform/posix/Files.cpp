@@ -265,9 +265,9 @@ uint32_t renameFile(std::string_view from, std::string_view to) {
 
 uint32_t replaceFile(std::string_view from, std::string_view to) {
     MappedPath source, target;
-    if (uint32_t error = mapPath(from, source); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(from, WriteTarget::Entry, source); error != ERROR_SUCCESS)
         return error;
-    if (uint32_t error = mapPath(to, target); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(to, WriteTarget::Entry, target); error != ERROR_SUCCESS)
         return error;
     if (isDriveOrShareRoot(*source.machine, from) || isDriveOrShareRoot(*target.machine, to))
         return ERROR_ACCESS_DENIED;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "actions/BackupFile.h"
 #include "actions/BackupFileChecksum.h"
 #include "description/InstallerRecords.h"
 #include "tests/actions/ActionLogTestSupport.h"
+#include "tests/support/HostSentinel.h"
 
 using BackupFileSteps = ActionLogMachine;
 
@@ -92,4 +94,18 @@ TEST_F(BackupFileSteps, ABackupThatCannotBeCreatedOrPutInPlaceFails) {
     ASSERT_EQ(machine_->lockPath("C:\\Temp2.bak.partial"), 0u);
     EXPECT_FALSE(installer.backupInstalledFiles(&ui, "C:\\Temp2.bak", "C:\\Temp2.dirs", "C:\\Old\\install.log"));
     EXPECT_FALSE(hostExists("drive_c/Temp2.bak"));
+}
+
+TEST_F(BackupFileSteps, ARecordNamingTheHostIsNotBackedUpButReported) {
+    const std::string hostFile = folder_ + "/secret.txt";
+    std::ofstream(hostFile) << "the host's own";
+    const std::string onHost = onDriveZ(hostFile);
+    writeHostFile("drive_c/Old/install.log", "C:\\Old\\install.xml\r\nC:\\Old\\backup.bak\r\nNUMVARS\t0\r\n"
+                                             "FILE\tOVER\t" + onHost + "\r\n");
+    RecordingUI ui;
+    ASSERT_TRUE(installer.backupInstalledFiles(&ui, "C:\\Temp1.bak", "C:\\Temp1.dirs", "C:\\Old\\install.log"));
+    ASSERT_EQ(installer.getErrorList()->count, 1);
+    EXPECT_EQ(std::string((*installer.getErrorList())[0].text),
+              "FAILED to back up " + onHost + ": the path is not on a drive of the machine");
+    EXPECT_EQ(readHostFile("drive_c/Temp1.bak").find("the host's own"), std::string::npos);
 }

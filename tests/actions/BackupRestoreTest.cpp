@@ -8,7 +8,9 @@
 
 #include "actions/BackupFile.h"
 #include "actions/BackupFileChecksum.h"
+#include "platform/HostAccess.h"
 #include "tests/actions/ActionLogTestSupport.h"
+#include "tests/support/HostSentinel.h"
 #include "tests/actions/BackupTestSupport.h"
 
 namespace {
@@ -131,6 +133,22 @@ TEST_F(BackupRestore, ARecordWhosePathIsNotAbsoluteOrClimbsIsRefusedAndTheOthers
     EXPECT_FALSE(hostExists("drive_c/evil.txt"));
     EXPECT_FALSE(hostExists("evil.txt"));
     EXPECT_FALSE(hostExists("drive_c/App/relative.txt"));
+}
+
+TEST_F(BackupRestore, ARecordNamingTheHostOrAMissingDriveIsRefusedEvenWhereTheHostMayBeWritten) {
+    HostSentinel sentinel(folder_ + "/sentinel");
+    // The person may have named this folder on the command line: a backup still may not name it.
+    ASSERT_EQ(Platform::allowHostFolder(onDriveZ(sentinel.folder())), 0u);
+    const std::string onHost = onDriveZ(sentinel.folder()) + "\\new.txt";
+    writeHostFile("drive_c/App/.keep", "");
+    writeHostFile("drive_c/backup.bak", kMagic + record(onHost, "planted") + record("Q:\\x.txt", "x") +
+                                            record("C:\\App\\good.txt", "good") + kEnd);
+    EXPECT_EQ(restore(), -1);
+    Platform::withdrawHostAllowances();
+    EXPECT_EQ(readHostFile("drive_c/App/good.txt"), "good");
+    EXPECT_EQ(sentinel.snapshot(), sentinel.before());
+    EXPECT_TRUE(contains(sink.lines(), "Refusing to restore " + onHost + ": the path is not on a drive of the machine"));
+    EXPECT_TRUE(contains(sink.lines(), "Refusing to restore Q:\\x.txt: the path is not on a drive of the machine"));
 }
 
 TEST_F(BackupRestore, ATargetThatCannotBeReplacedIsReportedAsNotRestoredAndKept) {

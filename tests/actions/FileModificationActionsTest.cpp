@@ -147,3 +147,11 @@ TEST_F(FileModificationActions, UndoReadsItsRecordWithoutRegardToCase) {
 }
 
 } // namespace
+
+TEST_F(FileModificationActions, AModificationWhoseRecordCannotBeWrittenIsUndoneAtOnceAndFails) {
+    writeHostFile(kTargetHost, "[Main]\nKey=1\n");
+    writeHostFile(kSourceHost, "1\n[Main]\n1\nAdded=1\n");
+    actionLog.full = true;
+    EXPECT_EQ(installer.applyFileModifications(actionLog, &ui), 1);
+    EXPECT_EQ(readHostFile(kTargetHost), "[Main]\nKey=1\n");
+}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/HostAccess.h"
 #include "tests/actions/EnvironmentTestMachine.h"
+#include "tests/support/HostSentinel.h"
 
 class WiniIni : public EnvironmentTestMachine {
 protected:
@@ -97,4 +99,15 @@ TEST_F(WiniIni, AReplacedValueIsRecordedWholeOrTheEntryIsLeftAlone) {
     writeHostFile(kHost, tooLong);
     EXPECT_FALSE(set("Data", "D:\\New", replaced));
     EXPECT_EQ(readHostFile(kHost), tooLong);
+}
+
+TEST_F(WiniIni, ARecordNamingTheHostIsRefusedEvenWhereTheHostMayBeWritten) {
+    HostSentinel sentinel(folder_ + "/sentinel", {"app.ini"});
+    const std::string file = onDriveZ(sentinel.folder()) + "\\app.ini";
+    ASSERT_EQ(Platform::allowHostFile(file), 0u);
+    EXPECT_FALSE(machineWide_.undoIniEntry(("REPLACE\t" + file + "\tPaths\tData\tplanted").c_str(), &ui_));
+    EXPECT_FALSE(machineWide_.undoIniEntry(("CREATE\t" + file + "\tPaths\tData\tx").c_str(), &ui_));
+    Platform::withdrawHostAllowances();
+    EXPECT_EQ(sentinel.snapshot(), sentinel.before());
+    EXPECT_EQ(ui_.runningText.back(), "FAILED to remove [Paths]/Data in " + file);
 }

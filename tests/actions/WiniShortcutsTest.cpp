@@ -6,6 +6,8 @@
 
 #include "actions/ShortcutActions.h"
 #include "platform/Files.h"
+#include "platform/HostAccess.h"
+#include "tests/support/HostSentinel.h"
 #include "tests/actions/SystemActionsTestSupport.h"
 
 using WiniShortcuts = SystemActionsMachine;
@@ -89,4 +91,15 @@ TEST_F(WiniShortcuts, AShortcutIsNeverMadeOverAnExistingFile) {
     EXPECT_EQ(readHostFile("drive_c/Users/Public/Desktop/notes.lnk"), "the user's own notes");
     EXPECT_EQ(readHostFile("drive_c/Users/Public/Desktop/site.url"),
               "[InternetShortcut]\r\nURL=https://mine.org\r\n");
+}
+
+TEST_F(WiniShortcuts, ARecordNamingTheHostIsRefusedEvenWhereTheHostMayBeWritten) {
+    HostSentinel sentinel(folder_ + "/sentinel");
+    const std::string victim = onDriveZ(sentinel.folder()) + "\\victim.txt";
+    // The person may have named this file on the command line: an action log still may not name it.
+    ASSERT_EQ(Platform::allowHostFile(victim), 0u);
+    EXPECT_FALSE(installer.removeShortcut(("CREATE\t" + victim).c_str(), &ui));
+    Platform::withdrawHostAllowances();
+    EXPECT_EQ(sentinel.snapshot(), sentinel.before());
+    EXPECT_EQ(ui.runningText.back(), "FAILED to remove shortcut " + victim + ": Access is denied.");
 }
