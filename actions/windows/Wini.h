@@ -185,8 +185,9 @@ public:
     bool openHelpURL() override;
     // Whether a present USB device has the hardware id "VID_vvvv&PID_pppp".
     bool isUsbDeviceAttached(uint16_t vendorId, uint16_t productId) override;
-    // The wait for a program started with "-stop" before its process is terminated.
-    static constexpr uint32_t kStopRequestWait = 10000;
+    // How long stopApplication gives a program started with "-stop" before its process is terminated
+    // (10 s unless set).
+    void setStopRequestWait(uint32_t milliseconds) { stopRequestWait_ = milliseconds; }
 
     // Shortcuts and firewall rules (WiniShortcuts.cpp, WiniFirewall.cpp; actions/ShortcutActions.h,
     // actions/FirewallActions.h). A shortcut failure line names the shortcut and the reason.
@@ -289,4 +290,5 @@ private:
     // Runs that are done; kept until the workers are joined, since a worker may still be returning from one.
     std::vector<std::unique_ptr<AsynchronousRunProgram::RunProgramThread>> finishedRuns_;
     std::mutex runLock_;
+    uint32_t stopRequestWait_ = 10000;
 };

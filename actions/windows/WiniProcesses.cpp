@@ -76,13 +76,13 @@ std::vector<Platform::ProcessEntry> findProcesses(const char* exeName, const cha
 
 // Starts the program with "-stop" and gives it a bounded time to end; one that is still running then is
 // terminated, so that no run outlives the stop.
-void askToStop(const std::string& imagePath) {
+void askToStop(const std::string& imagePath, uint32_t wait) {
     Platform::ProcessStartInfo start;
     start.commandLine = ProcessStart::buildCommandLine(imagePath.c_str(), "-stop", 0);
     Platform::Process request;
     if (Platform::startProcess(start, request) != 0)
         return;
-    if (request.wait(Wini::kStopRequestWait) == Platform::WAIT_TIMEOUT) {
+    if (request.wait(wait) == Platform::WAIT_TIMEOUT) {
         request.terminate(0);
         request.wait(Platform::kInfiniteWait);
     }
@@ -189,7 +189,7 @@ bool Wini::stopApplication(const char* exeName, bool askToStopFirst, const char*
     bool stopped = false;
     for (const Platform::ProcessEntry& process : findProcesses(exeName, directory, getLogSink())) {
         if (askToStopFirst)
-            askToStop(process.imagePath);
+            askToStop(process.imagePath, stopRequestWait_);
         if (Platform::terminateProcess(process.processId, 0) == Platform::ERROR_SUCCESS) {
             stopped = true;
             break;

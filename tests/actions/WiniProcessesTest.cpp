@@ -81,7 +81,7 @@ TEST_F(WiniProcesses, RunningProcessesAreFoundByNameAndFolderAndStopped) {
     installTestTool(host("drive_c/Other/tool.exe"));
     Platform::Process& sleeper = startSleeper("C:\\Tools\\tool.exe");
     // The process list shows the image once the program runs.
-    for (int i = 0; i < 200 && !installer.isAppRunning("TOOL.EXE", nullptr); ++i)
+    for (int i = 0; i < 200 && !installer.isAppRunning("TOOL.EXE", "C:\\Tools"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(installer.isAppRunning("TOOL.EXE", nullptr));
     EXPECT_TRUE(installer.isAppRunning("tool.exe", "c:/TOOLS"));
@@ -91,14 +91,30 @@ TEST_F(WiniProcesses, RunningProcessesAreFoundByNameAndFolderAndStopped) {
     EXPECT_FALSE(installer.isAppRunning("viewer.exe", nullptr));
     EXPECT_FALSE(installer.stopApplication("tool.exe", false, "C:\\Other"));
 
+    // Tools of other tests' machines run from Z:, so the folder keeps the stop to this machine's.
     KUtils::setEnvVariable("TEST_TOOL_RECORD", recordPath_.c_str());
-    EXPECT_TRUE(installer.stopApplication("tool.exe", true, nullptr));
+    EXPECT_TRUE(installer.stopApplication("tool.exe", true, "C:\\Tools"));
     EXPECT_EQ(sleeper.wait(5000), 0u);
     // The program was first asked to stop itself.
     const std::vector<ToolRun> recorded = runs();
     ASSERT_FALSE(recorded.empty());
     EXPECT_EQ(recorded.back().arguments, std::vector<std::string>{"-stop"});
-    EXPECT_FALSE(installer.stopApplication("tool.exe", false, nullptr));
+    EXPECT_FALSE(installer.stopApplication("tool.exe", false, "C:\\Tools"));
+}
+
+TEST_F(WiniProcesses, AProgramThatDoesNotEndWhenAskedToStopIsWaitedForOnlySoLong) {
+    Platform::Process& sleeper = startSleeper("C:\\Tools\\tool.exe");
+    for (int i = 0; i < 200 && !installer.isAppRunning("tool.exe", "C:\\Tools"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    KUtils::setEnvVariable("TEST_TOOL_SLEEP", "30000");
+    installer.setStopRequestWait(200);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(installer.stopApplication("tool.exe", true, "C:\\Tools"));
+    KUtils::setEnvVariable("TEST_TOOL_SLEEP", nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
+    EXPECT_EQ(sleeper.wait(5000), 0u);
+    // The "-stop" run was ended too: no tool is left running.
+    EXPECT_FALSE(installer.isAppRunning("tool.exe", "C:\\Tools"));
 }
 
 TEST_F(WiniProcesses, TheHelpPageAndUsbDevices) {

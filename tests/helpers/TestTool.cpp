@@ -19,6 +19,8 @@
 //     --timeout=MS        the limit of the waits that follow (default 30000)
 //     --sleep=MS          sleep that long
 //     --exit=N            exit with code N (default 0)
+// TEST_TOOL_SLEEP (milliseconds), when set, is slept before the steps: for runs whose arguments a test
+// cannot choose, such as a program started with "-stop".
 // Named events are those of the machine that TARVO_INSTALLER_MACHINE names (as the installer's own children
 // inherit it); without that variable they are refused ("event=NAME no machine"), so that a run with a
 // reduced environment never opens a machine of the host's user.
@@ -137,6 +139,8 @@ int main(int argc, char** argv) {
     Record record(recordPath);
     record.head(argc, argv, input);
 
+    if (const char* pause = std::getenv("TEST_TOOL_SLEEP"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::strtol(pause, nullptr, 10)));
     // The steps, in the order of their options.
     uint32_t timeout = 30000;
     for (int i = 1; i < argc; ++i) {
