@@ -74,9 +74,7 @@ TEST(CommandLineOverride, RefusesBlocksThatBreakTheirCountsOrRunPastTheirEnd) {
         Bytes bytes;
         int32_t code;
     };
-    const std::string head = std::string("_INSTALL_STATIC") + "_CMD_OVERRIDE_";
-    Bytes unwritten(head.begin(), head.end());
-    unwritten.resize(4096, 0);
+    const Bytes unwritten = Pack::unwrittenOverrideBlock();
     // A text that runs up to the last byte of the block without its NUL.
     Bytes runsPast = rawBlock(1, recordHead(0, 1, ""));
     std::fill(runsPast.begin() + 16, runsPast.end(), uint8_t('a'));

@@ -11,17 +11,6 @@ namespace {
 
 constexpr uint8_t kMagic[4] = {'I', 'C', 'O', '1'};
 
-// Put together at run time, so that this code's own executable never holds a block that could be taken
-// for a stub's.
-std::vector<uint8_t> unwrittenBlockHead() {
-    std::vector<uint8_t> head(kOverrideBlockSize, 0);
-    std::size_t at = 0;
-    for (const char* part : {"_INSTALL_STATIC", "_CMD_OVERRIDE_"})
-        for (; *part != '\0'; ++part)
-            head[at++] = static_cast<uint8_t>(*part);
-    return head;
-}
-
 std::string withoutDashes(const std::string& item) {
     std::size_t start = 0;
     while (start < 2 && start < item.size() && item[start] == '-')
@@ -123,6 +112,17 @@ std::string printable(const std::string& text) {
 
 } // namespace
 
+std::vector<uint8_t> unwrittenOverrideBlock() {
+    static constexpr const char* kParts[] = {"_INSTALL_STATIC", "_CMD_OVERRIDE_"};
+    std::vector<uint8_t> head(kOverrideBlockSize, 0);
+    std::size_t used = 0;
+    for (const char* part : kParts) {
+        for (const char* c = part; *c; ++c)
+            head[used++] = uint8_t(*c);
+    }
+    return head;
+}
+
 bool parseOverrideRule(const std::string& text, OverrideRule& rule, std::string& error) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) {
@@ -174,7 +174,7 @@ bool encodeOverrideBlock(const std::vector<OverrideRule>& rules, std::vector<uin
 }
 
 bool writeOverrideBlock(std::vector<uint8_t>& stub, const std::vector<OverrideRule>& rules, std::string& error) {
-    const std::vector<uint8_t> head = unwrittenBlockHead();
+    const std::vector<uint8_t> head = unwrittenOverrideBlock();
     const std::size_t position = find(stub, 0, head);
     if (position == std::string::npos) {
         error = "the stub has no unwritten command-line override block";
@@ -193,7 +193,7 @@ bool writeOverrideBlock(std::vector<uint8_t>& stub, const std::vector<OverrideRu
 
 OverrideBlockState readOverrideBlock(std::span<const uint8_t> bytes, std::vector<OverrideRule>& rules) {
     rules.clear();
-    if (find(bytes, 0, unwrittenBlockHead()) != std::string::npos)
+    if (find(bytes, 0, unwrittenOverrideBlock()) != std::string::npos)
         return OverrideBlockState::Unwritten;
     for (std::size_t at = find(bytes, 0, kMagic); at != std::string::npos; at = find(bytes, at + 1, kMagic)) {
         if (decodeBlock(bytes, at, rules))

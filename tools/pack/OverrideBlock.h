@@ -30,6 +30,10 @@ struct OverrideRule {
     std::vector<std::string> implications;  // at least one
 };
 
+// The block as an executable without rules carries it. Put together at run time, so that this code's own
+// executable never holds a block that could be taken for a stub's.
+std::vector<uint8_t> unwrittenOverrideBlock();
+
 // "CONDITIONS:IMPLICATIONS": two lists of options split at the first ":", items separated by ","; the
 // conditions may be empty (":gui=0,auto"). An item is an option as on the command line, its leading dashes
 // optional ("gui=0", "-gui=0", "auto"); an item cannot hold ",", and a condition cannot hold ":".

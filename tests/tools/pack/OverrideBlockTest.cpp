@@ -9,17 +9,10 @@ namespace {
 
 using testing::HasSubstr;
 
-std::vector<uint8_t> unwrittenBlock() {
-    const std::string head = std::string("_INSTALL_STATIC") + "_CMD_OVERRIDE_";
-    std::vector<uint8_t> block(head.begin(), head.end());
-    block.resize(Pack::kOverrideBlockSize, 0);
-    return block;
-}
-
 // A stub-like executable: some code bytes, the unwritten block, some more bytes.
 std::vector<uint8_t> executableWithBlock() {
     std::vector<uint8_t> bytes(700, 0x90);
-    const std::vector<uint8_t> block = unwrittenBlock();
+    const std::vector<uint8_t> block = Pack::unwrittenOverrideBlock();
     bytes.insert(bytes.end(), block.begin(), block.end());
     bytes.insert(bytes.end(), 300, 0xCC);
     return bytes;
@@ -107,7 +100,7 @@ class OverrideBlockCommand : public PackSample {};
 TEST_F(OverrideBlockCommand, BuildWritesTheRulesAndListShowsThem) {
     std::size_t marker = 0;
     std::vector<uint8_t> stub = PackCheck::makeStub(5000, PackCheck::allCapabilities(), marker);
-    const std::vector<uint8_t> block = unwrittenBlock();
+    const std::vector<uint8_t> block = Pack::unwrittenOverrideBlock();
     stub.insert(stub.end(), block.begin(), block.end());
     writeHostFile("drive_c/sample/blockstub.exe", std::string(stub.begin(), stub.end()));
     writeHostFile("drive_c/sample/simple.xml",
