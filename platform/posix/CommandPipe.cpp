@@ -37,10 +37,15 @@ bool namesFolder(std::string_view program) {
     return program.find_first_of("\\/:") != std::string_view::npos;
 }
 
-// The host folder of a working directory, or an errno value.
+// The host folder of a working directory, or an errno value. Without one, the child starts in the
+// emulated process's current folder while that exists (else where the host process is).
 int hostWorkingDirectory(std::string_view workingDirectory, std::string& hostOut) {
-    if (workingDirectory.empty())
+    if (workingDirectory.empty()) {
+        std::string current;
+        if (hostWorkingDirectory(".", current) == 0)
+            hostOut = std::move(current);
         return 0;
+    }
     MappedPath mapped;
     if (mapPath(std::string(workingDirectory), mapped) != ERROR_SUCCESS)
         return ENOENT;

@@ -1,5 +1,6 @@
 #include "platform/CommandPipe.h"
 
+#include "platform/Files.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <cerrno>
@@ -28,6 +29,15 @@ TEST_F(CommandPipe, TheProgramRunsInItsOwnWorkingDirectoryAndOursStaysAsItWas) {
     EXPECT_EQ(readAll(pipe), host("drive_c/Work") + "\n");
     EXPECT_EQ(closeCommandPipe(pipe), 0);
     EXPECT_EQ(std::filesystem::current_path(), ours);
+}
+
+TEST_F(CommandPipe, WithoutAWorkingDirectoryTheProgramStartsInTheEmulatedCurrentFolder) {
+    writeHostFile("drive_c/Work/keep", "");
+    ASSERT_EQ(setCurrentDirectory("C:\\Work"), 0u);
+    std::FILE* pipe = openCommandPipe(R"(Z:\bin\pwd)", "r");
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(readAll(pipe), host("drive_c/Work") + "\n");
+    EXPECT_EQ(closeCommandPipe(pipe), 0);
 }
 
 TEST_F(CommandPipe, AWorkingDirectoryThatIsNoFolderIsRefused) {

@@ -1,6 +1,7 @@
 #include "platform/Processes.h"
 
 #include "platform/ErrorCodes.h"
+#include "platform/Files.h"
 #include "tests/helpers/TestToolRecord.h"
 #include "tests/support/TemporaryMachine.h"
 
@@ -33,6 +34,17 @@ TEST_F(Processes, SplitsTheCommandLineByTheWindowsRulesInItsFolderWithRedirected
     ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
     EXPECT_EQ(exitCode, 0u);
     EXPECT_EQ(readHostFile("drive_c/out.txt"), host("drive_c/Work") + "\n[two words][a\"b]");
+}
+
+TEST_F(Processes, WithoutAWorkingDirectoryTheChildStartsInTheEmulatedCurrentFolder) {
+    writeHostFile("drive_c/Work/keep", "");
+    ASSERT_EQ(setCurrentDirectory("C:\\Work"), ERROR_SUCCESS);
+    ProcessStartInfo start;
+    start.commandLine = R"(Z:\bin\pwd)";
+    start.standardOutput = "out.txt";
+    uint32_t exitCode = 99;
+    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    EXPECT_EQ(readHostFile("drive_c/Work/out.txt"), host("drive_c/Work") + "\n");
 }
 
 TEST_F(Processes, GivesTheChildOnlyTheEnvironmentItIsGivenAndItsInput) {
