@@ -108,10 +108,8 @@ bool backUpFile(Installer& installer, BackupFile& backup, PStringPairArray& pair
 } // namespace
 
 void addErrorText(Installer& installer, const char* text) {
-    ErrorTextList* list = installer.getErrorList();
-    if (!list || !text || !list->setCount(list->count + 1))
-        return;
-    std::snprintf((*list)[list->count - 1].text, sizeof(ErrorText::text), "%s", text);
+    if (ErrorTextList* list = installer.getErrorList())
+        addErrorText(*list, text);
 }
 
 void showActionLine(Installer& installer, InstallerUI* ui, const char* line, bool failed, bool refresh) {

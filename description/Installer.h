@@ -226,6 +226,9 @@ public:
     virtual int32_t install(InstallerUI* ui);
     // The post-installation step; 0 for success.
     virtual int32_t createConfigFile(InstallerUI* ui);
+    // Uninstalls the legacy applications and the earlier installation of the product that the search of
+    // earlier installations found: 0 when nothing was to be done or all succeeded. May throw InstallerError.
+    virtual int32_t uninstallEarlierInstallations(InstallerUI* ui);
     // The variables recorded in the parsed action log set into the store. Returns `error`.
     virtual KUtils::ErrorRecord* initValuesFromLogFile(KUtils::ErrorRecord*& error);
     // The variables of the product's earlier installation (found through its uninstall registration) set

@@ -1,5 +1,7 @@
 #include "description/InstallerRecords.h"
 
+#include <cstdio>
+
 EarlierInstallation::EarlierInstallation(const EarlierInstallation& other) {
     *this = other;
 }
@@ -55,6 +57,12 @@ ExcludedVariable::~ExcludedVariable() {
 
 ParsedInstallationLog::~ParsedInstallationLog() {
     clear();
+}
+
+void addErrorText(ErrorTextList& list, const char* text) {
+    if (!text || !list.setCount(list.count + 1))
+        return;
+    std::snprintf(list[list.count - 1].text, sizeof(ErrorText::text), "%s", text);
 }
 
 void ParsedInstallationLog::clear() {

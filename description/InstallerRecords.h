@@ -15,6 +15,9 @@ struct ErrorText {
 };
 using ErrorTextList = GrowableArray<ErrorText>;
 
+// Appends a copy of the text, cut to 1,559 bytes; a null text (or no memory) adds nothing.
+void addErrorText(ErrorTextList& list, const char* text);
+
 // An earlier installation of the product or of a legacy application.
 struct EarlierInstallation {
     static constexpr int32_t kManualUninstallation = 1; // bit of `kind`

@@ -27,6 +27,11 @@ int32_t Installer::createConfigFile(InstallerUI*) {
     return -1;
 }
 
+int32_t Installer::uninstallEarlierInstallations(InstallerUI*) {
+    logMessage("ERROR: %s (uninstallation of earlier installations)", kNotAvailable);
+    return -1;
+}
+
 int32_t Installer::uninstallWithInstaller(InstallerUI*, const char*, const char*, bool) {
     return -1;
 }

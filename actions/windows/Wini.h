@@ -18,6 +18,7 @@
 
 #include "actions/ActionLogReader.h"
 #include "actions/BackupFileSteps.h"
+#include "actions/DialogStepServices.h"
 #include "actions/RegistryActions.h"
 #include "description/Installer.h"
 #include "platform/Registry.h"
@@ -271,6 +272,19 @@ public:
     // variables; every item is reported, failures also in the error list. The log keeps what failed and its
     // lines that are no item, and is deleted when nothing is left. Always 0; nothing at all without a log.
     int32_t runCleanup(InstallerUI* ui);
+
+    // Services of the special dialogs (actions/DialogStepServices.h, actions/RunningApplications.cpp).
+    // The earlier installations uninstalled: its result; an InstallerError (or any GenericError) it throws
+    // is logged, shown, added to the error list and gives 1. A non-zero result sets UninstallError to "1".
+    int32_t uninstallPrevious(InstallerUI* ui);
+    // Appends a device for each TestUsb child of the dialog whose condition holds and whose VID and PID
+    // (hexadecimal) are both non-zero; "AttachUSB" dialogs want them attached, others detached.
+    void testUsb(std::vector<UsbTestItem>& items, const DialogRecord& dialog);
+    // The heading and every text of the list in the running text, the buffer shown every 32 entries.
+    void showInstallationErrors(const ErrorTextList* list, InstallerUI* ui, const char* heading);
+    // The dialog's TerminateApp, TerminateSequence and TestApp children whose conditions hold, in order;
+    // `applications` is emptied first and receives the TestApp entries.
+    void terminateApps(std::vector<RunningApplication>& applications, const DialogRecord& dialog, InstallerUI* ui);
 
 protected:
     // The place text of the root of this product's keys: HKEY_LOCAL_MACHINE when machine-wide.

@@ -1,5 +1,6 @@
-// Fixture of the shortcut and firewall tests: a Windows installer inside a temporary machine with a given
-// description, a log sink, an action-log sink and a user interface that keep their lines, and an error list.
+// Fixture of the system-action tests: a Windows installer (or a kind of it) inside a temporary machine with a
+// given description, a log sink, an action-log sink and a user interface that keep their lines, and an error
+// list.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +10,8 @@
 
 #include "tests/actions/ActionLogTestSupport.h"
 
-class SystemActionsMachine : public TemporaryMachine {
+template <class InstallerKind>
+class SystemActionsMachineOf : public TemporaryMachine {
 protected:
     void SetUp() override {
         TemporaryMachine::SetUp();
@@ -46,9 +48,11 @@ protected:
         return texts;
     }
 
-    Wini installer{true};
+    InstallerKind installer{true};
     LineSink log;
     LineSink actionLog;
     RecordingUI ui;
     ErrorTextList errors{16};
 };
+
+using SystemActionsMachine = SystemActionsMachineOf<Wini>;
