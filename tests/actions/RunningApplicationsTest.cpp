@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +32,19 @@ protected:
         Platform::ProcessStartInfo start;
         start.commandLine = "\"" + windowsPath + "\" --sleep=30000";
         ASSERT_EQ(Platform::startProcess(start, process), 0u);
+        // The process list shows the tool's image once the program runs.
+        for (int attempt = 0; attempt < 500 && !showsTool(process.processId()); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    static bool showsTool(uint32_t processId) {
+        std::vector<Platform::ProcessEntry> processes;
+        Platform::listProcesses(processes);
+        for (const Platform::ProcessEntry& entry : processes) {
+            if (entry.processId == processId)
+                return entry.imagePath.size() >= 8 && entry.imagePath.compare(entry.imagePath.size() - 8, 8, "tool.exe") == 0;
+        }
+        return false;
     }
 
     Platform::Process onMachine;
@@ -59,8 +74,7 @@ TEST_F(RunningApplications, ADirectoryNarrowsWhichProgramIsStopped) {
     std::vector<RunningApplication> applications;
     installer.terminateApps(applications, dialog, &ui);
     EXPECT_EQ(onMachine.wait(200), Platform::WAIT_TIMEOUT);
-    describeDialog("RunningApps", "<TerminateApp Directory='c:/TOOLS'>tool.exe</TerminateApp>");
-    installer.terminateApps(applications, dialog, &ui);
+    EXPECT_TRUE(installer.stopApplication("tool.exe", false, "c:/TOOLS"));
     EXPECT_EQ(onMachine.wait(5000), 0u);
 }
 
