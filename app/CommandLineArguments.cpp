@@ -6,6 +6,7 @@
 
 #include "app/CommandLineOverride.h"
 #include "app/CommandLinePaths.h"
+#include "core/CommandLinePath.h"
 #include "app/DebugLog.h"
 #include "core/CmdParamList.h"
 #include "core/PConsole.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-// A text value, cut to the field; a path as the machine takes it (commandLinePath).
+// A text value, cut to the field; a path as the machine takes it (KUtils::commandLinePath).
 void copyText(char (&field)[CommandLineArguments::kTextSize], const char* value, bool isPath) {
-    const std::string path = isPath ? commandLinePath(value) : std::string(value ? value : "");
+    const std::string path = isPath ? KUtils::commandLinePath(value) : std::string(value ? value : "");
     const size_t length = std::min(path.size(), CommandLineArguments::kTextSize - 1);
     std::memcpy(field, path.data(), length);
     field[length] = '\0';

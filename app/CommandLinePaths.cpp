@@ -1,17 +1,10 @@
 #include "app/CommandLinePaths.h"
 
-#include <algorithm>
-
 #include "app/CommandLineArguments.h"
 #include "core/PConsole.h"
-#include "core/SystemUtilsPaths.h"
 #include "platform/HostAccess.h"
 
 namespace {
-
-bool isRelative(const std::string& path) {
-    return !path.empty() && path[0] != '\\' && !KUtils::isAbsolutePath(path.c_str());
-}
 
 void allow(uint32_t (*allowPlace)(std::string_view), const char* path, PConsole* log) {
     if (!*path)
@@ -21,22 +14,6 @@ void allow(uint32_t (*allowPlace)(std::string_view), const char* path, PConsole*
 }
 
 } // namespace
-
-std::string commandLinePath(const char* value) {
-    std::string path = value ? value : "";
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    std::string base;
-    if (!isRelative(path) || Platform::getHostCurrentDirectory(base) != 0)
-        return path;
-    PString* absolute = nullptr;
-    KUtils::makeAbsolutePath(absolute, path.c_str(), base.c_str());
-    if (PString::text(absolute))
-        path = PString::text(absolute);
-    PString::release(absolute);
-    return path;
-}
 
 void allowCommandLinePaths(const CommandLineArguments& arguments, PConsole* log) {
     if (arguments.hasConfigFile)

@@ -1,5 +1,6 @@
 #include "tools/pack/PackCommand.h"
 
+#include "core/CommandLinePath.h"
 #include "platform/HostAccess.h"
 #include "tools/pack/ErrorText.h"
 #include "tools/pack/FolderPackage.h"
@@ -32,12 +33,14 @@ struct OptionSpec {
     const char* name;
     char shortName;
     bool takesValue;
+    bool isPath = false;  // read as the person typed it: relative to the folder the tool was started in
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"stub", 's', true},    {"description", 'd', true}, {"payload", 'p', true}, {"output", 'o', true},
-    {"data", 0, true},      {"header", 0, true},        {"stripes", 0, true},   {"level", 0, true},
-    {"offset", 0, true},    {"all", 0, false},          {"help", 'h', false},   {"override", 0, true},
+    {"stub", 's', true, true}, {"description", 'd', true, true}, {"payload", 'p', true, true},
+    {"output", 'o', true, true}, {"data", 0, true},     {"header", 0, true},
+    {"stripes", 0, true},      {"level", 0, true},      {"offset", 0, true},
+    {"all", 0, false},         {"help", 'h', false},    {"override", 0, true},
 };
 
 const OptionSpec* findOption(const std::string& argument) {
@@ -75,13 +78,17 @@ bool parseArguments(const std::vector<std::string>& list, Arguments& arguments, 
                 error = "the option --" + std::string(spec->name) + " takes no value";
                 return false;
             }
+            if (spec->isPath)
+                value = KUtils::commandLinePath(value->c_str());
             arguments.options[spec->name] = value.value_or("");
             if (spec->name == std::string_view("override"))
                 arguments.overrides.push_back(*value);
         } else if (arguments.command.empty()) {
             arguments.command = argument;
         } else {
-            arguments.positional.push_back(argument);
+            // The first word after list or extract is the installer file; the rest are aliases.
+            const bool isFile = arguments.positional.empty() && arguments.command != "build";
+            arguments.positional.push_back(isFile ? KUtils::commandLinePath(argument.c_str()) : argument);
         }
     }
     return true;

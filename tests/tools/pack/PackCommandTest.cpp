@@ -133,6 +133,22 @@ TEST_F(PackCommandTest, OutputsNamedOnTheCommandLineMayLieOnTheHost) {
     EXPECT_TRUE(std::filesystem::exists(hostFolder + "/files/filesx.txt"));
 }
 
+TEST_F(PackCommandTest, PathsTypedOnTheCommandLineStartFromTheFolderTheToolRunsIn) {
+    // A person types host paths, absolute or relative to their shell's folder.
+    const std::string hostFolder = folder_ + "/work";
+    std::filesystem::create_directories(hostFolder);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(hostFolder);
+    const Run built = pack({"build", "-s", host("drive_c/sample/stub.exe"), "-d",
+                            host("drive_c/sample/inner/install.xml"), "-o", "inner.exe"});
+    const Run extracted = pack({"extract", "inner.exe", "--all", "-o", "files"});
+    std::filesystem::current_path(before);
+    ASSERT_EQ(built.code, 0) << built.err;
+    ASSERT_EQ(extracted.code, 0) << extracted.err;
+    EXPECT_TRUE(std::filesystem::exists(hostFolder + "/inner.exe"));
+    EXPECT_TRUE(std::filesystem::exists(hostFolder + "/files/filesx.txt"));
+}
+
 TEST_F(PackCommandTest, PathsThatLeaveThePayloadFolderAreNotPacked) {
     writeHostFile("drive_c/secret.txt", "not to be packed");
     for (const char* path : {"../secret.txt", "sub\\..\\..\\secret.txt"}) {
