@@ -5,6 +5,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/posix/Confinement.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/HostPath.h"
 #include "platform/posix/PathCache.h"
@@ -195,6 +196,9 @@ uint32_t Machine::create(unsigned userId) {
         std::string host;
         if (uint32_t error = toHost(*this, folder(place.folder), host); error != ERROR_SUCCESS)
             return error;
+        // A standard folder that an installation replaced by a link that leads out is not filled through it.
+        if (confineWrite(*this, folder(place.folder), host, WriteTarget::Entry) != ERROR_SUCCESS)
+            continue;
         if (uint32_t error = createHostDirectories(host); error != ERROR_SUCCESS)
             return error;
     }

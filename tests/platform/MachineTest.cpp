@@ -63,12 +63,22 @@ TEST_F(MachineLayout, KeepsTheUserSidWhenOpenedAgain) {
 
 TEST_F(MachineLayout, KeepsDrivesThatAreAlreadyThere) {
     std::filesystem::remove(host("dosdevices/c:"));
-    std::filesystem::create_directories(folder_ + "/elsewhere");
-    std::filesystem::create_directory_symlink(folder_ + "/elsewhere", host("dosdevices/c:"));
+    std::filesystem::create_directories(host("elsewhere"));
+    std::filesystem::create_directory_symlink(host("elsewhere"), host("dosdevices/c:"));
     std::shared_ptr<Machine> again;
     ASSERT_EQ(Machine::open(machine_->root(), again), ERROR_SUCCESS);
-    EXPECT_EQ(std::filesystem::read_symlink(host("dosdevices/c:")), folder_ + "/elsewhere");
-    EXPECT_TRUE(std::filesystem::is_directory(folder_ + "/elsewhere/Program Files"));
+    EXPECT_EQ(std::filesystem::read_symlink(host("dosdevices/c:")), host("elsewhere"));
+    EXPECT_TRUE(std::filesystem::is_directory(host("elsewhere/Program Files")));
+}
+
+// A drive whose folder lies outside the machine's root is no drive of the machine: nothing is written there.
+TEST_F(MachineLayout, FillsNoDriveOutsideItsRoot) {
+    std::filesystem::remove(host("dosdevices/c:"));
+    std::filesystem::create_directories(folder_ + "/outside");
+    std::filesystem::create_directory_symlink(folder_ + "/outside", host("dosdevices/c:"));
+    std::shared_ptr<Machine> again;
+    ASSERT_EQ(Machine::open(machine_->root(), again), ERROR_SUCCESS);
+    EXPECT_TRUE(std::filesystem::is_empty(folder_ + "/outside"));
 }
 
 TEST_F(MachineLayout, MakingAMachineCurrentNamesItForChildProcesses) {
