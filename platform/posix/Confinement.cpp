@@ -72,8 +72,7 @@ std::vector<std::string> findMachineDrives(const Machine& machine) {
 }
 
 std::vector<std::string> machineDrives(const Machine& machine) {
-    return machine.pathCache().drives(machine.root(), machine.dosDevicesPath(),
-                                      [&machine] { return findMachineDrives(machine); });
+    return machine.pathCache().drives(machine.dosDevicesPath(), [&machine] { return findMachineDrives(machine); });
 }
 
 // Where `host` lands, from the resolved folder that holds it where the cache knows it.
@@ -82,11 +81,12 @@ uint32_t landingOf(const Machine& machine, const std::string& host, bool followL
         host == "/" ? std::nullopt : machine.pathCache().resolvedFolder(hostParentDirectory(host));
     if (!folder)
         return resolveLanding(host, followLast, landingOut);
+    // Only a link at the end that is to be followed lands elsewhere than in its folder.
     struct stat status {};
-    if (::lstat(host.c_str(), &status) == 0) {
-        if (S_ISLNK(status.st_mode) && followLast)
+    if (followLast && ::lstat(host.c_str(), &status) == 0) {
+        if (S_ISLNK(status.st_mode))
             return resolveLanding(host, followLast, landingOut);
-    } else if (errno != ENOENT) {
+    } else if (followLast && errno != ENOENT) {
         return errorFromErrno(errno);
     }
     landingOut = joinHostPath(*folder, hostFileName(host));

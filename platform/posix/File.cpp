@@ -81,7 +81,10 @@ uint32_t File::open(std::string_view path, const FileOpenOptions& options) {
     if (options.disposition == FileDisposition::TruncateExisting && options.access == FileAccess::Read)
         return ERROR_INVALID_PARAMETER;
     if (changesContent(options) || createsFile(options)) {
-        if (uint32_t error = confineWrite(*mapped.machine, path, mapped.host, WriteTarget::Contents))
+        // An exclusive creation follows no link at the end: it fails on whatever has the name.
+        const WriteTarget target =
+            options.disposition == FileDisposition::CreateNew ? WriteTarget::Entry : WriteTarget::Contents;
+        if (uint32_t error = confineWrite(*mapped.machine, path, mapped.host, target))
             return error;
     }
     if (changesContent(options) && mapped.isLocked())

@@ -232,8 +232,14 @@ uint32_t renameFile(std::string_view from, std::string_view to) {
         return pathErrorFromErrno(errno, source.host);
     if (source.isLocked())
         return ERROR_SHARING_VIOLATION;
+    const bool structural = S_ISDIR(sourceStatus.st_mode) || S_ISLNK(sourceStatus.st_mode);
     std::string destination = target.host;
-    if (::lstat(destination.c_str(), &targetStatus) == 0) {
+    // The rename itself tells whether the target exists; only then is it looked at.
+    int failure = destination == source.host ? EEXIST
+                                             : renameHostEntry(*source.machine, source.host, destination, structural);
+    if (failure == EEXIST) {
+        if (::lstat(destination.c_str(), &targetStatus) != 0)
+            return ERROR_ALREADY_EXISTS;
         bool sameEntry = targetStatus.st_dev == sourceStatus.st_dev &&
                          targetStatus.st_ino == sourceStatus.st_ino &&
                          hostParentDirectory(destination) == hostParentDirectory(source.host) &&
@@ -244,9 +250,8 @@ uint32_t renameFile(std::string_view from, std::string_view to) {
         destination = joinHostPath(hostParentDirectory(source.host), lastWindowsComponent(to));
         if (destination == source.host)
             return ERROR_SUCCESS;
+        failure = renameHostEntry(*source.machine, source.host, destination, structural);
     }
-    int failure = renameHostEntry(*source.machine, source.host, destination, S_ISDIR(sourceStatus.st_mode) ||
-                                                                             S_ISLNK(sourceStatus.st_mode));
     if (failure == 0)
         return ERROR_SUCCESS;
     if (failure == EEXIST)

@@ -44,6 +44,11 @@ MachineSettings::MachineSettings(std::string hostFile) : hostFile_(std::move(hos
 
 void MachineSettings::refresh() const {
     struct stat status {};
+    // Most calls find the file unchanged: one look at it tells.
+    if (loaded_ && ::stat(hostFile_.c_str(), &status) == 0 && fileSize_ == status.st_size &&
+        fileInode_ == status.st_ino &&
+        fileChangedNanoseconds_ == static_cast<int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec)
+        return;
     int fd = ::open(hostFile_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         entries_.clear();

@@ -182,36 +182,19 @@ std::optional<std::string> PathCache::resolvedFolder(const std::string& folder) 
     return landing;
 }
 
-namespace {
-
-struct DriveStamps {
-    FolderStamp root;
-    FolderStamp links;
-};
-
-std::shared_ptr<DriveStamps> driveStampsOf(const std::string& root, const std::string& links) {
-    std::optional<FolderStamp> rootStamp = stampOf(root);
-    std::optional<FolderStamp> linksStamp = stampOf(links);
-    if (!rootStamp || !linksStamp)
-        return nullptr;
-    return std::make_shared<DriveStamps>(DriveStamps{*rootStamp, *linksStamp});
-}
-
-} // namespace
-
-std::vector<std::string> PathCache::drives(const std::string& root, const std::string& links,
+std::vector<std::string> PathCache::drives(const std::string& links,
                                            const std::function<std::vector<std::string>()>& find) {
     // Taken before the drives are found: a change meanwhile makes the next call find them again.
-    std::shared_ptr<DriveStamps> now = driveStampsOf(root, links);
+    std::optional<FolderStamp> now = stampOf(links);
     {
         std::lock_guard guard(lock_);
-        auto* then = static_cast<const DriveStamps*>(driveStamps_.get());
-        if (now && then && then->root == now->root && then->links == now->links)
+        auto* then = static_cast<const FolderStamp*>(driveLinksStamp_.get());
+        if (now && then && *then == *now)
             return drives_;
     }
     std::vector<std::string> found = find();
     std::lock_guard guard(lock_);
-    driveStamps_ = now;
+    driveLinksStamp_ = now ? std::make_shared<FolderStamp>(*now) : nullptr;
     drives_ = found;
     return found;
 }

@@ -45,10 +45,10 @@ public:
     // nothing when it is no folder that exists.
     std::optional<std::string> resolvedFolder(const std::string& folder);
 
-    // The folders of a machine's drives as `find` finds them, found again only when the machine's root or
-    // its folder of drive links changed.
-    std::vector<std::string> drives(const std::string& root, const std::string& links,
-                                    const std::function<std::vector<std::string>()>& find);
+    // The folders of a machine's drives as `find` finds them, found again when the folder of its drive
+    // links changed. They are real paths, and so are the places a write is judged by: a drive folder that
+    // was replaced meanwhile can only refuse a write, never let one out of the folders below it.
+    std::vector<std::string> drives(const std::string& links, const std::function<std::vector<std::string>()>& find);
 
     // Forgets the listings at and below `hostPath` and every mapped and resolved folder: a folder or a
     // link was renamed, removed or made, so a prefix may lead elsewhere now.
@@ -97,7 +97,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Listing>> listings_;
     std::unordered_map<std::string, KnownFolder> mappedFolders_;
     std::unordered_map<std::string, KnownFolder> resolvedFolders_;
-    std::shared_ptr<void> driveStamps_; // the stamps of the root and of its drive links, when drives_ was found
+    std::shared_ptr<void> driveLinksStamp_; // the stamp of the drive links' folder when drives_ was found
     std::vector<std::string> drives_;
     size_t cachedNames_ = 0; // names held by all listings, approximately: bounds the memory
     std::atomic<uint64_t> listingReads_{0};

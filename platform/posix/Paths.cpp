@@ -170,16 +170,16 @@ uint32_t parseAbsolute(std::string_view path, WindowsPath& out) {
 
 std::optional<std::string> driveTarget(const Machine& machine, char drive) {
     std::string link = machine.dosDevicesPath() + "/" + std::string(1, drive) + ":";
-    struct stat status {};
-    if (::lstat(link.c_str(), &status) != 0)
-        return std::nullopt;
-    if (S_ISDIR(status.st_mode))
-        return link;
-    if (!S_ISLNK(status.st_mode))
-        return std::nullopt;
-    std::vector<char> target(static_cast<size_t>(status.st_size > 0 ? status.st_size : 4096) + 1);
+    // Drives are links but for a folder put there by hand: the link is read first.
+    std::vector<char> target(4096);
     ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<size_t>(length) >= target.size())
+    if (length < 0) {
+        struct stat status {};
+        if (errno == EINVAL && ::lstat(link.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            return link;
+        return std::nullopt;
+    }
+    if (length == 0 || static_cast<size_t>(length) >= target.size())
         return std::nullopt;
     std::string_view text(target.data(), static_cast<size_t>(length));
     return text.front() == '/' ? normalHostPath(text)
