@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/PConsole.h"
+#include "core/SystemUtilsFiles.h"
 #include "description/ControlVariables.h"
 #include "description/Installer.h"
 #include "description/InstallerRecords.h"
@@ -106,14 +107,7 @@ int32_t writeLogVariables(Installer& installer, PConsole& sink) {
 }
 
 bool readLine(std::FILE* file, std::string& line) {
-    line.clear();
-    char chunk[kLineBufferSize];
-    while (std::fgets(chunk, sizeof chunk, file)) {
-        line += chunk;
-        if (line.back() == '\n')
-            return true;
-    }
-    return !line.empty();
+    return KUtils::readWholeLine(file, line);
 }
 
 const char* recordFieldText(const char* line) {

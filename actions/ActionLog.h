@@ -104,9 +104,8 @@ int32_t writeLogVariables(Installer& installer, PConsole& sink);
 // log (%s)", "ERROR: No variables in action file", "ERROR: Writing new action file (%s)".
 void rewriteLogVariables(Installer& installer);
 
-// The one line reader of the action log and of the files written beside it: the next line whole, however
-// long, with its line end; false at the end of the file with nothing read. (A line read in pieces would
-// let the tail of a long field pass for a record of its own.)
+// The one line reader of the action log and of the files written beside it (KUtils::readWholeLine): the
+// next line whole, however long, with its line end; false at the end of the file with nothing read.
 bool readLine(std::FILE* file, std::string& line);
 
 // The field text of a record: what follows its kind and the run of TABs after it (the end of the line

@@ -75,6 +75,17 @@ std::FILE* fopenUtf8(const char* path, const char* mode) {
     return Platform::openCFile(path, mode);
 }
 
+bool readWholeLine(std::FILE* file, std::string& line) {
+    line.clear();
+    char chunk[4096];
+    while (file && std::fgets(chunk, sizeof chunk, file)) {
+        line += chunk;
+        if (line.back() == '\n')
+            return true;
+    }
+    return !line.empty();
+}
+
 bool fileExists(const char* path) {
     return path && *path && Platform::fileExists(path);
 }

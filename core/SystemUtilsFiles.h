@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "core/ErrorChain.h"
 #include "core/GrowableArray.h"
@@ -22,6 +23,12 @@ inline constexpr size_t kMaxPath = 260;
 // Opens a C stream (modes as the run time's: "r", "w", "a", "+", "b", "t", "x"; text unless "b"), shared;
 // null on failure with errno set.
 std::FILE* fopenUtf8(const char* path, const char* mode);
+
+// The next line of a stream whole, however long, with its line end ("\n", and a "\r" before it when the
+// stream keeps it); false at the end of the stream with nothing read. The one reader of the action log
+// and the files written beside it: a line read in pieces would let the tail of a long field pass for a
+// line of its own.
+bool readWholeLine(std::FILE* file, std::string& line);
 
 // True when the attributes of the path can be read (a file, folder or link).
 bool fileExists(const char* path);

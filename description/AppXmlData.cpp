@@ -5,10 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "core/InstallerFileUtils.h"
 #include "core/Pxml.h"
+#include "core/SystemUtilsFiles.h"
 
 namespace {
 
@@ -31,15 +32,14 @@ KUtils::ErrorRecord* readDescriptionPath(KUtils::ErrorRecord*& error, const char
         PString::release(text);
         return error;
     }
-    char line[kLineSize] = {};
-    if (!std::fgets(line, sizeof line, log)) {
+    std::string line;
+    if (!KUtils::readWholeLine(log, line)) {
         std::fclose(log);
         return KUtils::makeError(error, kSource, -1, "Could not read the installation log file");
     }
-    size_t length = std::strlen(line);
-    while (length > 0 && isTrailingBlank(line[length - 1]))
-        line[--length] = '\0';
-    PString::fromText(path, line);
+    while (!line.empty() && isTrailingBlank(line.back()))
+        line.pop_back();
+    PString::fromText(path, line.c_str());
     std::fclose(log);
     return error;
 }

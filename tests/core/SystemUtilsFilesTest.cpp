@@ -174,3 +174,24 @@ TEST_F(SystemUtilsFiles, OpeningFailuresSetErrno) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SystemUtilsFiles, LinesOfAnyLengthAreReadWhole) {
+    const std::string longLine(10000, 'x');
+    writeHostFile("drive_c/lines.txt", longLine + "\r\nshort\nlast");
+    std::FILE* file = KUtils::fopenUtf8("C:\\lines.txt", "rb");
+    ASSERT_NE(file, nullptr);
+    std::string line;
+    ASSERT_TRUE(KUtils::readWholeLine(file, line));
+    EXPECT_EQ(line, longLine + "\r\n");
+    ASSERT_TRUE(KUtils::readWholeLine(file, line));
+    EXPECT_EQ(line, "short\n");
+    ASSERT_TRUE(KUtils::readWholeLine(file, line));
+    EXPECT_EQ(line, "last");
+    EXPECT_FALSE(KUtils::readWholeLine(file, line));
+    EXPECT_EQ(line, "");
+    std::fclose(file);
+}
+
+} // namespace

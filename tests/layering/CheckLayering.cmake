@@ -6,7 +6,8 @@
 
 set(ranks
   "platform=0" "platform/posix=0" "core=10" "package=20" "tools/pack=25" "description=30" "actions=40"
-  "actions/windows=40" "app=50" "console=60" "gui=60" "gui/text=60" "controls=70")
+  "actions/windows=40" "app=50" "console=60" "gui=60" "gui/text=60" "gui/image=60" "gui/scale=60"
+  "controls=70" "controls/pixels=70")
 set(system_headers
   "unistd\\.h" "strings\\.h" "fcntl\\.h" "sys/[a-z_/]+\\.h" "dirent\\.h" "pthread\\.h" "dlfcn\\.h" "termios\\.h"
   "spawn\\.h" "semaphore\\.h" "poll\\.h" "pwd\\.h" "grp\\.h" "glob\\.h" "fnmatch\\.h" "libgen\\.h" "sched\\.h"
