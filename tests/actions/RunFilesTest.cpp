@@ -172,13 +172,18 @@ TEST_F(RunFiles, FileActionsReportTheirResults) {
 }
 
 TEST_F(RunFiles, AFileThePackageCannotGiveFailsTheTagButTheOtherActionsRun) {
+    writeHostFile("drive_c/locked.txt", "in use");
+    ASSERT_EQ(machine_->lockPath("C:\\locked.txt"), 0u);
     load("<PostInstall><CreateFile Dest='C:\\Out' FileMod='0x1ff' ResultVariable='K'>missing</CreateFile>"
+         "<RemoveFile ResultVariable='L'>C:\\locked.txt</RemoveFile>"
          "<CreateFile Dest='C:\\Out' FileMod='rw' ResultVariable='K2'>missing</CreateFile>"
          "<RemoveFile ResultVariable='F'>C:\\gone.txt</RemoveFile></PostInstall>");
     EXPECT_EQ(installer.runFiles(nullptr, "PostInstall"), 1);
     EXPECT_EQ(variable("K"), "1");
     EXPECT_EQ(variable("K2"), "1");
     EXPECT_EQ(variable("F"), "0");
+    EXPECT_EQ(variable("L"), "1");
+    EXPECT_TRUE(logHas("ERROR: Remove file could not remove file \"C:\\locked.txt\"!")) << log.text;
     EXPECT_TRUE(logHas("WARNING: Failed to parse file modification - provided string: rw")) << log.text;
 }
 
