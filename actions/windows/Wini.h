@@ -1,8 +1,8 @@
 // Wini: the Windows kind of the installer, which carries out the installer's system operations on the
-// machine: temporary names, embedded installers, the registry reads of the default values and triggers, and
-// the queries of the uninstall registration (the entries of the Uninstall key, kUninstallKey, under
-// HKEY_LOCAL_MACHINE for a machine-wide installer, else under HKEY_CURRENT_USER).
-// Operations it does not carry out yet keep the answers of Installer.
+// machine: temporary names, embedded installers, the registry reads of the default values and triggers, the
+// registry and run-files actions, program runs and the running processes, and the uninstall registration
+// (the entries of the Uninstall key, kUninstallKey, under HKEY_LOCAL_MACHINE for a machine-wide installer,
+// else under HKEY_CURRENT_USER). Operations it does not carry out yet keep the answers of Installer.
 //
 //   Wini installer(debugLevel, gui, ignoreErrors, true);       // application control: machine-wide
 //   char log[Installer::kPathSize];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "platform/MachineSettings.h"
 #include "tests/actions/RunFilesTestSupport.h"
@@ -102,6 +103,7 @@ TEST_F(RunFiles, ErrorOutputOffAndVoidPipesDiscardTheirStreams) {
 TEST_F(RunFiles, APipeCarriesTheOutputOfTheProgramRunInItsOwnFolder) {
     PString* output = nullptr;
     KUtils::ErrorRecord* error = nullptr;
+    const std::filesystem::path ours = std::filesystem::current_path();
     EXPECT_EQ(installer.runProgram(error, kTool, ("--stdout=one --stdout=two " + recordOption()).c_str(), 128,
                                    "C:\\Work", nullptr, 0, &output, nullptr),
               nullptr);
@@ -109,6 +111,7 @@ TEST_F(RunFiles, APipeCarriesTheOutputOfTheProgramRunInItsOwnFolder) {
     PString::release(output);
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_EQ(runs()[0].workingDirectory, host("drive_c/Work"));
+    EXPECT_EQ(std::filesystem::current_path(), ours); // the program's folder was its own
 }
 
 TEST_F(RunFiles, DocumentsAndUrlsAreOpenedWithTheShell) {
@@ -166,6 +169,22 @@ TEST_F(RunFiles, FileActionsReportTheirResults) {
           "WARNING: Unrecognized details flag (Bogus) for tag PostInstall",
           "WARNING: Tried to remove a file that doesn't exist \"c:/dir/file.txt\"."})
         EXPECT_TRUE(logHas(line)) << line << "\n" << log.text;
+}
+
+TEST_F(RunFiles, AFileThePackageCannotGiveFailsTheTagButTheOtherActionsRun) {
+    writeHostFile("drive_c/locked.txt", "in use");
+    ASSERT_EQ(machine_->lockPath("C:\\locked.txt"), 0u);
+    load("<PostInstall><CreateFile Dest='C:\\Out' FileMod='0x1ff' ResultVariable='K'>missing</CreateFile>"
+         "<RemoveFile ResultVariable='L'>C:\\locked.txt</RemoveFile>"
+         "<CreateFile Dest='C:\\Out' FileMod='rw' ResultVariable='K2'>missing</CreateFile>"
+         "<RemoveFile ResultVariable='F'>C:\\gone.txt</RemoveFile></PostInstall>");
+    EXPECT_EQ(installer.runFiles(nullptr, "PostInstall"), 1);
+    EXPECT_EQ(variable("K"), "1");
+    EXPECT_EQ(variable("K2"), "1");
+    EXPECT_EQ(variable("F"), "0");
+    EXPECT_EQ(variable("L"), "1");
+    EXPECT_TRUE(logHas("ERROR: Remove file could not remove file \"C:\\locked.txt\"!")) << log.text;
+    EXPECT_TRUE(logHas("WARNING: Failed to parse file modification - provided string: rw")) << log.text;
 }
 
 TEST_F(RunFiles, OnlyTagsWhoseConditionHoldsRunAndAMissingTagIsReported) {
