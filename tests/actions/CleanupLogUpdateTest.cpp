@@ -50,6 +50,28 @@ TEST_F(CleanupLogUpdate, AddsMergesRemovesAndWritesTheLog) {
     EXPECT_TRUE(logHas("WARNING: Unknown Cleanup remove tag: Link"));
 }
 
+TEST_F(CleanupLogUpdate, TwoInstallationsShareOneSortedLog) {
+    describe("<Cleanup><Add><File>C:\\Shared\\b.dll</File><EnvironmentVar>B_HOME</EnvironmentVar></Add></Cleanup>");
+    EXPECT_EQ(installer.updateCleanupLog(), 0);
+
+    Wini second(true);
+    KUtils::ErrorRecord* error = nullptr;
+    ASSERT_EQ(second.getVariableManager()->init(error, "HostInstallation", &second, &log), nullptr);
+    const char* text = "<TarvoGroupInstallation><Installation><Cleanup><Add><File>C:\\Shared\\a.dll</File>"
+                       "<File>C:\\Shared\\b.dll</File><Dir>C:\\Shared</Dir></Add></Cleanup></Installation>"
+                       "</TarvoGroupInstallation>";
+    ASSERT_EQ(second.description().parseTextStrict(error, text, -1, PXML::kAllChecks), nullptr);
+    EXPECT_EQ(second.updateCleanupLog(), 0);
+
+    EXPECT_EQ(readHostFile(kLogHost), "FILE\tC:\\Shared\\a.dll\nFILE\tC:\\Shared\\b.dll\n"
+                                      "DIR\tC:\\Program Files\\Common Files\\TarvoGroup\nDIR\tC:\\Shared\n"
+                                      "ENV\tB_HOME\n");
+    CleanupLog back;
+    ASSERT_EQ(back.read(), 0);
+    EXPECT_EQ(back.getGroup(CleanupLog::kFile).count, 2);
+    EXPECT_EQ(back.getGroup(CleanupLog::kDirectory).count, 2);
+}
+
 TEST_F(CleanupLogUpdate, WithoutCleanupElementsTheLogStillGetsItsFolder) {
     describe("");
     EXPECT_EQ(installer.updateCleanupLog(), 0);
