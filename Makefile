@@ -38,8 +38,9 @@ test-fuzz: deps
 # Benchmarks are not tests: they run on request only.
 bench: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE) --target extraction-fixture installer-pack -j $(JOBS)
+	cmake --build $(RELEASE) --target extraction-fixture installer-pack install_bench -j $(JOBS)
 	bench/extraction-bench $(RELEASE)
+	$(RELEASE)/bench/install_bench
 
 demo: deps
 	@echo "The demo installation is not there yet: it comes with the first end-to-end installation."

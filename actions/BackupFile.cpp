@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "actions/BackupFileChecksum.h"
+#include "actions/FileCommit.h"
 #include "platform/Files.h"
 
 namespace {
 
 constexpr const char* kAddFile = "BackupFile::addFile";
-constexpr const char* kPartialSuffix = ".partial";
 
 void putLittleEndian(uint8_t* out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -32,9 +32,10 @@ int32_t BackupFile::create(const char* path) {
         return -1;
     mode_ = kModeWrite;
     targetPath_ = path;
-    partialPath_ = targetPath_ + kPartialSuffix;
     KUtils::ErrorRecord* error = nullptr;
-    if (OpenWithAccess(error, partialPath_.c_str(), kGenericRead | kGenericWrite, 0, kCreateAlways)) {
+    // The partial file is made exclusively, so that two backups of one target never share it.
+    if (FileCommit::createBeside(targetPath_, partialPath_) != 0 ||
+        OpenWithAccess(error, partialPath_.c_str(), kGenericRead | kGenericWrite, 0, kCreateAlways)) {
         KUtils::releaseError(error);
         errorFlag_ = 1;
         return -1;
@@ -147,9 +148,11 @@ int32_t BackupFile::close() {
         const bool written = GetOpenCount() > 0 && !WriteBuffer(error, endRecord, sizeof endRecord);
         const bool closed = GetOpenCount() > 0 && !Close(error);
         KUtils::releaseError(error);
-        // Moved over an older file of that name in one step: a failure leaves that file whole.
-        if (!written || !closed || Platform::replaceFile(partialPath_, targetPath_) != 0) {
+        if (!written || !closed) {
             Platform::deleteFile(partialPath_);
+            result = -1;
+        } else if (FileCommit::commit(partialPath_, targetPath_) != 0) {
+            // The whole backup stays under its partial name; nothing that was saved is lost.
             result = -1;
         }
     } else if (mode_ == kModeRead) {
@@ -160,7 +163,8 @@ int32_t BackupFile::close() {
     mode_ = kModeNone;
     errorFlag_ = 0;
     targetPath_.clear();
-    partialPath_.clear();
+    if (result == 0)
+        partialPath_.clear();
     return result;
 }
 

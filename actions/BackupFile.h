@@ -3,8 +3,9 @@
 // length (its terminating zero counted), the zero-terminated UTF-8 path, a 64-bit content size, a 32-bit
 // checksum and the content; a name length of 1 ends the file. All numbers are little-endian.
 //
-// A backup is written beside its target ("<path>.partial") and moved over it in one step by close, so a
-// backup that is dropped without close leaves nothing behind.
+// A backup is written beside its target (under a name created exclusively, "<path>.partial") and moved
+// over it in one step by close, so a backup that is dropped without close leaves nothing behind, and one
+// that cannot be put in place stays whole under its partial name.
 //
 //   BackupFile backup;
 //   backup.create("C:\\Temp\\kli1.TMP");
@@ -54,11 +55,13 @@ public:
     KUtils::ErrorRecord* addFile(KUtils::ErrorRecord*& error, const char* path, uint32_t nameLimit,
                                  uint32_t checksum, bool checksumGiven);
     // In write mode writes the end record and puts the file in place; closes in any open mode. The mode
-    // becomes 0 and the error flag is cleared. 0, or -1 when a written backup could not be put in place.
+    // becomes 0 and the error flag is cleared. 0, or -1 when a written backup could not be put in place
+    // (it is then kept under partialPath()).
     int32_t close();
 
     int32_t mode() const { return mode_; }
     bool hasError() const { return errorFlag_ != 0; }
+    const std::string& partialPath() const { return partialPath_; }
 
     // True when the file's first bytes are the 38 characters of the magic line; false for a null path, a
     // file that does not open or a shorter file.

@@ -127,7 +127,7 @@ private:
     PConsole* logSink_;
     InstallerUI* ui_;
     int64_t total_;
-    bool refused_ = false;
+    bool failed_ = false; // a record was refused or could not be written back
 };
 
 int32_t RestoreRun::run() {
@@ -144,7 +144,7 @@ int32_t RestoreRun::run() {
         if (header.isEnd) {
             if (ui_)
                 ui_->appendRunningText(nullptr, true);
-            return refused_ ? -1 : 0;
+            return failed_ ? -1 : 0;
         }
         if (!restoreRecord(header, counter % 32 == 31))
             return -1;
@@ -166,12 +166,12 @@ bool RestoreRun::restoreRecord(const RecordHeader& header, bool post) {
     const char* path = header.name;
     if (!isRestorablePath(path)) {
         log("Refusing to restore %s: the path is not an absolute path of its own", path);
-        refused_ = true;
+        failed_ = true;
         return skipContent(header.size);
     }
     if (!isMachinePath(path)) {
         log("Refusing to restore %s: the path is not on a drive of the machine", path);
-        refused_ = true;
+        failed_ = true;
         return skipContent(header.size);
     }
     if (ui_)
@@ -200,10 +200,12 @@ bool RestoreRun::restoreRecord(const RecordHeader& header, bool post) {
     KUtils::releaseError(error);
     if (!inStep)
         return false;
-    if (written)
+    if (written) {
         log("Restored %s", path);
-    else
+    } else {
         log("FAILED to restore %s", path);
+        failed_ = true;
+    }
     show(written ? "Restore " : "FAILED to restore ", path, post);
     return true;
 }

@@ -11,13 +11,9 @@
 #include "core/SystemUtilsPaths.h"
 #include "core/TextFunctions.h"
 #include "description/ControlVariables.h"
+#include "description/ExternalSearch.h"
 
 namespace {
-
-// Registry flags of the look-ups: other makers' applications are searched with bit 1 set; "x86" adds bit 0,
-// the 32-bit view.
-constexpr uint32_t kExternalSearchFlags = 2;
-constexpr uint32_t kExternalSearchFlags32 = 3;
 
 constexpr int32_t kProductNameSize = 512;
 constexpr size_t kLegacyNameSize = 511;
@@ -33,11 +29,7 @@ int32_t nextElement(const PXML& description, int32_t tag) {
     return current ? description.findNextChildTag(current->parent, current->name, tag) : -1;
 }
 
-// How an ExternalLegacyApplication is searched: by its Details, ";"-separated.
-struct ExternalSearch {
-    bool substring = false;
-    uint32_t flags = kExternalSearchFlags;
-};
+} // namespace
 
 ExternalSearch readExternalSearch(const char* details) {
     ExternalSearch search;
@@ -55,8 +47,6 @@ ExternalSearch readExternalSearch(const char* details) {
     }
     return search;
 }
-
-} // namespace
 
 int32_t Installer::detectLegacyApplications(bool uninstallMode) {
     if (earlierInstallationsUninstalled_)

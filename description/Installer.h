@@ -229,6 +229,12 @@ public:
     // Uninstalls the legacy applications and the earlier installation of the product that the search of
     // earlier installations found: 0 when nothing was to be done or all succeeded. May throw InstallerError.
     virtual int32_t uninstallEarlierInstallations(InstallerUI* ui);
+    // The uninstallation from the parsed action log (0, or -1 when an undo failed); the revert of a failed
+    // installation and of the uninstallation of earlier ones (0 on success); the PreUninstall step.
+    virtual int32_t uninstall(InstallerUI* ui, bool afterBackup);
+    virtual int32_t revertInstallation(InstallerUI* ui);
+    virtual int32_t revertUninstallation(InstallerUI* ui);
+    virtual int32_t runPreUninstall(InstallerUI* ui);
     // The variables recorded in the parsed action log set into the store. Returns `error`.
     virtual KUtils::ErrorRecord* initValuesFromLogFile(KUtils::ErrorRecord*& error);
     // The variables of the product's earlier installation (found through its uninstall registration) set

@@ -32,6 +32,26 @@ int32_t Installer::uninstallEarlierInstallations(InstallerUI*) {
     return -1;
 }
 
+int32_t Installer::uninstall(InstallerUI*, bool) {
+    logMessage("ERROR: %s (uninstall)", kNotAvailable);
+    return -1;
+}
+
+int32_t Installer::revertInstallation(InstallerUI*) {
+    logMessage("ERROR: %s (revert)", kNotAvailable);
+    return -1;
+}
+
+int32_t Installer::revertUninstallation(InstallerUI*) {
+    logMessage("ERROR: %s (revert)", kNotAvailable);
+    return -1;
+}
+
+int32_t Installer::runPreUninstall(InstallerUI*) {
+    logMessage("ERROR: %s (pre-uninstall step)", kNotAvailable);
+    return 0;
+}
+
 int32_t Installer::uninstallWithInstaller(InstallerUI*, const char*, const char*, bool) {
     return -1;
 }

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actions/FileCommit.h"
 #include "actions/WinRegistryOperations.h"
 #include "actions/windows/RunProgramThread.h"
 #include "core/SystemUtilsTemp.h"
 #include "core/WinThreadManager.h"
+#include "platform/ErrorCodes.h"
 
 namespace {
 
@@ -34,23 +36,31 @@ int32_t Wini::getTemporaryFileName(char* buffer, int32_t size) {
     if (!buffer || size < 1)
         return -1;
     buffer[0] = '\0';
-    // The name takes the low 16 bits of the number, and 0 there would ask for a name chosen by the
-    // system: such numbers are passed over.
-    uint32_t unique = 0;
-    while ((unique & 0xFFFF) == 0)
-        unique = temporaryNameCounter.fetch_add(1) + 1;
     const char* folder = KUtils::getTempDirPath();
     if (!folder || !*folder)
         return -1;
     const size_t length = std::strlen(folder);
     const char* separator = folder[length - 1] == '\\' ? "" : "\\";
-    const int written =
-        std::snprintf(buffer, static_cast<size_t>(size), "%s%skli%X.TMP", folder, separator, unique & 0xFFFF);
-    if (written < 0 || written >= size) {
-        buffer[0] = '\0';
-        return -1;
+    // The name is made as a new empty file, so that another run (of this process or another) that drew
+    // the same number passes on to the next one instead of sharing the file.
+    for (uint32_t attempt = 0; attempt <= 0xFFFF; ++attempt) {
+        // The name takes the low 16 bits of the number, and 0 there would ask for a name chosen by the
+        // system: such numbers are passed over.
+        uint32_t unique = 0;
+        while ((unique & 0xFFFF) == 0)
+            unique = temporaryNameCounter.fetch_add(1) + 1;
+        const int written =
+            std::snprintf(buffer, static_cast<size_t>(size), "%s%skli%X.TMP", folder, separator, unique & 0xFFFF);
+        if (written < 0 || written >= size)
+            break;
+        const uint32_t code = FileCommit::createNew(buffer);
+        if (code == 0)
+            return 0;
+        if (code != Platform::ERROR_FILE_EXISTS && code != Platform::ERROR_ALREADY_EXISTS)
+            break;
     }
-    return 0;
+    buffer[0] = '\0';
+    return -1;
 }
 
 KUtils::ErrorRecord* Wini::initEmbeddedInstaller(KUtils::ErrorRecord*& error,

@@ -23,6 +23,9 @@
 #include "description/Installer.h"
 #include "platform/Registry.h"
 
+class ExternalInstallationCondition;
+struct DialogRecord;
+
 namespace KUtils {
 class WinThreadManager;
 }
@@ -31,6 +34,10 @@ class RunProgramThread;
 }
 
 class Wini : public Installer {
+    // The engine's steps work on the installer's own state.
+    friend class InstallationRoutine;
+    friend class Uninstallation;
+
 public:
     static constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
     static constexpr const char* kPublisher = "Tarvo Software Ltd";
@@ -49,8 +56,9 @@ public:
 
     // ---- Temporary names
     // A new name in the user's temporary folder: the folder, "kli", a process-wide counter in upper-case
-    // hexadecimal (its low 16 bits, never 0) and ".TMP"; no file is made. 0, or -1 (buffer empty) when the
-    // folder is unknown or the name does not fit.
+    // hexadecimal (its low 16 bits, never 0) and ".TMP". The file is created empty and exclusively: a
+    // number whose file exists is passed over. 0, or -1 (buffer empty) when the folder is unknown, the
+    // name does not fit or no file can be created.
     int32_t getTemporaryFileName(char* buffer, int32_t size);
     int32_t getTempFileName(char* buffer, int32_t size) override {
         return getTemporaryFileName(buffer, size);
@@ -213,8 +221,13 @@ public:
     bool removeFirewallPort(const FirewallPortRule& rule) override { return removeFirewallPortRule(rule) == 0; }
     // From a PORT record's fields: port, TAB, protocols ("TCP;UDP"), TAB, rule name.
     int32_t removeFirewallPort(const char* record);
-    // Undoes a FIREWALL record's field text ("APP", path; or "PORT", port, protocols, name).
+    // Undoes a FIREWALL record's field text ("APP", path; or "PORT", port, protocols, name): true when the
+    // rule was removed.
     bool undoFirewallEntry(const char* fieldText, InstallerUI* ui) override;
+    enum class RecordedRuleKind { kUnknown, kApplication, kPort };
+    // The removal of a FIREWALL record's rule: its kind, its argument (the text after the kind) and the
+    // firewall result; an unknown kind gives 2.
+    int32_t removeRecordedFirewallRule(const char* fieldText, RecordedRuleKind& kind, std::string& argument);
     int32_t addFirewallRules(PConsole& actionLog, InstallerUI* ui);
 
     // Environment and INI entries (WiniEnvironment.cpp, WiniIni.cpp; actions/EnvironmentActions.h,
@@ -286,12 +299,59 @@ public:
     // `applications` is emptied first and receives the TestApp entries.
     void terminateApps(std::vector<RunningApplication>& applications, const DialogRecord& dialog, InstallerUI* ui);
 
+    // ---- The engine (actions/InstallationRoutine.h, actions/Uninstallation.h, actions/Revert.cpp,
+    // actions/EarlierUninstallation.h, actions/PostInstall.cpp, actions/UninstallerSetup.cpp)
+    int32_t install(InstallerUI* ui) override;
+    // Undoes the parsed action log: 0 when every undo succeeded, -1 otherwise. After an uninstall backup
+    // (`afterBackup`) the progress runs from 50 to 100.
+    int32_t uninstall(InstallerUI* ui, bool afterBackup) override;
+    // Uninstalls the failed installation's log, then restores the earlier installations it removed: 0 on
+    // success.
+    int32_t revertInstallation(InstallerUI* ui) override;
+    // Restores the uninstall backups of the earlier installations: 0, or 1 when one could not be unpacked.
+    int32_t revertUninstallation(InstallerUI* ui) override;
+    // Deletes a file; an ".exe" that a running program holds is stopped first (waiting up to `timeout`
+    // ms). True when the file was deleted.
+    bool deleteFileStoppingApp(InstallerUI* ui, const char* path, int32_t timeout);
+    // The legacy applications and earlier installations of the product: 0, or the OR of the failures.
+    // Throws InstallerError "ERROR: Could not obtain Application name".
+    int32_t uninstallEarlierInstallations(InstallerUI* ui) override;
+    int32_t uninstallPreviousInstallations(InstallerUI* ui) { return uninstallEarlierInstallations(ui); }
+    // Runs the uninstallers of the other makers' applications that the ExternalLegacyApplication elements
+    // of the dialog find, listing them in `condition`, which becomes the dialog's condition.
+    void uninstallExternalLegacy(const std::shared_ptr<ExternalInstallationCondition>& condition,
+                                 DialogRecord& dialog, InstallerUI* ui);
+    // A temporary installer of this kind uninstalls one application from (a copy of) its action log.
+    int32_t uninstallWithInstaller(InstallerUI* ui, const char* name, const char* logPath, bool isProduct) override;
+    int32_t uninstallRegisteredApplication(InstallerUI* ui, const char* name, const char* logPath, bool isProduct) {
+        return uninstallWithInstaller(ui, name, logPath, isProduct);
+    }
+    // The post-installation step, once per installer: PostInstall programs, the logged variables rewritten,
+    // config.xml beside the installer on a console run. Always 0.
+    int32_t createConfigFile(InstallerUI* ui) override;
+    // The PreUninstall programs, at most once per installer. Always 0.
+    int32_t runPreUninstall(InstallerUI* ui) override;
+    // The folder of the installer file (else of the running program), with its trailing separator.
+    std::string getInstallerDir() const;
+    // Undoes a FIREWALL record's field text with its line in the running text: false only when the removal
+    // failed (a firewall that is off is reported and passed).
+    bool removeFirewallRecord(const char* fieldText, InstallerUI* ui);
+    // Prepares this installer, whose action log is parsed, from the description the log names and the
+    // variables it recorded. Throws InstallerError.
+    void initUninstallFromLog(PConsole* sink);
+    void initUninstallValues(InstallerUI*, PConsole* sink) { initUninstallFromLog(sink); }
+    bool errorsReported() const { return errorsReported_ != 0; }
+
 protected:
     // The place text of the root of this product's keys: HKEY_LOCAL_MACHINE when machine-wide.
     const char* productRootPlace() const;
     Platform::RegistryRoot productRoot() const;
 
 private:
+    // The uninstall backup of an earlier installation of the product before `uninstaller` removes it,
+    // listed for the revert; a failure is logged and the uninstallation goes on without it.
+    void backUpBeforeUninstalling(Wini& uninstaller, InstallerUI* ui, const std::string& actionLog);
+
     uint32_t debugLevel_ = 0;
     uint32_t gui_ = 0;
     uint32_t ignoreErrors_ = 0;
@@ -299,6 +359,8 @@ private:
                                            uint32_t flags, const char* workingDirectory, InstallerUI* ui,
                                            uint32_t pollMs, const RunProgramExParams* extended);
 
+    uint8_t errorsReported_ = 0;
+    uint8_t configFileCreated_ = 0;
     // Made by the first asynchronous program run; its workers are stopped before it is destroyed.
     std::unique_ptr<KUtils::WinThreadManager> runThreadManager_;
     // Runs that are done; kept until the workers are joined, since a worker may still be returning from one.

@@ -11,6 +11,7 @@
 #include "actions/FirewallActionsOperations.h"
 #include "core/Exceptions.h"
 #include "core/PConsole.h"
+#include "description/InstallerUI.h"
 
 namespace {
 
@@ -112,19 +113,49 @@ int32_t Wini::removeFirewallPort(const char* record) {
     return removeFirewallPortRule(rule);
 }
 
-bool Wini::undoFirewallEntry(const char* fieldText, InstallerUI*) {
+int32_t Wini::removeRecordedFirewallRule(const char* fieldText, RecordedRuleKind& kind, std::string& argument) {
+    kind = RecordedRuleKind::kUnknown;
+    argument.clear();
     if (!fieldText)
-        return false;
-    const std::string text = fieldText;
+        return kFirewallFailed;
+    const std::string text = std::string(fieldText).substr(0, ActionLog::kMaxLineLength);
     const size_t tab = text.find('\t');
-    const std::string kind = text.substr(0, tab);
     const size_t restStart = tab == std::string::npos ? std::string::npos : text.find_first_not_of('\t', tab);
-    const std::string rest = restStart == std::string::npos ? std::string() : text.substr(restStart);
-    if (kind == "APP")
-        return !rest.empty() && removeFirewallApplicationRule(rest.c_str()) == kFirewallDone;
-    if (kind == "PORT")
-        return removeFirewallPort(rest.c_str()) == kFirewallDone;
-    return false;
+    argument = restStart == std::string::npos ? std::string() : text.substr(restStart);
+    if (text.rfind("APP", 0) == 0) {
+        kind = RecordedRuleKind::kApplication;
+        return argument.empty() ? kFirewallFailed : removeFirewallApplicationRule(argument.c_str());
+    }
+    if (text.rfind("PORT", 0) == 0) {
+        kind = RecordedRuleKind::kPort;
+        return removeFirewallPort(argument.c_str());
+    }
+    return kFirewallFailed;
+}
+
+bool Wini::undoFirewallEntry(const char* fieldText, InstallerUI*) {
+    RecordedRuleKind kind;
+    std::string argument;
+    return removeRecordedFirewallRule(fieldText, kind, argument) == kFirewallDone && kind != RecordedRuleKind::kUnknown;
+}
+
+bool Wini::removeFirewallRecord(const char* fieldText, InstallerUI* ui) {
+    RecordedRuleKind kind;
+    std::string argument;
+    const int32_t result = removeRecordedFirewallRule(fieldText, kind, argument);
+    if (kind == RecordedRuleKind::kUnknown)
+        return false;
+    std::string line;
+    if (result == kFirewallServiceOff) {
+        line = "Firewall: Service is NOT switched on and no exceptions can be removed!";
+    } else {
+        line = result == kFirewallDone ? "Removed" : "FAILED to remove";
+        line += kind == RecordedRuleKind::kApplication ? " application from firewall: " : " port from firewall: ";
+        line += argument;
+    }
+    if (ui)
+        ui->appendRunningText(line.c_str(), false);
+    return result != kFirewallFailed;
 }
 
 int32_t Wini::addFirewallRules(PConsole& actionLog, InstallerUI* ui) {

@@ -130,9 +130,11 @@ TEST_F(BackupFileWriting, ABackupThatCannotTakeItsPlaceLeavesTheOlderFileWhole) 
     EXPECT_EQ(backup.close(), -1);
     EXPECT_EQ(readHostFile("drive_c/backup.bak"), "an older backup");
 
+    // The new backup stays whole under its partial name, and the next one takes another name.
+    EXPECT_EQ(readHostFile("drive_c/backup.bak.partial"), kMagic + kEnd);
     ASSERT_EQ(machine_->unlockPath("C:\\backup.bak.partial"), 0u);
     ASSERT_EQ(backup.create("C:\\backup.bak"), 0);
     EXPECT_EQ(backup.close(), 0);
     EXPECT_EQ(readHostFile("drive_c/backup.bak"), kMagic + kEnd);
-    EXPECT_FALSE(hostExists("drive_c/backup.bak.partial"));
+    EXPECT_FALSE(hostExists("drive_c/backup.bak.1.partial"));
 }

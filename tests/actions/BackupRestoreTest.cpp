@@ -151,11 +151,11 @@ TEST_F(BackupRestore, ARecordNamingTheHostOrAMissingDriveIsRefusedEvenWhereTheHo
     EXPECT_TRUE(contains(sink.lines(), "Refusing to restore Q:\\x.txt: the path is not on a drive of the machine"));
 }
 
-TEST_F(BackupRestore, ATargetThatCannotBeReplacedIsReportedAsNotRestoredAndKept) {
+TEST_F(BackupRestore, ATargetThatCannotBeReplacedIsReportedKeptAndFailsTheRestore) {
     writeHostFile("drive_c/App/a.txt", "original");
     writeHostFile("drive_c/backup.bak", kMagic + record("C:\\App\\a.txt", "original") + kEnd);
     ASSERT_EQ(machine_->lockPath("C:\\App\\a.txt"), 0u);
-    EXPECT_EQ(restore(), 0);
+    EXPECT_EQ(restore(), -1);
     EXPECT_EQ(readHostFile("drive_c/App/a.txt"), "original");
     EXPECT_TRUE(contains(sink.lines(), "FAILED to restore C:\\App\\a.txt"));
     EXPECT_TRUE(contains(ui.runningText, "FAILED to restore C:\\App\\a.txt"));

@@ -77,3 +77,24 @@ TEST_F(WiniFirewall, WithTheServiceOffEveryOperationGivesOneAndAWarning) {
     EXPECT_TRUE(logHas("Firewall service stopped/unaccessible"));
     EXPECT_FALSE(installer.undoFirewallEntry("APP\tC:\\App\\app.exe", nullptr));
 }
+
+TEST_F(WiniFirewall, ARecordRemovedAtUninstallationShowsItsLine) {
+    ASSERT_EQ(installer.addFirewallApplication("C:\\App\\app.exe", "App"), kFirewallDone);
+    EXPECT_TRUE(installer.removeFirewallRecord("APP\tC:\\App\\app.exe", &ui));
+    // A port rule that was never added cannot be removed: its line says so and the removal fails.
+    EXPECT_FALSE(installer.removeFirewallRecord("PORT\t8080", &ui));
+    const std::vector<std::string> expected = {"Removed application from firewall: C:\\App\\app.exe",
+                                               "FAILED to remove port from firewall: 8080"};
+    EXPECT_EQ(ui.runningText, expected);
+    // Neither APP nor PORT: false, and nothing is shown.
+    EXPECT_FALSE(installer.removeFirewallRecord("RULE\t8080", &ui));
+    EXPECT_FALSE(installer.removeFirewallRecord(nullptr, &ui));
+    EXPECT_EQ(ui.runningText.size(), 2u);
+}
+
+TEST_F(WiniFirewall, ARecordRemovedWhileTheServiceIsOffIsReportedAndPassed) {
+    ASSERT_EQ(machine_->settings().setFlag(Platform::MachineSetting::kFirewallOff, true), 0u);
+    EXPECT_TRUE(installer.removeFirewallRecord("PORT\t8080\tTCP\tViewer", &ui));
+    ASSERT_EQ(ui.runningText.size(), 1u);
+    EXPECT_EQ(ui.runningText[0], "Firewall: Service is NOT switched on and no exceptions can be removed!");
+}

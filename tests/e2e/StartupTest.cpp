@@ -132,7 +132,11 @@ TEST_F(Startup, AnUnpackFolderOnTheHostThatThePersonNamedMayBeWritten) {
     const Result run = runInstaller({"-unpackInstall=" + folder.string()}, installer);
     EXPECT_THAT(run.err, Not(HasSubstr("extraction")));
     EXPECT_THAT(run.err, Not(HasSubstr("administrator")));
-    EXPECT_TRUE(std::filesystem::is_empty(folder));  // the write test leaves nothing behind
+    // The package's file is unpacked there, and the write test leaves nothing of its own behind.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"readme.txt"});
 }
 
 TEST_F(Startup, DebugLevelTwoWritesTheDatedLogWithTheStartupLines) {

@@ -1,0 +1,254 @@
+#include "actions/Uninstallation.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "actions/ActionLog.h"
+#include "actions/BackupFile.h"
+#include "actions/BackupFileSteps.h"
+#include "actions/BackupRestore.h"
+#include "actions/RegistryActions.h"
+#include "actions/windows/Wini.h"
+#include "core/InstallerFileUtils.h"
+#include "core/SystemUtilsFiles.h"
+#include "core/SystemUtilsPaths.h"
+#include "core/TextFunctions.h"
+#include "description/ControlVariables.h"
+#include "description/InstallerUI.h"
+#include "platform/ErrorCodes.h"
+#include "platform/Files.h"
+
+namespace {
+
+std::string normalised(std::string path) {
+    std::vector<char> buffer(path.begin(), path.end());
+    buffer.push_back('\0');
+    KUtils::normalizePath(buffer.data());
+    return buffer.data();
+}
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+} // namespace
+
+int32_t Wini::uninstall(InstallerUI* ui, bool afterBackup) {
+    return Uninstallation(*this, ui, afterBackup).run();
+}
+
+Uninstallation::Uninstallation(Wini& installer, InstallerUI* ui, bool afterBackup)
+    : installer_(installer), ui_(ui), afterBackup_(afterBackup) {
+    itemLines_.prefixFlags = 0;
+}
+
+int32_t Uninstallation::run() {
+    installer_.runPreUninstall(ui_);
+    restoreInstallationBackup();
+    const ParsedInstallationLog& log = installer_.parsedLog_;
+    total_ = log.parserValue - log.variables.count;
+    undoList(log.registryValues, &Uninstallation::undoRegistryValue);
+    undoList(log.registryKeys, &Uninstallation::undoRegistryKey);
+    undoList(log.firewall, &Uninstallation::undoFirewall);
+    undoList(log.shortcuts, &Uninstallation::undoShortcut);
+    undoList(log.modifyFile, &Uninstallation::undoModification);
+    undoList(log.ini, &Uninstallation::undoIni);
+    undoList(log.environment, &Uninstallation::undoEnvironment);
+    undoList(log.files, &Uninstallation::undoFile);
+    undoList(log.directories, &Uninstallation::undoDirectory);
+    if (ui_)
+        ui_->appendRunningText(nullptr, true);
+    removeWildcards();
+    if (ui_) {
+        ui_->setProgress(100);
+        ui_->endInstallation();
+    }
+    if (log.environment.count > 0) {
+        if (ui_)
+            ui_->setStatusText("Updating environment");
+        installer_.broadcastEnvironmentChange();
+    }
+    if (ui_)
+        ui_->setStatusText(errors_ ? "There were errors during the uninstall." : "The uninstall was successful.");
+    if (errors_) {
+        const char* variable = installer_.getControlVariableName(kControlUninstallError);
+        if (*variable)
+            installer_.getVariableManager()->setValue(variable, "1");
+    }
+    return errors_ ? -1 : 0;
+}
+
+
+void Uninstallation::restoreInstallationBackup() {
+    BackupFile backup;
+    const char* path = PString::text(installer_.parsedLog_.backupPath);
+    // Once the backup opens, a replaced file stays: it holds its earlier content again, or the user's, or
+    // (when its content could not be written back) the installed one, which is reported.
+    if (path && *path && backup.openForRead(path) == 0) {
+        backupRestored_ = true;
+        if (restoreBackup(backup, &itemLines_, ui_) != 0)
+            fail(std::string("FAILED to restore the files saved in ") + path);
+    }
+    backup.close();
+}
+
+void Uninstallation::undoList(const PStringArray& list, Undo undo) {
+    for (int32_t i = list.count - 1; i >= 0; --i) {
+        const char* line = PString::text(list[i]);
+        (this->*undo)(ActionLog::recordFieldText(line ? line : ""));
+        ++handled_;
+        if (ui_ && total_ > 0) {
+            uint32_t percent = static_cast<uint32_t>((100 * static_cast<int64_t>(handled_) + total_ - 1) / total_);
+            if (afterBackup_)
+                percent = percent / 2 + 50;
+            ui_->setProgress(percent);
+        }
+    }
+}
+
+void Uninstallation::fail(const std::string& text) {
+    errors_ = true;
+    addErrorText(installer_, text.c_str());
+}
+
+void Uninstallation::undoRegistryValue(const char* fieldText) { ::undoRegistryValue(fieldText, installer_.getLogSink()); }
+
+void Uninstallation::undoRegistryKey(const char* fieldText) { ::undoRegistryKey(fieldText, installer_.getLogSink()); }
+
+void Uninstallation::undoFirewall(const char* fieldText) {
+    if (!installer_.removeFirewallRecord(fieldText, ui_)) {
+        errors_ = true;
+        installer_.logMessage("ERROR: Uninstall: Failed to undo a FirwallAction (%s)!", fieldText);
+    }
+}
+
+void Uninstallation::undoShortcut(const char* fieldText) { installer_.removeShortcut(fieldText, ui_); }
+
+void Uninstallation::undoModification(const char* fieldText) {
+    if (!installer_.undoFileModification(fieldText, ui_))
+        errors_ = true;
+}
+
+void Uninstallation::undoIni(const char* fieldText) { installer_.undoIniEntry(fieldText, ui_); }
+
+void Uninstallation::undoEnvironment(const char* fieldText) { installer_.undoEnvironmentVariable(fieldText, ui_); }
+
+void Uninstallation::undoFile(const char* fieldText) {
+    const std::string text = fieldText;
+    const size_t tab = text.find('\t');
+    if (tab == std::string::npos)
+        return;
+    const std::string kind = text.substr(0, tab);
+    const size_t pathStart = text.find_first_not_of('\t', tab);
+    const std::string path = pathStart == std::string::npos ? std::string() : text.substr(pathStart);
+    // A replaced file whose backup was restored holds its earlier content again and stays.
+    if (path.empty() || (kind != "CREATE" && kind != "OVER") || (kind == "OVER" && backupRestored_))
+        return;
+    removeFile(normalised(path));
+}
+
+void Uninstallation::removeFile(const std::string& path) {
+    if (ui_)
+        ui_->refresh();
+    std::string text;
+    const uint32_t code = Platform::deleteFile(path);
+    if (code == 0) {
+        text = "Delete " + path;
+    } else if (!Platform::fileExists(path)) {
+        text = "Missing " + path;
+    } else if (installer_.deleteFileStoppingApp(ui_, path.c_str(), 2000)) {
+        text = "Delete " + path;
+    } else {
+        const char* reason = Platform::errorText(code);
+        char line[Installer::kPathSize + 64];
+        std::snprintf(line, sizeof line, "FAILED to delete %s (%u - %s)", path.c_str(), code,
+                      reason && *reason ? reason : "<unknown>");
+        text = line;
+        fail(text);
+    }
+    if (ui_)
+        ui_->appendRunningText(text.c_str(), handled_ % 32 == 31);
+}
+
+void Uninstallation::undoDirectory(const char* fieldText) {
+    int levels = 0;
+    const std::string text = fieldText;
+    const size_t tab = text.find('\t');
+    if (tab == std::string::npos || std::sscanf(text.c_str(), "%d", &levels) != 1)
+        return;
+    const size_t pathStart = text.find_first_not_of('\t', tab);
+    if (pathStart == std::string::npos)
+        return;
+    if (removeDirectoryLevels(installer_, text.c_str() + pathStart, levels, &itemLines_, ui_))
+        errors_ = true;
+}
+
+bool removeDirectoryLevels(Installer& installer, const char* path, int32_t levels, PConsole* sink, InstallerUI* ui) {
+    if (!path || !*path || levels < 1)
+        return false;
+    std::string work = path;
+    bool failed = false;
+    if (!isSeparator(work.back()))
+        failed |= removeDirectory(installer, work.c_str(), sink, ui);
+    for (size_t at = work.size(); at > 0 && levels > 0; --at) {
+        if (!isSeparator(work[at - 1]))
+            continue;
+        --levels;
+        work.resize(at - 1);
+        if (work.empty())
+            break;
+        failed |= removeDirectory(installer, work.c_str(), sink, ui);
+    }
+    return failed;
+}
+
+bool removeDirectory(Installer& installer, const char* path, PConsole* sink, InstallerUI* ui) {
+    bool failed = false;
+    if (KUtils::fileExists(path) && InstallerFileUtils::removeDirectory(path) != 0)
+        failed = KUtils::fileExists(path);
+    if (sink)
+        sink->print("Dir: %s (%s)", path, failed ? "failed" : "ok");
+    if (!ui)
+        return failed;
+    ui->refresh();
+    const std::string text = std::string(failed ? "FAILED to remove " : "Remove ") + path;
+    if (failed)
+        addErrorText(installer, text.c_str());
+    ui->appendRunningText(text.c_str(), false);
+    return failed;
+}
+
+void Uninstallation::removeWildcards() {
+    const PXML& document = installer_.description();
+    const int32_t element = document.findNextTagByName("UninstallWildcards", -1);
+    if (element < 0)
+        return;
+    const VariableManager& variables = *installer_.getVariableManager();
+    PIntArray children{16};
+    document.getChildTags(element, children);
+    int32_t shown = 0;
+    for (int32_t i = 0; i < children.count; ++i) {
+        const PXMLTag* child = document.getTag(children[i]);
+        const char* condition = document.getAttribute(children[i], "Condition");
+        if (!child || !child->text || !*child->text || (condition && variables.evaluateCondition(condition) == 0))
+            continue;
+        char destination[Installer::kPathSize] = {};
+        if (const char* dest = document.getAttribute(children[i], "Dest"))
+            variables.expandExpression(dest, destination, sizeof destination, false);
+        const char* deleteDirs = document.getAttribute(children[i], "DeleteDirs");
+        const char* deleteParents = document.getAttribute(children[i], "DeleteParentDirs");
+        const bool withDirs = deleteDirs && variables.evaluateCondition(deleteDirs) != 0;
+        InstallerFileUtils::deleteFiles(destination, child->text, withDirs);
+        if (deleteParents && variables.evaluateCondition(deleteParents) != 0) {
+            PString* existing = InstallerFileUtils::findExistingParent(destination);
+            if (PString::text(existing) && *PString::text(existing))
+                InstallerFileUtils::removeEmptyDirectories(PString::text(existing));
+            PString::release(existing);
+        }
+        if (ui_) {
+            const std::string text = std::string("Delete: ") + destination + "/" + child->text;
+            ui_->appendRunningText(text.c_str(), ++shown % 32 == 0);
+        }
+    }
+    if (ui_)
+        ui_->appendRunningText(nullptr, true);
+}

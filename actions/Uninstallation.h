@@ -1,0 +1,69 @@
+// The uninstallation: undoes an installation from its parsed action log. It runs the PreUninstall
+// programs once, restores the files the installation replaced from its backup (only those the user left
+// as installed), then undoes every record kind by kind in a fixed order, each kind from its last record to
+// its first (registry values, registry keys, firewall rules, shortcuts, file modifications, INI entries,
+// environment variables, files, folders), removes what the description's UninstallWildcards name and
+// reports the outcome. Every record is attempted; a failure is shown, listed and remembered.
+//
+//   Uninstallation uninstallation(installer, ui, false);
+//   if (uninstallation.run() != 0) ...   // UninstallError is "1"
+//
+// The folders of DIR records are removed level by level, each only while it is empty: the uninstallation
+// removes the folders the installation created and no folder that was there before.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/PFileConsole.h"
+#include "core/PString.h"
+
+class Installer;
+class InstallerUI;
+class PConsole;
+class Wini;
+
+class Uninstallation {
+public:
+    Uninstallation(Wini& installer, InstallerUI* ui, bool afterBackup);
+
+    // 0 when every undo succeeded, -1 otherwise.
+    int32_t run();
+
+private:
+    using Undo = void (Uninstallation::*)(const char* fieldText);
+
+    void restoreInstallationBackup();
+    // Undoes the list's records from the last to the first, reporting the progress after each.
+    void undoList(const PStringArray& list, Undo undo);
+    void undoRegistryValue(const char* fieldText);
+    void undoRegistryKey(const char* fieldText);
+    void undoFirewall(const char* fieldText);
+    void undoShortcut(const char* fieldText);
+    void undoModification(const char* fieldText);
+    void undoIni(const char* fieldText);
+    void undoEnvironment(const char* fieldText);
+    void undoFile(const char* fieldText);
+    void undoDirectory(const char* fieldText);
+    void removeFile(const std::string& path);
+    void removeWildcards();
+    void fail(const std::string& text);
+
+    Wini& installer_;
+    InstallerUI* ui_;
+    bool afterBackup_;
+    bool backupRestored_ = false;
+    bool errors_ = false;
+    int32_t handled_ = 0;
+    int32_t total_ = 0;
+    // Receives the per-item lines of the restore and of the folder removal; they are not kept.
+    PFileConsole itemLines_;
+};
+
+// Undoes one DIR record: the folder itself when the path does not end with a separator, then one folder
+// for each level, from the deepest up. True when the removal of a folder failed.
+bool removeDirectoryLevels(Installer& installer, const char* path, int32_t levels, PConsole* sink, InstallerUI* ui);
+
+// Removes one folder when it exists and is empty, with the line "Dir: %s (ok|failed)" to `sink` and the
+// item in the running text. True when the folder is still there afterwards.
+bool removeDirectory(Installer& installer, const char* path, PConsole* sink, InstallerUI* ui);

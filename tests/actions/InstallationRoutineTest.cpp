@@ -1,0 +1,228 @@
+// The installation routine and the uninstallation on packages built with the package builder: install,
+// then uninstall leaves the machine as it was; replaced files come back unless the user changed them;
+// the action log and the backup are put in place whole or kept.
+#include "actions/InstallationRoutine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/actions/EngineTestSupport.h"
+
+namespace {
+
+const std::vector<PayloadFile> kPayload = {
+    {"app", "MZ the program"},
+    {"core", std::string(70000, 'c')},
+    {"readme", "Read me\r\n"},
+    {"settings", "[Paths]\r\nInstall=[INSTALLDIR]\r\n"},
+};
+
+const std::string kFileSets =
+    std::string("<FileSet Name='Program'>") + EngineMachine::kDescriptionCopy +
+    "<FN Dest='[INSTALLDIR]\\bin' Alias='app'>bin/app.exe</FN>"
+    "<FN Dest='[INSTALLDIR]\\bin\\lib' Alias='core'>bin/core.dll</FN>"
+    "<FN Dest='[INSTALLDIR]' Alias='readme'>docs/readme.txt</FN>"
+    "</FileSet>"
+    "<FileSet Name='Shared'>"
+    "<FN Dest='[DATADIR]' Alias='settings' ExpandVarsInFile='1' BackupExisting='1'>config/settings.ini</FN>"
+    "</FileSet>";
+
+const std::string kActions =
+    "<IniFiles><Add FileName='[INSTALLDIR]\\readme.txt' Section='Paths' Key='Install'>[INSTALLDIR]</Add></IniFiles>"
+    "<Shortcuts><Add Type='File' Dest='[INSTALLDIR]\\links' Target='[INSTALLDIR]\\bin\\app.exe'>App.lnk</Add>"
+    "</Shortcuts>";
+
+class InstallationRoutineTest : public EngineMachine {};
+
+TEST_F(InstallationRoutineTest, InstallThenUninstallLeavesTheMachineAsItWas) {
+    const std::string setup = writeInstaller(description(kFileSets + kActions), kPayload);
+    const MachineSnapshot before = snapshot();
+    {
+        auto installer = openInstallation(setup);
+        ASSERT_EQ(installer->install(&ui), 0) << log.text;
+    }
+    EXPECT_EQ(readHostFile(std::string(kInstallHost) + "/bin/lib/core.dll"), std::string(70000, 'c'));
+    EXPECT_EQ(readHostFile(std::string(kDataHost) + "/settings.ini"),
+              "[Paths]\r\nInstall=C:\\Program Files\\Tarvo\\Engine Test\r\n");
+    EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/links/App.lnk"));
+    EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/uninstall/backup.dat"));
+    // No temporary file is left beside the log.
+    EXPECT_FALSE(hostExists(std::string(kInstallHost) + "/uninstall/install.log.partial"));
+    EXPECT_FALSE(hostExists(std::string(kInstallHost) + "/uninstall/backup.dat.partial"));
+    const std::string actionLog = readHostFile(std::string(kInstallHost) + "/uninstall/install.log");
+    EXPECT_EQ(actionLog.rfind("C:\\Program Files\\Tarvo\\Engine Test\\uninstall\\install.xml\r\n"
+                              "C:\\Program Files\\Tarvo\\Engine Test\\uninstall\\backup.dat\r\nNUMVARS\t",
+                              0),
+              0u)
+        << actionLog;
+    EXPECT_NE(actionLog.find("DIR\t2\tC:\\Program Files\\Tarvo\\Engine Test\\bin\\lib\\\r\n"), std::string::npos);
+    EXPECT_NE(actionLog.find("FILE\tCREATE\tC:\\Program Files\\Tarvo\\Engine Test\\bin\\app.exe\r\n"),
+              std::string::npos);
+    // The shared file did not exist: it is new, so the uninstallation removes it.
+    EXPECT_NE(actionLog.find("FILE\tCREATE\tC:\\ProgramData\\Tarvo\\Engine Test\\settings.ini\r\n"),
+              std::string::npos);
+
+    auto uninstaller = openUninstallation(installedLog());
+    EXPECT_EQ(uninstaller->uninstall(&ui, false), 0) << ::testing::PrintToString(ui.runningText);
+    const MachineSnapshot after = snapshot();
+    EXPECT_EQ(after, before) << describeDifferences(before, after);
+}
+
+TEST_F(InstallationRoutineTest, BackedUpFilesComeBackAndAFileTheUserEditedIsLeftAndReported) {
+    writeHostFile(std::string(kDataHost) + "/settings.ini", "the user's settings");
+    writeHostFile(std::string(kDataHost) + "/notes.txt", "the user's notes");
+    const std::string sets =
+        std::string("<FileSet Name='Program'>") + kDescriptionCopy + "</FileSet><FileSet Name='Shared'>"
+        "<FN Dest='[DATADIR]' Alias='settings' ExpandVarsInFile='1' BackupExisting='1'>config/settings.ini</FN>"
+        "<FN Dest='[DATADIR]' Alias='notes' BackupExisting='1'>config/notes.txt</FN>"
+        "<FN Dest='[DATADIR]' Alias='fresh' BackupExisting='1'>config/fresh.txt</FN></FileSet>";
+    const std::string setup = writeInstaller(
+        description(sets), {{"settings", std::string(20000, 's') + "[INSTALLDIR]"}, {"notes", "our notes"},
+                            {"fresh", "new"}});
+    const MachineSnapshot before = snapshot();
+    {
+        auto installer = openInstallation(setup);
+        ASSERT_EQ(installer->install(&ui), 0) << log.text;
+    }
+    // A file that did not exist is logged as new even though it asks for a backup.
+    const std::string actionLog = readHostFile(std::string(kInstallHost) + "/uninstall/install.log");
+    EXPECT_NE(actionLog.find("FILE\tOVER\tC:\\ProgramData\\Tarvo\\Engine Test\\settings.ini"), std::string::npos);
+    EXPECT_NE(actionLog.find("FILE\tCREATE\tC:\\ProgramData\\Tarvo\\Engine Test\\fresh.txt"), std::string::npos);
+    // Expansion has no size limit.
+    EXPECT_EQ(readHostFile(std::string(kDataHost) + "/settings.ini"),
+              std::string(20000, 's') + "C:\\Program Files\\Tarvo\\Engine Test");
+    writeHostFile(std::string(kDataHost) + "/notes.txt", "edited after the installation");
+
+    ui.runningText.clear();
+    auto uninstaller = openUninstallation(installedLog());
+    EXPECT_EQ(uninstaller->uninstall(&ui, false), 0) << log.text;
+    EXPECT_EQ(readHostFile(std::string(kDataHost) + "/settings.ini"), "the user's settings");
+    EXPECT_EQ(readHostFile(std::string(kDataHost) + "/notes.txt"), "edited after the installation");
+    EXPECT_FALSE(hostExists(std::string(kDataHost) + "/fresh.txt"));
+    const std::string left = "Left C:\\ProgramData\\Tarvo\\Engine Test\\notes.txt";
+    EXPECT_NE(std::find(ui.runningText.begin(), ui.runningText.end(), left), ui.runningText.end());
+    MachineSnapshot after = snapshot();
+    after.files[std::string(kDataHost).substr(8) + "/notes.txt"] = "the user's notes";
+    EXPECT_EQ(after, before) << describeDifferences(before, after);
+}
+
+TEST_F(InstallationRoutineTest, AnUnchangedFileIsNeitherBackedUpNorRewritten) {
+    writeHostFile(std::string(kDataHost) + "/notes.txt", "our notes");
+    const std::string sets = std::string("<FileSet Name='Shared'>") + kDescriptionCopy +
+                             "<FN Dest='[DATADIR]' Alias='notes' BackupExisting='1'>config/notes.txt</FN></FileSet>";
+    auto installer = openInstallation(writeInstaller(description(sets), {{"notes", "our notes"}}));
+    ASSERT_EQ(installer->install(&ui), 0) << log.text;
+    const std::string line = "Overwrite C:\\ProgramData\\Tarvo\\Engine Test\\notes.txt";
+    EXPECT_NE(std::find(ui.runningText.begin(), ui.runningText.end(), line), ui.runningText.end());
+    for (const std::string& text : ui.runningText)
+        EXPECT_EQ(text.rfind("Back up", 0), std::string::npos) << text;
+}
+
+TEST_F(InstallationRoutineTest, AFailedFileFailsTheInstallationAndSetsInstallError) {
+    const std::string setup = writeInstaller(description(kFileSets), kPayload);
+    auto installer = openInstallation(setup);
+    ASSERT_EQ(machine_->lockPath(std::string(kInstallDir) + "\\readme.txt"), 0u);
+    EXPECT_EQ(installer->install(&ui), -1);
+    char value[16] = {};
+    EXPECT_EQ(installer->getVariableManager()->getValue("INSTALL_ERROR", value, sizeof value), 3);
+    EXPECT_STREQ(value, "1");
+    EXPECT_TRUE(installer->errorsReported());
+    const std::string failed = "FAILED to Create C:\\Program Files\\Tarvo\\Engine Test\\readme.txt";
+    EXPECT_NE(std::find(ui.runningText.begin(), ui.runningText.end(), failed), ui.runningText.end());
+    // The other files are installed and the log is in place for the revert.
+    EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/bin/app.exe"));
+    EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/uninstall/install.log"));
+}
+
+TEST_F(InstallationRoutineTest, ALogThatCannotBePutInPlaceIsKeptAndFailsTheInstallation) {
+    const std::string setup = writeInstaller(description(kFileSets), kPayload);
+    writeHostFile(std::string(kInstallHost) + "/uninstall/install.log", "the log of an earlier run");
+    ASSERT_EQ(machine_->lockPath(installedLog()), 0u);
+    auto installer = openInstallation(setup);
+    EXPECT_EQ(installer->install(&ui), -1);
+    EXPECT_EQ(readHostFile(std::string(kInstallHost) + "/uninstall/install.log"), "the log of an earlier run");
+    const std::string kept = readHostFile(std::string(kInstallHost) + "/uninstall/install.log.partial");
+    EXPECT_NE(kept.find("FILE\tCREATE\tC:\\Program Files\\Tarvo\\Engine Test\\bin\\app.exe"), std::string::npos);
+    EXPECT_NE(log.text.find("ERROR: Could not put the action log in place"), std::string::npos);
+}
+
+TEST_F(InstallationRoutineTest, AnEarlierLogIsReplacedByTheNewOne) {
+    const std::string setup = writeInstaller(description(kFileSets), kPayload);
+    writeHostFile(std::string(kInstallHost) + "/uninstall/install.log", "the log of an earlier run");
+    auto installer = openInstallation(setup);
+    ASSERT_EQ(installer->install(&ui), 0) << log.text;
+    const std::string actionLog = readHostFile(std::string(kInstallHost) + "/uninstall/install.log");
+    EXPECT_NE(actionLog.find("FILE\tCREATE"), std::string::npos);
+    EXPECT_FALSE(hostExists(std::string(kInstallHost) + "/uninstall/install.log.old"));
+}
+
+
+TEST_F(InstallationRoutineTest, UnpackingOnlyWritesTheFilesBelowTheUnpackFolderAndNothingElse) {
+    const std::string sets =
+        "<FileSet Name='Program' ZipPathVar='[INSTALLDIR]' ZipPathValue='\\Program'>"
+        "<FN Dest='[INSTALLDIR]\\bin' Alias='app'>bin/app.exe</FN></FileSet>"
+        "<FileSet Name='Shared'><FN Dest='[DATADIR]' Alias='readme'>docs/readme.txt</FN></FileSet>"
+        "<FileSet Name='Skipped' ZipSkip='1'><FN Dest='[DATADIR]' Alias='core'>core.dll</FN></FileSet>";
+    auto installer = openInstallation(writeInstaller(description(sets + kActions), kPayload));
+    installer->setUnpackDirectory("C:\\Unpack");
+    ASSERT_EQ(installer->install(&ui), 0) << log.text;
+    EXPECT_EQ(readHostFile("drive_c/Unpack/Program/bin/app.exe"), "MZ the program");
+    EXPECT_EQ(readHostFile("drive_c/Unpack/readme.txt"), "Read me\r\n");
+    EXPECT_FALSE(hostExists("drive_c/Unpack/core.dll"));
+    // No log, no backup, no action step.
+    EXPECT_FALSE(hostExists(kInstallHost));
+    EXPECT_EQ(log.text.find("Creating shortcuts"), std::string::npos);
+}
+
+TEST_F(InstallationRoutineTest, OnlyAProgramFileIsStoppedBeforeItIsDeleted) {
+    writeHostFile("drive_c/App/tool.exe", "program");
+    writeHostFile("drive_c/App/notes.txt", "text");
+    Wini installer(true);
+    EXPECT_FALSE(installer.deleteFileStoppingApp(nullptr, "C:\\App\\notes.txt", 100));
+    EXPECT_TRUE(hostExists("drive_c/App/notes.txt"));
+    EXPECT_TRUE(installer.deleteFileStoppingApp(nullptr, "C:\\App\\tool.exe", 100));
+    EXPECT_FALSE(hostExists("drive_c/App/tool.exe"));
+    EXPECT_FALSE(installer.deleteFileStoppingApp(nullptr, nullptr, 100));
+}
+
+
+class IgnoringUI : public RecordingUI {
+public:
+    int32_t getSecondSetting() override { return 1; }
+};
+
+TEST_F(InstallationRoutineTest, AFailedStepIsNamedAndAnInterfaceThatIgnoresErrorsStillGetsTheFailure) {
+    const std::string setup = writeInstaller(description(kFileSets + kActions), kPayload);
+    ASSERT_EQ(machine_->lockPath(std::string(kInstallDir) + "\\links\\App.lnk"), 0u);
+    {
+        auto installer = openInstallation(setup);
+        EXPECT_EQ(installer->install(&ui), -1);
+        EXPECT_NE(log.text.find("ERROR: Encountered an error during Creating shortcuts"), std::string::npos);
+        bool listed = false;
+        for (int32_t i = 0; i < errors.count; ++i)
+            listed |= std::string(errors[i].text) == "Error during: Creating shortcuts";
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(ui.runningText.back(), "Error during: Creating shortcuts");
+        EXPECT_EQ(installer->revertInstallation(&ui), 0);
+    }
+    IgnoringUI ignoring;
+    auto installer = openInstallation(setup);
+    EXPECT_EQ(installer->install(&ignoring), -1);
+    char value[16] = {};
+    EXPECT_EQ(installer->getVariableManager()->getValue("INSTALL_ERROR", value, sizeof value), 2);
+    EXPECT_NE(log.text.find("There were errors but UI was set to ignore errors"), std::string::npos);
+}
+
+TEST_F(InstallationRoutineTest, ALogThatCannotBeStartedEndsTheInstallationBeforeAnythingIsWritten) {
+    const std::string setup = writeInstaller(description(kFileSets), kPayload);
+    const MachineSnapshot before = snapshot();
+    ASSERT_EQ(machine_->lockPath(installedLog() + ".partial"), 0u);
+    auto installer = openInstallation(setup);
+    EXPECT_EQ(installer->install(&ui), -1);
+    EXPECT_NE(log.text.find("ERROR: Obtaining temp filename for install temp log!"), std::string::npos);
+    const MachineSnapshot after = snapshot();
+    EXPECT_EQ(after, before) << describeDifferences(before, after);
+}
+
+} // namespace

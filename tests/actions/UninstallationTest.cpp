@@ -1,0 +1,169 @@
+// The uninstallation on hand-written action logs: the order of the undos, the folders it removes, files
+// that are gone or held, the backup's outcome per path, the progress and the result.
+#include "actions/Uninstallation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "actions/BackupFile.h"
+#include "actions/BackupFileChecksum.h"
+#include "platform/Files.h"
+#include "tests/actions/ActionLogTestSupport.h"
+
+namespace {
+
+class UninstallationTest : public ActionLogMachine {
+protected:
+    void SetUp() override {
+        ActionLogMachine::SetUp();
+        KUtils::ErrorRecord* error = nullptr;
+        ASSERT_EQ(installer.getVariableManager()->init(error, "HostInstallation", &installer, &log), nullptr);
+        installer.setLogSink(&log, 2);
+        installer.setErrorList(&errors);
+    }
+    void TearDown() override {
+        installer.setErrorList(nullptr);
+        ActionLogMachine::TearDown();
+    }
+
+    // Writes an action log of these records (after the two path lines and no variables) and parses it.
+    void parseLog(const std::string& records, const std::string& backup = "C:\\App\\backup.dat") {
+        writeHostFile("drive_c/Temp/copy.log", "C:\\App\\install.xml\r\n" + backup + "\r\nNUMVARS\t0\r\n" + records);
+        KUtils::ErrorRecord* error = nullptr;
+        ASSERT_EQ(installer.parseInstallationLog(error, "C:\\Temp\\copy.log"), nullptr);
+    }
+
+    bool shown(const std::string& line) const {
+        return std::find(ui.runningText.begin(), ui.runningText.end(), line) != ui.runningText.end();
+    }
+
+    LineSink log;
+    RecordingUI ui;
+    ErrorTextList errors{16};
+};
+
+TEST_F(UninstallationTest, FilesGoBeforeFoldersEachKindFromItsLastRecordAndOnlyCreatedFoldersAreRemoved) {
+    writeHostFile("drive_c/Program Files/Kept.txt", "the user's");
+    writeHostFile("drive_c/Program Files/Vendor/App/bin/a.exe", "a");
+    writeHostFile("drive_c/Program Files/Vendor/App/b.txt", "b");
+    parseLog("DIR\t2\tC:\\Program Files\\Vendor\\App\\\r\n"
+             "FILE\tCREATE\tC:\\Program Files\\Vendor\\App\\b.txt\r\n"
+             "DIR\t1\tC:\\Program Files\\Vendor\\App\\bin\\\r\n"
+             "FILE\tCREATE\tC:\\Program Files\\Vendor\\App\\bin\\a.exe\r\n"
+             "FILE\tCREATE\tC:\\Program Files\\Vendor\\App\\gone.txt\r\n");
+    EXPECT_EQ(installer.uninstall(&ui, false), 0);
+    const std::vector<std::string> expected = {
+        "Missing C:\\Program Files\\Vendor\\App\\gone.txt", "Delete C:\\Program Files\\Vendor\\App\\bin\\a.exe",
+        "Delete C:\\Program Files\\Vendor\\App\\b.txt",     "Remove C:\\Program Files\\Vendor\\App\\bin",
+        "Remove C:\\Program Files\\Vendor\\App",             "Remove C:\\Program Files\\Vendor",
+    };
+    EXPECT_EQ(ui.runningText, expected);
+    EXPECT_FALSE(hostExists("drive_c/Program Files/Vendor"));
+    EXPECT_EQ(readHostFile("drive_c/Program Files/Kept.txt"), "the user's");
+    EXPECT_EQ(ui.progress.back(), 100u);
+}
+
+TEST_F(UninstallationTest, AnEmptyFolderThatWasThereBeforeIsNotRemoved) {
+    // C:\ProgramData is empty on a new machine; the installation created only what lies below it.
+    writeHostFile("drive_c/ProgramData/Vendor/App/a.txt", "a");
+    parseLog("DIR\t2\tC:\\ProgramData\\Vendor\\App\\\r\nFILE\tCREATE\tC:\\ProgramData\\Vendor\\App\\a.txt\r\n");
+    EXPECT_EQ(installer.uninstall(&ui, false), 0);
+    EXPECT_FALSE(hostExists("drive_c/ProgramData/Vendor"));
+    EXPECT_TRUE(hostExists("drive_c/ProgramData"));
+}
+
+TEST_F(UninstallationTest, AFileThatCannotBeDeletedIsReportedListedAndFailsTheUninstallation) {
+    writeHostFile("drive_c/App/held.dll", "held");
+    ASSERT_EQ(machine_->lockPath("C:\\App\\held.dll"), 0u);
+    parseLog("DIR\t1\tC:\\App\\\r\nFILE\tCREATE\tC:\\App\\held.dll\r\n");
+    EXPECT_EQ(installer.uninstall(&ui, false), -1);
+    ASSERT_GE(errors.count, 2);
+    EXPECT_EQ(std::string(errors[0].text).rfind("FAILED to delete C:\\App\\held.dll (32 - ", 0), 0u) << errors[0].text;
+    EXPECT_STREQ(errors[1].text, "FAILED to remove C:\\App");
+}
+
+TEST_F(UninstallationTest, AReplacedFileStaysWhenTheBackupOpensAndGoesWhenThereIsNone) {
+    // kept.txt was unchanged at the installation, so it is not in the backup.
+    writeHostFile("drive_c/App/kept.txt", "installed");
+    writeHostFile("drive_c/App/restored.txt", "the user's");
+    {
+        BackupFile backup;
+        ASSERT_EQ(backup.create("C:\\App\\backup.dat"), 0);
+        KUtils::ErrorRecord* error = nullptr;
+        ASSERT_EQ(backup.addFile(error, "C:\\App\\restored.txt", 1560, BackupFileChecksum::of("installed", 9), true),
+                  nullptr);
+        ASSERT_EQ(backup.close(), 0);
+    }
+    writeHostFile("drive_c/App/restored.txt", "installed");
+    parseLog("FILE\tOVER\tC:\\App\\kept.txt\r\nFILE\tOVER\tC:\\App\\restored.txt\r\n");
+    EXPECT_EQ(installer.uninstall(&ui, false), 0);
+    EXPECT_EQ(readHostFile("drive_c/App/restored.txt"), "the user's");
+    EXPECT_EQ(readHostFile("drive_c/App/kept.txt"), "installed");
+
+    Wini second(true);
+    second.setLogSink(&log, 2);
+    KUtils::ErrorRecord* error = nullptr;
+    ASSERT_EQ(second.parseInstallationLog(error, "C:\\Temp\\copy.log"), nullptr);
+    Platform::deleteFile("C:\\App\\backup.dat");
+    EXPECT_EQ(second.uninstall(nullptr, false), 0);
+    EXPECT_FALSE(hostExists("drive_c/App/kept.txt"));
+}
+
+TEST_F(UninstallationTest, AFileTheBackupCannotWriteBackIsReportedAndKept) {
+    writeHostFile("drive_c/App/a.txt", "the user's");
+    BackupFile backup;
+    ASSERT_EQ(backup.create("C:\\App\\backup.dat"), 0);
+    KUtils::ErrorRecord* error = nullptr;
+    ASSERT_EQ(backup.addFile(error, "C:\\App\\a.txt", 1560, 0, false), nullptr);
+    ASSERT_EQ(backup.close(), 0);
+    // The file stands as it was saved, but a program holds it.
+    ASSERT_EQ(machine_->lockPath("C:\\App\\a.txt"), 0u);
+    parseLog("FILE\tOVER\tC:\\App\\a.txt\r\n");
+    EXPECT_EQ(installer.uninstall(&ui, false), -1);
+    EXPECT_TRUE(shown("FAILED to restore C:\\App\\a.txt"));
+    ASSERT_GE(errors.count, 1);
+    EXPECT_STREQ(errors[0].text, "FAILED to restore the files saved in C:\\App\\backup.dat");
+}
+
+TEST_F(UninstallationTest, AfterAnUninstallBackupTheProgressRunsOnTheSecondHalf) {
+    parseLog("FILE\tCREATE\tC:\\App\\a.txt\r\nFILE\tCREATE\tC:\\App\\b.txt\r\n");
+    EXPECT_EQ(installer.uninstall(&ui, true), 0);
+    ASSERT_EQ(ui.progress.size(), 3u);
+    EXPECT_EQ(ui.progress[0], 75u);
+    EXPECT_EQ(ui.progress[1], 100u);
+    EXPECT_EQ(ui.progress[2], 100u);
+}
+
+TEST_F(UninstallationTest, MalformedRecordsArePassedOverWithAWarning) {
+    parseLog("REGVAL\tHKEY_LOCAL_MACHINE\r\nREGKEY\t1\tHKEY_LOCAL_MACHINE\r\nDIR\tmany\tC:\\App\\\r\n");
+    EXPECT_EQ(installer.uninstall(&ui, false), 0);
+    EXPECT_NE(log.text.find("WARNING: Wrong number of tokens in the installation log for removing registry value: "
+                            "HKEY_LOCAL_MACHINE"),
+              std::string::npos);
+    EXPECT_NE(log.text.find("WARNING: Wrong number of tokens in the installation log for removing registry key: "),
+              std::string::npos);
+}
+
+TEST(RemoveDirectoryLevels, RemovesExactlyTheLevelsFromTheDeepestUp) {
+    struct Case {
+        const char* path;
+        int32_t levels;
+        std::vector<std::string> removed;
+    };
+    const Case cases[] = {
+        {"C:\\A\\B\\C\\", 2, {"Remove C:\\A\\B\\C", "Remove C:\\A\\B"}},
+        {"C:\\A\\B\\C", 1, {"Remove C:\\A\\B\\C", "Remove C:\\A\\B"}},
+        {"C:\\A\\", 0, {}},
+        {"", 3, {}},
+    };
+    for (const Case& item : cases) {
+        Wini installer(true);
+        RecordingUI ui;
+        EXPECT_FALSE(removeDirectoryLevels(installer, item.path, item.levels, nullptr, &ui)) << item.path;
+        EXPECT_EQ(ui.runningText, item.removed) << item.path;
+    }
+}
+
+} // namespace
