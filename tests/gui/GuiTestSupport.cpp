@@ -83,17 +83,12 @@ wxImage render(wxCustomControl& control) {
     return bitmap.ConvertToImage();
 }
 
-wxImage capture(wxWindow& window) {
-    window.Refresh();
-    window.Update();
-    // GTK draws on its frame clock: give it a few frames.
-    for (int i = 0; i < 10; ++i) {
-        settle();
-        wxMilliSleep(10);
-    }
-    // Read back from the X server over a connection of the test's own (the toolkit's screen context
-    // would begin a paint on the root window that never ends, after which GTK draws nothing more).
-    const wxRect area = window.GetScreenRect();
+namespace {
+
+// The screen under the rectangle, read back from the X server over a connection of the test's own (the
+// toolkit's screen context would begin a paint on the root window that never ends, after which GTK draws
+// nothing more).
+wxImage readScreen(const wxRect& area) {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return wxImage();
@@ -112,6 +107,34 @@ wxImage capture(wxWindow& window) {
     }
     XCloseDisplay(display);
     return image;
+}
+
+bool samePixels(const wxImage& a, const wxImage& b) {
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
+}
+
+} // namespace
+
+wxImage capture(wxWindow& window) {
+    window.Refresh();
+    window.Update();
+    // GTK draws on its frame clock and the theme animates some changes: give it a tenth of a second, then
+    // frames until two readings agree (a loaded machine needs more).
+    for (int i = 0; i < 10; ++i) {
+        settle();
+        wxMilliSleep(10);
+    }
+    wxImage previous = readScreen(window.GetScreenRect());
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        settle();
+        wxMilliSleep(25);
+        wxImage current = readScreen(window.GetScreenRect());
+        if (samePixels(previous, current))
+            return current;
+        previous = current;
+    }
+    return previous;
 }
 
 Rgb pixel(const wxImage& image, int x, int y) {
