@@ -62,13 +62,7 @@ wxLinkStyledButton::wxLinkStyledButton(wxWindow* parent, int id, const wxString&
     : wxCustomControl(parent, id, label, position, size, colourPairA, colourPairB, style, 0, font) {}
 
 void wxLinkStyledButton::Render(wxDC& dc) {
-    const wxColour background = GetParent() ? GetParent()->GetBackgroundColour()
-                                            : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(background));
-    dc.DrawRectangle(0, 0, size.x, size.y);
+    fillFace(dc, GetParent() ? GetParent()->GetBackgroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
     wxFont underlined = font;
     underlined.SetUnderlined(true);
     dc.SetFont(underlined);
@@ -87,12 +81,7 @@ wxSpecialLinkButton::wxSpecialLinkButton(wxWindow* parent, int id, const wxStrin
 void wxSpecialLinkButton::Render(wxDC& dc) {
     if (!parentWindow)
         return;
-    const wxColour background = parentWindow->GetBackgroundColour();
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(background));
-    dc.DrawRectangle(0, 0, size.x, size.y);
+    fillFace(dc, parentWindow->GetBackgroundColour());
     wxFont linkFont = font;
     linkFont.SetUnderlined(isHovered);
     dc.SetFont(linkFont);

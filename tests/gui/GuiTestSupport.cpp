@@ -147,32 +147,34 @@ Rgb rgbOf(const wxColour& colour) {
     return {colour.Red(), colour.Green(), colour.Blue()};
 }
 
-int countColour(const wxImage& image, const Rgb& colour, int tolerance, wxRect area) {
+namespace {
+
+template <class Predicate>
+int countPixels(const wxImage& image, wxRect area, Predicate matches) {
     if (area.IsEmpty())
         area = wxRect(0, 0, image.GetWidth(), image.GetHeight());
     int count = 0;
     for (int y = area.y; y < area.GetBottom() + 1; ++y)
         for (int x = area.x; x < area.GetRight() + 1; ++x) {
             const Rgb p = pixel(image, x, y);
-            if (std::abs(p.red - colour.red) <= tolerance && std::abs(p.green - colour.green) <= tolerance &&
-                std::abs(p.blue - colour.blue) <= tolerance)
+            if (p.red >= 0 && matches(p))
                 ++count;
         }
     return count;
 }
 
+int largestDifference(const Rgb& a, const Rgb& b) {
+    return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+}
+
+} // namespace
+
+int countColour(const wxImage& image, const Rgb& colour, int tolerance, wxRect area) {
+    return countPixels(image, area, [&](const Rgb& p) { return largestDifference(p, colour) <= tolerance; });
+}
+
 int countInk(const wxImage& image, const Rgb& background, wxRect area) {
-    if (area.IsEmpty())
-        area = wxRect(0, 0, image.GetWidth(), image.GetHeight());
-    int count = 0;
-    for (int y = area.y; y < area.GetBottom() + 1; ++y)
-        for (int x = area.x; x < area.GetRight() + 1; ++x) {
-            const Rgb p = pixel(image, x, y);
-            if (p.red >= 0 && (std::abs(p.red - background.red) > 40 || std::abs(p.green - background.green) > 40 ||
-                               std::abs(p.blue - background.blue) > 40))
-                ++count;
-        }
-    return count;
+    return countPixels(image, area, [&](const Rgb& p) { return largestDifference(p, background) > 40; });
 }
 
 int lowestInkRow(const wxImage& image, const Rgb& background, int left, int right) {
@@ -242,11 +244,20 @@ void GuiTest::TearDown() {
     setDisplayScale(1.0, 1.0);
 }
 
-void hover(wxWindow& control, bool inside) {
-    wxMouseEvent event(inside ? wxEVT_ENTER_WINDOW : wxEVT_LEAVE_WINDOW);
+namespace {
+
+void sendMouse(wxWindow& control, wxEventType type, bool leftDown = false) {
+    wxMouseEvent event(type);
     event.SetEventObject(&control);
     event.SetId(control.GetId());
+    event.SetLeftDown(leftDown);
     control.GetEventHandler()->ProcessEvent(event);
+}
+
+} // namespace
+
+void hover(wxWindow& control, bool inside) {
+    sendMouse(control, inside ? wxEVT_ENTER_WINDOW : wxEVT_LEAVE_WINDOW);
 }
 
 void focus(wxWindow& control, bool focused) {
@@ -256,18 +267,29 @@ void focus(wxWindow& control, bool focused) {
 }
 
 void pressLeft(wxWindow& control) {
-    wxMouseEvent event(wxEVT_LEFT_DOWN);
-    event.SetEventObject(&control);
-    event.SetId(control.GetId());
-    event.SetLeftDown(true);
-    control.GetEventHandler()->ProcessEvent(event);
+    sendMouse(control, wxEVT_LEFT_DOWN, true);
 }
 
 void releaseLeft(wxWindow& control) {
-    wxMouseEvent event(wxEVT_LEFT_UP);
-    event.SetEventObject(&control);
-    event.SetId(control.GetId());
-    control.GetEventHandler()->ProcessEvent(event);
+    sendMouse(control, wxEVT_LEFT_UP);
+}
+
+ButtonLooks renderButtonLooks(wxCustomControl& control, const std::string& row) {
+    ButtonLooks looks;
+    looks.normal = render(control);
+    hover(control, true);
+    looks.hovered = render(control);
+    pressLeft(control);
+    looks.pressed = render(control);
+    releaseLeft(control);
+    hover(control, false);
+    control.Enable(false);
+    looks.disabled = render(control);
+    addToSheet(row, "normal", looks.normal);
+    addToSheet(row, "hover", looks.hovered);
+    addToSheet(row, "pressed", looks.pressed);
+    addToSheet(row, "disabled", looks.disabled);
+    return looks;
 }
 
 void pressKey(wxWindow& control, int keyCode, bool alt) {
