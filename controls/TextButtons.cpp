@@ -22,8 +22,10 @@ void wxDialogButton::Render(wxDC& dc) {
     dc.SetBrush(wxBrush(filled ? coloursB[0] : GetBackgroundColour()));
     dc.DrawRectangle(0, 0, size.x, size.y);
     dc.SetFont(font);
+    // The hover text colour belongs to the hover fill: while pressed the face is unfilled, and text in the
+    // hover colour (often white) would vanish on it.
     if (enabled)
-        dc.SetTextForeground(isHovered ? coloursB[1] : GetForegroundColour());
+        dc.SetTextForeground(filled ? coloursB[1] : GetForegroundColour());
     else
         dc.SetTextForeground(coloursA[1]);
     if (hasMnemonic && mnemonicsShown)

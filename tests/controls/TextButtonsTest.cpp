@@ -53,6 +53,7 @@ TEST_F(TextButtons, TheDialogButtonShowsEveryState) {
     addToSheet("wxDialogButton", "pressed", pressed);
     EXPECT_EQ(pixel(pressed, 1, 18), kHoverFill);  // the 5-pixel frame reaches 2 pixels inside
     EXPECT_EQ(pixel(pressed, 60, 6), background);  // the unhovered face inside it
+    EXPECT_GT(textPixels(pressed, Rgb{0, 0, 0}), 20);  // and the label in the control's own colour on it
     releaseLeft(*button);
     hover(*button, false);
 
