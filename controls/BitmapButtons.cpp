@@ -38,7 +38,7 @@ int buttonState(const wxCustomControl& control) {
     return control.isHovered ? 2 : 1;
 }
 
-void TitleBarButtonBase::CreateStateBitmaps() {
+void SpecialButtonBase::CreateStateBitmaps() {
     for (int state = 0; state < 4; ++state)
         CreateStateBitmap(state, stateBitmaps[state]);
 }
@@ -58,11 +58,6 @@ void TitleBarButtonBase::CreateStateBitmap(int state, std::unique_ptr<wxBitmap>&
 
 void TitleBarButtonBase::Render(wxDC& dc) {
     drawStateBitmap(dc, stateBitmaps, buttonState(*this));
-}
-
-void wxSpecialDialogButton::CreateStateBitmaps() {
-    for (int state = 0; state < 4; ++state)
-        CreateStateBitmap(state, stateBitmaps[state]);
 }
 
 void wxSpecialDialogButton::CreateStateBitmap(int state, std::unique_ptr<wxBitmap>& slot) {

@@ -20,6 +20,10 @@ public:
     virtual ~SpecialButtonBase() = default;
     // Makes the bitmap of one state at the construction size into the slot (replacing what was there).
     virtual void CreateStateBitmap(int state, std::unique_ptr<wxBitmap>& slot) = 0;
+    // The four bitmaps, states 0 to 3.
+    void CreateStateBitmaps();
+
+    std::unique_ptr<wxBitmap> stateBitmaps[4];
 };
 
 // The state a bitmap button shows now.
@@ -29,11 +33,8 @@ int buttonState(const wxCustomControl& control);
 class TitleBarButtonBase : public wxCustomControl, public SpecialButtonBase {
 public:
     using wxCustomControl::wxCustomControl;
-    void CreateStateBitmaps();
     void CreateStateBitmap(int state, std::unique_ptr<wxBitmap>& slot) override;
     void Render(wxDC& dc) override;
-
-    std::unique_ptr<wxBitmap> stateBitmaps[4];
 
 protected:
     virtual TitleBarGlyph glyph() const = 0;
@@ -70,9 +71,6 @@ public:
     static constexpr int kFramed = 1 << 0;
 
     using wxCustomControl::wxCustomControl;
-    void CreateStateBitmaps();
     void CreateStateBitmap(int state, std::unique_ptr<wxBitmap>& slot) override;
     void Render(wxDC& dc) override;
-
-    std::unique_ptr<wxBitmap> stateBitmaps[4];
 };

@@ -128,6 +128,14 @@ void wxCustomControl::drawCentred(wxDC& dc, const wxString& text) const {
     dc.DrawText(text, (size.x - extent.x) / 2, (size.y - extent.y) / 2);
 }
 
+void wxCustomControl::fillFace(wxDC& dc, const wxColour& colour) const {
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+}
+
 void wxCustomControl::onPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     Render(dc);

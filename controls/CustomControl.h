@@ -70,6 +70,8 @@ protected:
     wxColour parentBackground() const;
     // Draws a text centred in the construction size.
     void drawCentred(wxDC& dc, const wxString& text) const;
+    // Clears the context and fills the construction size with the colour, without outline.
+    void fillFace(wxDC& dc, const wxColour& colour) const;
 
 private:
     void splitLabel(const wxString& label);

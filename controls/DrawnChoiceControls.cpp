@@ -15,31 +15,6 @@ constexpr float kDisabledMix = 0.2f;
 constexpr bool kPictureStates[6][3] = {{false, false, true}, {false, true, true}, {false, false, false},
                                        {true, false, true},  {true, true, true},  {true, false, false}};
 
-wxBitmap reduced(const wxImage& picture, const wxSize& size) {
-    if (!picture.IsOk() || size.x < 1 || size.y < 1)
-        return wxBitmap();
-    wxImage smaller;
-    downscale(processScaleWeights(), smaller, picture, size.x, size.y);
-    return smaller.IsOk() ? wxBitmap(smaller) : wxBitmap();
-}
-
-// Draws the current picture and the label at x; the text colour is greyed when disabled.
-void renderChoice(wxDC& dc, const wxCustomControl& control, const std::unique_ptr<wxBitmap>* pictures,
-                  bool checked, int textX, const wxColour& parentBackground) {
-    dc.SetBackground(wxBrush(parentBackground));
-    dc.Clear();
-    const auto& picture = pictures[choicePictureIndex(checked, control.isHovered, control.enabled)];
-    if (picture && picture->IsOk())
-        dc.DrawBitmap(*picture, 0, 0, false);
-    dc.SetFont(control.font);
-    wxColour text = checked ? control.coloursB[1] : control.coloursA[1];
-    if (!control.enabled)
-        text = mixColours(text, parentBackground, kDisabledMix);
-    dc.SetTextForeground(text);
-    const wxSize extent = dc.GetTextExtent(control.displayLabel);
-    dc.DrawText(control.displayLabel, textX, (control.size.y - extent.y) / 2);
-}
-
 void sendCommand(wxWindow* target, wxEventType type, int id) {
     wxCommandEvent event(type, id);
     if (target)
@@ -55,17 +30,62 @@ int choicePictureIndex(bool checked, bool hovered, bool enabled) {
     return base + (hovered ? 1 : 0);
 }
 
-wxSpecialCheckBox::wxSpecialCheckBox(wxWindow* parent, int id, const wxString& label, const wxPoint& position,
-                                     const wxSize& size, const uint32_t* colourPairA, const uint32_t* colourPairB,
-                                     long style, int flags, const wxFont* font, uint32_t hoverValue,
-                                     uint32_t markValue)
-    : wxCustomControl(parent, id, label, position, size, colourPairA, colourPairB, style, flags, font) {
-    hoverColour = makeBlendedColour(hoverValue, parentBackground());
-    markColour = makeBlendedColour(markValue, parentBackground());
+DrawnChoiceControl::DrawnChoiceControl(wxWindow* parent, int id, const wxString& label, const wxPoint& position,
+                                       const wxSize& size, const uint32_t* colourPairA,
+                                       const uint32_t* colourPairB, long style, int flags, const wxFont* font,
+                                       uint32_t hoverValue)
+    : wxCustomControl(parent, id, label, position, size, colourPairA, colourPairB, style, flags, font),
+      hoverColour(makeBlendedColour(hoverValue, parentBackground())) {}
+
+void DrawnChoiceControl::makePictures() {
     for (int slot = 0; slot < 6; ++slot) {
         const bool* state = kPictureStates[slot];
         stateBitmaps[slot] = std::make_unique<wxBitmap>(makePicture(state[0], state[1], state[2]));
     }
+}
+
+wxBitmap DrawnChoiceControl::reduced(const wxImage& picture) const {
+    if (!picture.IsOk() || size.x < 1 || size.y < 1)
+        return wxBitmap();
+    wxImage smaller;
+    downscale(processScaleWeights(), smaller, picture, size.x, size.y);
+    return smaller.IsOk() ? wxBitmap(smaller) : wxBitmap();
+}
+
+void DrawnChoiceControl::renderChoice(wxDC& dc, int textX) {
+    const wxColour parent = parentBackground();
+    dc.SetBackground(wxBrush(parent));
+    dc.Clear();
+    const auto& picture = stateBitmaps[choicePictureIndex(checked != 0, isHovered, enabled)];
+    if (picture && picture->IsOk())
+        dc.DrawBitmap(*picture, 0, 0, false);
+    dc.SetFont(font);
+    wxColour text = checked ? coloursB[1] : coloursA[1];
+    if (!enabled)
+        text = mixColours(text, parent, kDisabledMix);
+    dc.SetTextForeground(text);
+    const wxSize extent = dc.GetTextExtent(displayLabel);
+    dc.DrawText(displayLabel, textX, (size.y - extent.y) / 2);
+}
+
+void DrawnChoiceControl::SetValue(bool value) {
+    const int next = value ? 1 : 0;
+    if (next == checked)
+        return;
+    checked = next;
+    Refresh();
+    Update();
+}
+
+void DrawnChoiceControl::OnKeyDown(wxKeyEvent&) {}
+
+wxSpecialCheckBox::wxSpecialCheckBox(wxWindow* parent, int id, const wxString& label, const wxPoint& position,
+                                     const wxSize& size, const uint32_t* colourPairA, const uint32_t* colourPairB,
+                                     long style, int flags, const wxFont* font, uint32_t hoverValue,
+                                     uint32_t markValue)
+    : DrawnChoiceControl(parent, id, label, position, size, colourPairA, colourPairB, style, flags, font, hoverValue),
+      markColour(makeBlendedColour(markValue, parentBackground())) {
+    makePictures();
 }
 
 wxBitmap wxSpecialCheckBox::makePicture(bool isChecked, bool hovered, bool isEnabled) const {
@@ -103,16 +123,7 @@ wxBitmap wxSpecialCheckBox::makePicture(bool isChecked, bool hovered, bool isEna
         }
         dc.SelectObject(wxNullBitmap);
     }
-    return reduced(canvas.ConvertToImage(), size);
-}
-
-void wxSpecialCheckBox::SetValue(bool value) {
-    const int next = value ? 1 : 0;
-    if (next == checked)
-        return;
-    checked = next;
-    Refresh();
-    Update();
+    return reduced(canvas.ConvertToImage());
 }
 
 void wxSpecialCheckBox::DoClick(int id) {
@@ -120,12 +131,9 @@ void wxSpecialCheckBox::DoClick(int id) {
     sendCommand(parentWindow, wxEVT_CHECKBOX, id);
 }
 
-void wxSpecialCheckBox::OnKeyDown(wxKeyEvent&) {}
-
 void wxSpecialCheckBox::Render(wxDC& dc) {
     const double s = guiScale();
-    renderChoice(dc, *this, stateBitmaps, checked != 0, roundLength(4 * s) + roundLength(32 * s),
-                 parentBackground());
+    renderChoice(dc, roundLength(4 * s) + roundLength(32 * s));
 }
 
 wxSpecialRadioButton::wxSpecialRadioButton(wxWindow* parent, int id, const wxString& label,
@@ -133,15 +141,10 @@ wxSpecialRadioButton::wxSpecialRadioButton(wxWindow* parent, int id, const wxStr
                                            const uint32_t* colourPairA, const uint32_t* colourPairB, long style,
                                            int flags, const wxFont* font, uint32_t hoverValue, uint32_t dotValue,
                                            int halo, int ring, int dot)
-    : wxCustomControl(parent, id, label, position, size, colourPairA, colourPairB, style, flags, font),
+    : DrawnChoiceControl(parent, id, label, position, size, colourPairA, colourPairB, style, flags, font, hoverValue),
       haloRadius(roundLength(halo * guiScale())), ringRadius(roundLength(ring * guiScale())),
-      dotRadius(roundLength(dot * guiScale())) {
-    hoverColour = makeBlendedColour(hoverValue, parentBackground());
-    dotColour = makeBlendedColour(dotValue, parentBackground());
-    for (int slot = 0; slot < 6; ++slot) {
-        const bool* state = kPictureStates[slot];
-        stateBitmaps[slot] = std::make_unique<wxBitmap>(makePicture(state[0], state[1], state[2]));
-    }
+      dotRadius(roundLength(dot * guiScale())), dotColour(makeBlendedColour(dotValue, parentBackground())) {
+    makePictures();
 }
 
 wxBitmap wxSpecialRadioButton::makePicture(bool isChecked, bool hovered, bool isEnabled) const {
@@ -157,16 +160,7 @@ wxBitmap wxSpecialRadioButton::makePicture(bool isChecked, bool hovered, bool is
     const RadioPictureColours colours{shown(coloursA[0]), shown(coloursA[1]), shown(coloursB[0]), shown(dotColour),
                                       shown(hoverColour)};
     drawRadioPicture(canvas, colours, {haloRadius, ringRadius, dotRadius}, isChecked, hovered && isEnabled);
-    return reduced(picture, size);
-}
-
-void wxSpecialRadioButton::SetValue(bool value) {
-    const int next = value ? 1 : 0;
-    if (next == checked)
-        return;
-    checked = next;
-    Refresh();
-    Update();
+    return reduced(picture);
 }
 
 void wxSpecialRadioButton::DoClick(int id) {
@@ -174,8 +168,6 @@ void wxSpecialRadioButton::DoClick(int id) {
         sendCommand(parentWindow, wxEVT_RADIOBUTTON, id);
 }
 
-void wxSpecialRadioButton::OnKeyDown(wxKeyEvent&) {}
-
 void wxSpecialRadioButton::Render(wxDC& dc) {
-    renderChoice(dc, *this, stateBitmaps, checked != 0, size.y + roundLength(2 * guiScale()), parentBackground());
+    renderChoice(dc, size.y + roundLength(2 * guiScale()));
 }

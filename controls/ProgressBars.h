@@ -17,18 +17,18 @@
 class ProgressBarInterface {
 public:
     virtual ~ProgressBarInterface() = default;
-    virtual int GetRange() = 0;
+    virtual int GetRange() const = 0;
     virtual void SetRange(int range) = 0;
-    virtual int GetValue() = 0;
+    virtual int GetValue() const = 0;
     virtual void SetValue(int value) = 0;
 };
 
 class NativeWxProgressBar : public wxGauge, public ProgressBarInterface {
 public:
     NativeWxProgressBar(wxWindow* parent, int id, int range, const wxPoint& position, const wxSize& size, long style);
-    int GetRange() override { return wxGauge::GetRange(); }
+    int GetRange() const override { return wxGauge::GetRange(); }
     void SetRange(int range) override;
-    int GetValue() override { return wxGauge::GetValue(); }
+    int GetValue() const override { return wxGauge::GetValue(); }
     void SetValue(int value) override;
 };
 
@@ -36,9 +36,9 @@ class wxCustomProgressBar : public wxPanel, public ProgressBarInterface {
 public:
     wxCustomProgressBar(wxWindow* parent, int id, int range, const wxPoint& position, const wxSize& size, long style,
                         int cornerRadius);
-    int GetRange() override { return range; }
+    int GetRange() const override { return range; }
     void SetRange(int newRange) override;
-    int GetValue() override { return value; }
+    int GetValue() const override { return value; }
     void SetValue(int newValue) override;
     // Draws the bar; called by the paint handler and by redraw.
     virtual void Render(wxDC& dc);

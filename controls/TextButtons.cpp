@@ -22,8 +22,10 @@ void wxDialogButton::Render(wxDC& dc) {
     dc.SetBrush(wxBrush(filled ? coloursB[0] : GetBackgroundColour()));
     dc.DrawRectangle(0, 0, size.x, size.y);
     dc.SetFont(font);
+    // The hover text colour belongs to the hover fill: while pressed the face is unfilled, and text in the
+    // hover colour (often white) would vanish on it.
     if (enabled)
-        dc.SetTextForeground(isHovered ? coloursB[1] : GetForegroundColour());
+        dc.SetTextForeground(filled ? coloursB[1] : GetForegroundColour());
     else
         dc.SetTextForeground(coloursA[1]);
     if (hasMnemonic && mnemonicsShown)
@@ -62,13 +64,7 @@ wxLinkStyledButton::wxLinkStyledButton(wxWindow* parent, int id, const wxString&
     : wxCustomControl(parent, id, label, position, size, colourPairA, colourPairB, style, 0, font) {}
 
 void wxLinkStyledButton::Render(wxDC& dc) {
-    const wxColour background = GetParent() ? GetParent()->GetBackgroundColour()
-                                            : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(background));
-    dc.DrawRectangle(0, 0, size.x, size.y);
+    fillFace(dc, GetParent() ? GetParent()->GetBackgroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
     wxFont underlined = font;
     underlined.SetUnderlined(true);
     dc.SetFont(underlined);
@@ -87,12 +83,7 @@ wxSpecialLinkButton::wxSpecialLinkButton(wxWindow* parent, int id, const wxStrin
 void wxSpecialLinkButton::Render(wxDC& dc) {
     if (!parentWindow)
         return;
-    const wxColour background = parentWindow->GetBackgroundColour();
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(background));
-    dc.DrawRectangle(0, 0, size.x, size.y);
+    fillFace(dc, parentWindow->GetBackgroundColour());
     wxFont linkFont = font;
     linkFont.SetUnderlined(isHovered);
     dc.SetFont(linkFont);

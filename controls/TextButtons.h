@@ -8,7 +8,7 @@
 
 #include "controls/CustomControl.h"
 
-// coloursA[1] text when disabled; coloursB[0] hover fill and focus frame; coloursB[1] text when hovered.
+// coloursA[1] text when disabled; coloursB[0] hover fill and focus frame; coloursB[1] text on the hover fill.
 class wxDialogButton : public wxCustomControl {
 public:
     wxDialogButton(wxWindow* parent, int id, const wxString& label, const wxPoint& position, const wxSize& size,

@@ -30,19 +30,7 @@ template <class Button>
 void checkStates(const char* name, int glyphPixels) {
     Button* button = titleButton<Button>();
     const Rgb page = rgbOf(kPageColour);
-    const wxImage normal = render(*button);
-    hover(*button, true);
-    const wxImage hovered = render(*button);
-    pressLeft(*button);
-    const wxImage pressed = render(*button);
-    releaseLeft(*button);
-    hover(*button, false);
-    button->Enable(false);
-    const wxImage disabled = render(*button);
-    addToSheet(name, "normal", normal);
-    addToSheet(name, "hover", hovered);
-    addToSheet(name, "pressed", pressed);
-    addToSheet(name, "disabled", disabled);
+    const auto [normal, hovered, pressed, disabled] = renderButtonLooks(*button, name);
     EXPECT_EQ(pixel(normal, 1, 1), page) << name;
     EXPECT_EQ(pixel(hovered, 1, 1), kHoverRed) << name;
     EXPECT_EQ(pixel(pressed, 1, 1), kPressedRed) << name;
@@ -82,19 +70,7 @@ TEST_F(BitmapButtons, TheSpecialDialogButtonShowsBorderFrameAndLabel) {
     EXPECT_NE(pixel(unpainted, 1, 18), face);
     EXPECT_EQ(countColour(unpainted, frame), 0);
     button->CreateStateBitmaps();
-    const wxImage normal = render(*button);
-    hover(*button, true);
-    const wxImage hovered = render(*button);
-    pressLeft(*button);
-    const wxImage pressed = render(*button);
-    releaseLeft(*button);
-    hover(*button, false);
-    button->Enable(false);
-    const wxImage disabled = render(*button);
-    addToSheet("wxSpecialDialogButton", "normal (framed)", normal);
-    addToSheet("wxSpecialDialogButton", "hover", hovered);
-    addToSheet("wxSpecialDialogButton", "pressed", pressed);
-    addToSheet("wxSpecialDialogButton", "disabled", disabled);
+    const auto [normal, hovered, pressed, disabled] = renderButtonLooks(*button, "wxSpecialDialogButton (framed)");
     EXPECT_EQ(pixel(normal, 0, 18), frame);
     EXPECT_EQ(pixel(normal, 1, 18), face);
     EXPECT_GT(countColour(normal, Rgb{255, 255, 255}, 30), 30);  // the label

@@ -53,6 +53,7 @@ TEST_F(TextButtons, TheDialogButtonShowsEveryState) {
     addToSheet("wxDialogButton", "pressed", pressed);
     EXPECT_EQ(pixel(pressed, 1, 18), kHoverFill);  // the 5-pixel frame reaches 2 pixels inside
     EXPECT_EQ(pixel(pressed, 60, 6), background);  // the unhovered face inside it
+    EXPECT_GT(textPixels(pressed, Rgb{0, 0, 0}), 20);  // and the label in the control's own colour on it
     releaseLeft(*button);
     hover(*button, false);
 
@@ -153,6 +154,32 @@ TEST_F(TextButtons, TheBrowseButtonsDotsFollowTheScale) {
             EXPECT_EQ(pixel(pressed, 8, 8), kHoverFill);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace guitest;
+
+TEST_F(TextButtons, ThePaintHandlerShowsWhatRenderDraws) {
+    auto* button = new wxDialogButton(page(), 100, "Finish", wxPoint(20, 20), wxSize(120, 36), kDisabledPair,
+                                      kHoverPair, wxTAB_TRAVERSAL, 0, nullptr);
+    hover(*button, true);
+    const wxImage shown = capture(*button);
+    const wxImage drawn = render(*button);
+    addToSheet("wxDialogButton", "hover (screen)", shown);
+    ASSERT_EQ(shown.GetSize(), drawn.GetSize());
+    EXPECT_EQ(pixel(shown, 1, 18), kHoverFill);
+    // Away from the text (which the screen smooths a little differently) the two agree pixel for pixel.
+    int faceDiffers = 0;
+    for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const bool nearText = x >= 20 && x < 100 && y >= 6 && y < 30;
+            faceDiffers += !nearText && pixel(drawn, x, y) != pixel(shown, x, y) ? 1 : 0;
+        }
+    EXPECT_EQ(faceDiffers, 0);
+    EXPECT_GT(countColour(shown, kWhite, 40), 20);
 }
 
 } // namespace

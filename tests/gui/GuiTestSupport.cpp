@@ -83,17 +83,12 @@ wxImage render(wxCustomControl& control) {
     return bitmap.ConvertToImage();
 }
 
-wxImage capture(wxWindow& window) {
-    window.Refresh();
-    window.Update();
-    // GTK draws on its frame clock: give it a few frames.
-    for (int i = 0; i < 10; ++i) {
-        settle();
-        wxMilliSleep(10);
-    }
-    // Read back from the X server over a connection of the test's own (the toolkit's screen context
-    // would begin a paint on the root window that never ends, after which GTK draws nothing more).
-    const wxRect area = window.GetScreenRect();
+namespace {
+
+// The screen under the rectangle, read back from the X server over a connection of the test's own (the
+// toolkit's screen context would begin a paint on the root window that never ends, after which GTK draws
+// nothing more).
+wxImage readScreen(const wxRect& area) {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return wxImage();
@@ -114,6 +109,34 @@ wxImage capture(wxWindow& window) {
     return image;
 }
 
+bool samePixels(const wxImage& a, const wxImage& b) {
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
+}
+
+} // namespace
+
+wxImage capture(wxWindow& window) {
+    window.Refresh();
+    window.Update();
+    // GTK draws on its frame clock and the theme animates some changes: give it a tenth of a second, then
+    // frames until two readings agree (a loaded machine needs more).
+    for (int i = 0; i < 10; ++i) {
+        settle();
+        wxMilliSleep(10);
+    }
+    wxImage previous = readScreen(window.GetScreenRect());
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        settle();
+        wxMilliSleep(25);
+        wxImage current = readScreen(window.GetScreenRect());
+        if (samePixels(previous, current))
+            return current;
+        previous = current;
+    }
+    return previous;
+}
+
 Rgb pixel(const wxImage& image, int x, int y) {
     if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
         return {-1, -1, -1};
@@ -124,32 +147,34 @@ Rgb rgbOf(const wxColour& colour) {
     return {colour.Red(), colour.Green(), colour.Blue()};
 }
 
-int countColour(const wxImage& image, const Rgb& colour, int tolerance, wxRect area) {
+namespace {
+
+template <class Predicate>
+int countPixels(const wxImage& image, wxRect area, Predicate matches) {
     if (area.IsEmpty())
         area = wxRect(0, 0, image.GetWidth(), image.GetHeight());
     int count = 0;
     for (int y = area.y; y < area.GetBottom() + 1; ++y)
         for (int x = area.x; x < area.GetRight() + 1; ++x) {
             const Rgb p = pixel(image, x, y);
-            if (std::abs(p.red - colour.red) <= tolerance && std::abs(p.green - colour.green) <= tolerance &&
-                std::abs(p.blue - colour.blue) <= tolerance)
+            if (p.red >= 0 && matches(p))
                 ++count;
         }
     return count;
 }
 
+int largestDifference(const Rgb& a, const Rgb& b) {
+    return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+}
+
+} // namespace
+
+int countColour(const wxImage& image, const Rgb& colour, int tolerance, wxRect area) {
+    return countPixels(image, area, [&](const Rgb& p) { return largestDifference(p, colour) <= tolerance; });
+}
+
 int countInk(const wxImage& image, const Rgb& background, wxRect area) {
-    if (area.IsEmpty())
-        area = wxRect(0, 0, image.GetWidth(), image.GetHeight());
-    int count = 0;
-    for (int y = area.y; y < area.GetBottom() + 1; ++y)
-        for (int x = area.x; x < area.GetRight() + 1; ++x) {
-            const Rgb p = pixel(image, x, y);
-            if (p.red >= 0 && (std::abs(p.red - background.red) > 40 || std::abs(p.green - background.green) > 40 ||
-                               std::abs(p.blue - background.blue) > 40))
-                ++count;
-        }
-    return count;
+    return countPixels(image, area, [&](const Rgb& p) { return largestDifference(p, background) > 40; });
 }
 
 int lowestInkRow(const wxImage& image, const Rgb& background, int left, int right) {
@@ -219,11 +244,20 @@ void GuiTest::TearDown() {
     setDisplayScale(1.0, 1.0);
 }
 
-void hover(wxWindow& control, bool inside) {
-    wxMouseEvent event(inside ? wxEVT_ENTER_WINDOW : wxEVT_LEAVE_WINDOW);
+namespace {
+
+void sendMouse(wxWindow& control, wxEventType type, bool leftDown = false) {
+    wxMouseEvent event(type);
     event.SetEventObject(&control);
     event.SetId(control.GetId());
+    event.SetLeftDown(leftDown);
     control.GetEventHandler()->ProcessEvent(event);
+}
+
+} // namespace
+
+void hover(wxWindow& control, bool inside) {
+    sendMouse(control, inside ? wxEVT_ENTER_WINDOW : wxEVT_LEAVE_WINDOW);
 }
 
 void focus(wxWindow& control, bool focused) {
@@ -233,18 +267,29 @@ void focus(wxWindow& control, bool focused) {
 }
 
 void pressLeft(wxWindow& control) {
-    wxMouseEvent event(wxEVT_LEFT_DOWN);
-    event.SetEventObject(&control);
-    event.SetId(control.GetId());
-    event.SetLeftDown(true);
-    control.GetEventHandler()->ProcessEvent(event);
+    sendMouse(control, wxEVT_LEFT_DOWN, true);
 }
 
 void releaseLeft(wxWindow& control) {
-    wxMouseEvent event(wxEVT_LEFT_UP);
-    event.SetEventObject(&control);
-    event.SetId(control.GetId());
-    control.GetEventHandler()->ProcessEvent(event);
+    sendMouse(control, wxEVT_LEFT_UP);
+}
+
+ButtonLooks renderButtonLooks(wxCustomControl& control, const std::string& row) {
+    ButtonLooks looks;
+    looks.normal = render(control);
+    hover(control, true);
+    looks.hovered = render(control);
+    pressLeft(control);
+    looks.pressed = render(control);
+    releaseLeft(control);
+    hover(control, false);
+    control.Enable(false);
+    looks.disabled = render(control);
+    addToSheet(row, "normal", looks.normal);
+    addToSheet(row, "hover", looks.hovered);
+    addToSheet(row, "pressed", looks.pressed);
+    addToSheet(row, "disabled", looks.disabled);
+    return looks;
 }
 
 void pressKey(wxWindow& control, int keyCode, bool alt) {

@@ -55,6 +55,13 @@ protected:
     void TearDown() override;
 };
 
+// The four looks of a button: normal, hovered, pressed, disabled (the control stays disabled). Each goes
+// on the contact sheet under the row name.
+struct ButtonLooks {
+    wxImage normal, hovered, pressed, disabled;
+};
+ButtonLooks renderButtonLooks(wxCustomControl& control, const std::string& row);
+
 // Sends the control the events that put it into a state.
 void hover(wxWindow& control, bool inside);
 void focus(wxWindow& control, bool focused);
