@@ -26,5 +26,3 @@ int32_t findNextActionTag(const PXML& document, const char* tag, int32_t afterTa
     }
     return -1;
 }
-
-bool hasActionTag(const PXML& document, const char* tag) { return findNextActionTag(document, tag, -1) >= 0; }

@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "actions/ActionTags.h"
 #include "core/Exceptions.h"
 #include "core/InstallerTexts.h"
 #include "core/InstallerFileUtils.h"
@@ -73,7 +72,7 @@ int32_t Wini::uninstallEarlierInstallations(InstallerUI* ui) {
             const char* log = PString::text(item.logPath);
             if (item.kind & EarlierInstallation::kManualUninstallation) {
                 logMessage("Manual uninstallation with label: %s", name ? name : "<unknown>");
-                if (log && hasActionTag(description_, log))
+                if (log)
                     result |= runFiles(ui, log);
             } else if (log && KUtils::fileExists(log)) {
                 result |= uninstallWithInstaller(ui, name, log, false);

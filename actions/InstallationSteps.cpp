@@ -3,7 +3,6 @@
 // runs; a failing step sets its bit of the additional errors and the next one runs all the same.
 #include "actions/InstallationRoutine.h"
 
-#include "actions/ActionTags.h"
 #include "actions/windows/Wini.h"
 #include "description/InstallerUI.h"
 
@@ -51,10 +50,7 @@ int32_t InstallationRoutine::runStep(uint32_t bit) {
     case kFirewallStep:
         return installer_.addFirewallRules(log, ui_);
     case kAdditionalInstallStep:
-        // A description without the tag has nothing to run.
-        return hasActionTag(installer_.description(), kAdditionalInstallTag)
-                   ? installer_.runFiles(ui_, kAdditionalInstallTag)
-                   : 0;
+        return installer_.runFiles(ui_, kAdditionalInstallTag);
     default:
         return 0;
     }

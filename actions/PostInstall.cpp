@@ -6,7 +6,6 @@
 #include <string>
 
 #include "actions/ActionLog.h"
-#include "actions/ActionTags.h"
 #include "core/Exceptions.h"
 #include "core/InstallerPath.h"
 #include "description/InstallerUI.h"
@@ -34,8 +33,7 @@ int32_t Wini::createConfigFile(InstallerUI* ui) {
     if (configFileCreated_)
         return 0;
     configFileCreated_ = 1;
-    if (hasActionTag(description_, kPostInstallTag))
-        runFiles(ui, kPostInstallTag);
+    runFiles(ui, kPostInstallTag);
     try {
         ActionLog::rewriteLogVariables(*this);
     } catch (const GenericError& failure) {
@@ -76,7 +74,6 @@ int32_t Wini::runPreUninstall(InstallerUI* ui) {
     if (preUninstallDone_)
         return 0;
     preUninstallDone_ = 1;
-    if (hasActionTag(description_, kPreUninstallTag))
-        runFiles(ui, kPreUninstallTag);
+    runFiles(ui, kPreUninstallTag);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "actions/ActionTags.h"
 #include "actions/RunProgramParams.h"
 #include "actions/windows/Wini.h"
 #include "core/PConsole.h"
@@ -215,8 +216,9 @@ int32_t runFiles(Wini& installer, InstallerUI* ui, const char* tag) {
     const PXML& document = installer.description();
     bool found = false;
     bool createFailed = false;
-    for (int32_t element = document.findNextTagByName(tag, -1); element >= 0;
-         element = document.findNextTagByName(tag, element)) {
+    // A dialog of the same name is not the tag.
+    for (int32_t element = findNextActionTag(document, tag, -1); element >= 0;
+         element = findNextActionTag(document, tag, element)) {
         found = true;
         if (!conditionHolds(installer, element, "Condition", true))
             continue;

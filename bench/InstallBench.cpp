@@ -1,6 +1,7 @@
 // Whole-run timings of the installation engine on the extraction benchmark's tree: an installation of the
 // solid installer into a fresh machine (files, action log, backup of nothing), an installation over the
-// installed copy with every file asking for a backup, and the uninstallation of what was installed;
+// installed copy with every file asking for a backup (unchanged files, then every file changed, so that
+// each is backed up), and the uninstallation of what was installed;
 // beside `tar -xzf` of the same tree and `rm -rf` of the extracted tree. One timed run each; the figures
 // are seconds and the ratios to tar and rm.
 #include "actions/windows/Wini.h"
@@ -156,6 +157,11 @@ int main() {
         const double uninstall = uninstallAll();
         install(false, folder / "tree", root, tree);
         const double over = install(true, folder / "tree", root, tree);
+        // Every installed file changed since: each is backed up before it is replaced.
+        for (const auto& entry : fs::recursive_directory_iterator(root / "drive_c/Program Files/Bench"))
+            if (entry.is_regular_file() && entry.path().parent_path().filename() != "uninstall")
+                std::ofstream(entry.path(), std::ios::binary | std::ios::app) << 'x';
+        const double replaced = install(true, folder / "tree", root, tree);
         start = Clock::now();
         run("rm -rf " + (folder / "tar").string());
         const double rm = seconds(start);
@@ -164,6 +170,7 @@ int main() {
         std::printf("tar -xzf                 %7.3f s\n", tar);
         std::printf("install                  %7.3f s  (%.2f x tar)\n", fresh, fresh / tar);
         std::printf("install over, backups    %7.3f s  (%.2f x tar)\n", over, over / tar);
+        std::printf("  every file changed     %7.3f s  (%.2f x tar)\n", replaced, replaced / tar);
         std::printf("rm -rf                   %7.3f s\n", rm);
         std::printf("uninstall                %7.3f s  (%.2f x rm)\n", uninstall, uninstall / rm);
     } catch (const std::exception& failure) {

@@ -14,10 +14,10 @@ TEST(ActionTags, ATagInsideTheDialogsIsADialogNotTheTag) {
                                        "</Installation></TarvoGroupInstallation>",
                                        -1, PXML::kAllChecks),
               nullptr);
-    EXPECT_FALSE(hasActionTag(document, "PostInstall"));
+    EXPECT_EQ(findNextActionTag(document, "PostInstall", -1), -1);
     const int32_t tag = findNextActionTag(document, "PreUninstall", -1);
     ASSERT_GE(tag, 0);
     EXPECT_STREQ(document.getTag(document.getTag(tag)->parent)->name, "Installation");
     EXPECT_EQ(findNextActionTag(document, "PreUninstall", tag), -1);
-    EXPECT_FALSE(hasActionTag(document, ""));
+    EXPECT_EQ(findNextActionTag(document, "", -1), -1);
 }

@@ -58,33 +58,22 @@ TEST_F(PostInstall, AGraphicalRunARunFromAConfigurationFileAndAFalseConditionWri
     }
 }
 
-TEST_F(PostInstall, ThePostInstallTagRunsOnceAndADialogOfThatNameIsNoTag) {
+TEST_F(PostInstall, ThePostInstallAndPreUninstallProgramsRunOnce) {
     CountingWini installer;
     KUtils::ErrorRecord* error = nullptr;
     ASSERT_EQ(installer.description().parseTextStrict(
-                  error, "<TarvoGroupInstallation><Dialogs><PostInstall/><PreUninstall/></Dialogs>"
-                         "</TarvoGroupInstallation>",
-                  -1, PXML::kAllChecks),
-              nullptr);
-    installer.setGraphicalUI(1);
-    installer.createConfigFile(nullptr);
-    installer.runPreUninstall(nullptr);
-    EXPECT_TRUE(installer.ran.empty());
-
-    CountingWini tagged;
-    ASSERT_EQ(tagged.description().parseTextStrict(
                   error, "<TarvoGroupInstallation><PostInstall/><PreUninstall/></TarvoGroupInstallation>", -1,
                   PXML::kAllChecks),
               nullptr);
-    tagged.setGraphicalUI(1);
-    tagged.createConfigFile(nullptr);
-    tagged.createConfigFile(nullptr);
-    tagged.runPreUninstall(nullptr);
-    EXPECT_EQ(tagged.runPreUninstall(nullptr), 0);
+    installer.setGraphicalUI(1);
+    installer.createConfigFile(nullptr);
+    installer.createConfigFile(nullptr);
+    installer.runPreUninstall(nullptr);
+    EXPECT_EQ(installer.runPreUninstall(nullptr), 0);
     // The uninstallation asks for the PreUninstall programs too; they ran already.
-    tagged.uninstall(nullptr, false);
+    installer.uninstall(nullptr, false);
     const std::vector<std::string> expected = {"PostInstall", "PreUninstall"};
-    EXPECT_EQ(tagged.ran, expected);
+    EXPECT_EQ(installer.ran, expected);
 }
 
 } // namespace

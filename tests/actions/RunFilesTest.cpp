@@ -201,4 +201,12 @@ TEST_F(RunFiles, OnlyTagsWhoseConditionHoldsRunAndAMissingTagIsReported) {
     EXPECT_EQ(installer.runFiles(&ui, nullptr), -1);
 }
 
+TEST_F(RunFiles, ADialogOfTheTagsNameIsNotTheTag) {
+    load("<Dialogs><PostInstall><RunProgram Wait='1' Arguments='" + recordOption() +
+         "'>C:\\Tools\\tool.exe</RunProgram></PostInstall></Dialogs>");
+    EXPECT_EQ(installer.runFiles(&ui, "PostInstall"), 0);
+    EXPECT_TRUE(runs().empty());
+    EXPECT_TRUE(logHas("WARNING: No <PostInstall> tag found in installation."));
+}
+
 } // namespace
