@@ -89,6 +89,9 @@ uint32_t landingOf(const Machine& machine, const std::string& host, bool followL
     } else if (followLast && errno != ENOENT) {
         return errorFromErrno(errno);
     }
+    // A name the host would refuse is refused here as the host refuses it, looked at or not.
+    if (hostFileName(host).size() > NAME_MAX)
+        return ERROR_FILENAME_EXCED_RANGE;
     landingOut = joinHostPath(*folder, hostFileName(host));
     return landingOut.size() >= PATH_MAX ? ERROR_FILENAME_EXCED_RANGE : ERROR_SUCCESS;
 }

@@ -13,8 +13,10 @@ namespace Platform {
 
 namespace {
 
-// Past this many names in all listings together, the cache starts afresh.
-constexpr size_t kMaximumCachedNames = 4'000'000;
+// Past this many names in all listings together (some 150 bytes each), the listings start afresh; past
+// this many mapped or resolved folders, so do those.
+constexpr size_t kMaximumCachedNames = 1'000'000;
+constexpr size_t kMaximumKnownFolders = 65'536;
 
 // What tells that a folder changed: its identity, its times, its size and its link count. A change
 // within one tick of the clock shows in the change time as well, since the host gives a finer time to a
@@ -152,7 +154,7 @@ void PathCache::rememberMappedFolder(const std::string& key, const std::string& 
     if (!stamp)
         return;
     std::lock_guard guard(lock_);
-    if (mappedFolders_.size() > kMaximumCachedNames / 16)
+    if (mappedFolders_.size() > kMaximumKnownFolders)
         mappedFolders_.clear();
     mappedFolders_[key] = KnownFolder{hostFolder, stamp->device, stamp->inode};
 }
@@ -176,7 +178,7 @@ std::optional<std::string> PathCache::resolvedFolder(const std::string& folder) 
     if (!resolved || resolved->device != stamp->device || resolved->inode != stamp->inode)
         return std::nullopt;
     std::lock_guard guard(lock_);
-    if (resolvedFolders_.size() > kMaximumCachedNames / 16)
+    if (resolvedFolders_.size() > kMaximumKnownFolders)
         resolvedFolders_.clear();
     resolvedFolders_[folder] = KnownFolder{landing, stamp->device, stamp->inode};
     return landing;
