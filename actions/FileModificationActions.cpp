@@ -6,6 +6,7 @@
 
 #include "actions/ActionLog.h"
 #include "actions/BackupFileSteps.h"
+#include "actions/BackupRestore.h"
 #include "actions/EnvironmentActionsLists.h"
 #include "actions/FileModification.h"
 #include "actions/windows/Wini.h"
@@ -141,7 +142,10 @@ bool Wini::undoFileModification(const char* fieldText, InstallerUI* ui) {
     const std::vector<std::string> fields = splitRecordFields(fieldText);
     const std::string target = fields.size() > 1 ? fields[1] : std::string();
     int32_t result = kModificationNotFound;
-    if (fields.size() == 3 && equalsNoCase(fields[0].c_str(), kAddAfter))
+    // An action log names files of the machine only: a target on Z: (the host) is never rewritten.
+    if (!target.empty() && !isMachinePath(target.c_str()))
+        result = kModificationFailed;
+    else if (fields.size() == 3 && equalsNoCase(fields[0].c_str(), kAddAfter))
         result = rewriteTarget(target.c_str(), fields[2].c_str(), true);
     const char* prefix = result == kModificationDone       ? "Undoing modifications to "
                          : result == kModificationNotFound ? "Missing modification source in "

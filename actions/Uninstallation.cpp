@@ -110,6 +110,16 @@ void Uninstallation::fail(const std::string& text) {
     addErrorText(installer_, text.c_str());
 }
 
+bool Uninstallation::refusedOutsideMachine(const char* failedLead, const std::string& path) {
+    if (isMachinePath(path.c_str()))
+        return false;
+    const std::string text = failedLead + path + ": the path is not on a drive of the machine";
+    fail(text);
+    if (ui_)
+        ui_->appendRunningText(text.c_str(), false);
+    return true;
+}
+
 void Uninstallation::undoRegistryValue(const char* fieldText) { ::undoRegistryValue(fieldText, installer_.getLogSink()); }
 
 void Uninstallation::undoRegistryKey(const char* fieldText) { ::undoRegistryKey(fieldText, installer_.getLogSink()); }
@@ -143,7 +153,9 @@ void Uninstallation::undoFile(const char* fieldText) {
     // A replaced file whose backup was restored holds its earlier content again and stays.
     if (path.empty() || (kind != "CREATE" && kind != "OVER") || (kind == "OVER" && backupRestored_))
         return;
-    removeFile(normalised(path));
+    const std::string file = normalised(path);
+    if (!refusedOutsideMachine("FAILED to delete ", file))
+        removeFile(file);
 }
 
 void Uninstallation::removeFile(const std::string& path) {
@@ -177,6 +189,11 @@ void Uninstallation::undoDirectory(const char* fieldText) {
         return;
     const size_t pathStart = text.find_first_not_of('\t', tab);
     if (pathStart == std::string::npos)
+        return;
+    std::string folder = text.substr(pathStart);
+    while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    if (refusedOutsideMachine("FAILED to remove ", folder))
         return;
     if (removeDirectoryLevels(installer_, text.c_str() + pathStart, levels, &itemLines_, ui_))
         errors_ = true;

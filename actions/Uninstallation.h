@@ -48,6 +48,9 @@ private:
     void removeFile(const std::string& path);
     void removeWildcards();
     void fail(const std::string& text);
+    // An action log names paths of the machine only: true, with the failure shown and listed, for a record
+    // path on Z: (the host) or a drive the machine lacks, which is then left alone.
+    bool refusedOutsideMachine(const char* failedLead, const std::string& path);
 
     Wini& installer_;
     InstallerUI* ui_;

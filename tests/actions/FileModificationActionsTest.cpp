@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "actions/ActionLog.h"
+#include "platform/HostAccess.h"
 #include "platform/Machine.h"
 #include "tests/actions/SystemActionsTestSupport.h"
+#include "tests/support/HostSentinel.h"
 
 namespace {
 
@@ -154,4 +158,18 @@ TEST_F(FileModificationActions, AModificationWhoseRecordCannotBeWrittenIsUndoneA
     actionLog.full = true;
     EXPECT_EQ(installer.applyFileModifications(actionLog, &ui), 1);
     EXPECT_EQ(readHostFile(kTargetHost), "[Main]\nKey=1\n");
+}
+
+TEST_F(FileModificationActions, ARecordNamingTheHostIsRefusedEvenWhereTheHostMayBeWritten) {
+    HostSentinel sentinel(folder_ + "/sentinel");
+    const std::string victim = onDriveZ(sentinel.folder()) + "\\victim.txt";
+    ASSERT_EQ(Platform::allowHostFile(victim), 0u);
+    writeHostFile(kSourceHost, "1\nkeep\n1\nadded\n");
+    std::ofstream(sentinel.folder() + "/victim.txt", std::ios::binary) << "keep\nadded\n";
+    const std::string before = "keep\nadded\n";
+    EXPECT_FALSE(installer.undoFileModification(("ADDAFTER\t" + victim + "\tC:\\App\\app.mod").c_str(), &ui));
+    Platform::withdrawHostAllowances();
+    std::ifstream in(sentinel.folder() + "/victim.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_EQ(ui.runningText.back(), "ERROR undoing modifications to " + victim);
 }

@@ -10,7 +10,9 @@
 #include "actions/BackupFile.h"
 #include "actions/BackupFileChecksum.h"
 #include "platform/Files.h"
+#include "platform/HostAccess.h"
 #include "tests/actions/ActionLogTestSupport.h"
+#include "tests/support/HostSentinel.h"
 
 namespace {
 
@@ -164,6 +166,26 @@ TEST(RemoveDirectoryLevels, RemovesExactlyTheLevelsFromTheDeepestUp) {
         EXPECT_FALSE(removeDirectoryLevels(installer, item.path, item.levels, nullptr, &ui)) << item.path;
         EXPECT_EQ(ui.runningText, item.removed) << item.path;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UninstallationTest, RecordsNamingTheHostAreRefusedAndReportedEvenWhereTheHostMayBeWritten) {
+    HostSentinel sentinel(folder_ + "/sentinel");
+    const std::string onHost = onDriveZ(sentinel.folder());
+    // The person may have named this folder on the command line: an action log still may not name it.
+    ASSERT_EQ(Platform::allowHostFolder(onHost), 0u);
+    writeHostFile("drive_c/App/a.txt", "a");
+    parseLog("DIR\t1\t" + onHost + "\\sub\\\r\nFILE\tCREATE\t" + onHost + "\\victim.txt\r\n"
+             "FILE\tCREATE\t" + onHost + "\\sub\\inner.txt\r\nFILE\tCREATE\tC:\\App\\a.txt\r\n");
+    EXPECT_EQ(installer.uninstall(&ui, false), -1);
+    Platform::withdrawHostAllowances();
+    EXPECT_EQ(sentinel.snapshot(), sentinel.before());
+    EXPECT_FALSE(hostExists("drive_c/App/a.txt"));
+    EXPECT_TRUE(shown("FAILED to delete " + onHost + "\\victim.txt: the path is not on a drive of the machine"));
+    EXPECT_TRUE(shown("FAILED to remove " + onHost + "\\sub: the path is not on a drive of the machine"));
 }
 
 } // namespace
