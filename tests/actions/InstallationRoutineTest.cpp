@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/Firewall.h"
 #include "tests/actions/EngineTestSupport.h"
 
 namespace {
@@ -31,9 +32,21 @@ const std::string kFileSets =
 const std::string kActions =
     "<IniFiles><Add FileName='[INSTALLDIR]\\readme.txt' Section='Paths' Key='Install'>[INSTALLDIR]</Add></IniFiles>"
     "<Shortcuts><Add Type='File' Dest='[INSTALLDIR]\\links' Target='[INSTALLDIR]\\bin\\app.exe'>App.lnk</Add>"
-    "</Shortcuts>";
+    "</Shortcuts>"
+    "<Firewall><Port Port='8080'>Engine Test</Port>"
+    "<Application Target='[INSTALLDIR]\\bin\\app.exe'>Engine Test app</Application></Firewall>";
 
-class InstallationRoutineTest : public EngineMachine {};
+class InstallationRoutineTest : public EngineMachine {
+protected:
+    // Whether the port or the program of the actions is let through the firewall.
+    static bool firewallOpen() {
+        bool port = false;
+        bool program = false;
+        Platform::isFirewallPortOpen(8080, Platform::FirewallProtocol::Tcp, port);
+        Platform::isFirewallApplicationEnabled(std::string(kInstallDir) + "\\bin\\app.exe", program);
+        return port || program;
+    }
+};
 
 TEST_F(InstallationRoutineTest, InstallThenUninstallLeavesTheMachineAsItWas) {
     const std::string setup = writeInstaller(description(kFileSets + kActions), kPayload);
@@ -46,6 +59,7 @@ TEST_F(InstallationRoutineTest, InstallThenUninstallLeavesTheMachineAsItWas) {
     EXPECT_EQ(readHostFile(std::string(kDataHost) + "/settings.ini"),
               "[Paths]\r\nInstall=C:\\Program Files\\Tarvo\\Engine Test\r\n");
     EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/links/App.lnk"));
+    EXPECT_TRUE(firewallOpen());
     EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/uninstall/backup.dat"));
     // No temporary file is left beside the log.
     EXPECT_FALSE(hostExists(std::string(kInstallHost) + "/uninstall/install.log.partial"));
@@ -67,6 +81,7 @@ TEST_F(InstallationRoutineTest, InstallThenUninstallLeavesTheMachineAsItWas) {
     EXPECT_EQ(uninstaller->uninstall(&ui, false), 0) << ::testing::PrintToString(ui.runningText);
     const MachineSnapshot after = snapshot();
     EXPECT_EQ(after, before) << describeDifferences(before, after);
+    EXPECT_FALSE(firewallOpen());
 }
 
 TEST_F(InstallationRoutineTest, BackedUpFilesComeBackAndAFileTheUserEditedIsLeftAndReported) {
