@@ -138,8 +138,12 @@ KUtils::ErrorRecord* DialogManager::runUI(KUtils::ErrorRecord*& error) {
     userInterface_->finishUI();
     if (started != 0) {
         log("ERROR: There were errors during the installation UI startup %d", started);
-        KUtils::makeError(error, "DialogManager::runUI", -1, "installation UI startup failed");
+        return KUtils::makeError(error, "DialogManager::runUI", -1, "installation UI startup failed");
     }
+    // A synchronous interface has run the whole flow: a failed run ends with its failure's code, unless
+    // the interface stored a result of its own.
+    if (!userInterface_->isAsynchronous() && failure_.load() != 0 && !userInterface_->hasResult())
+        userInterface_->setResult(failure_.load());
     return error;
 }
 

@@ -32,6 +32,7 @@ TEST_F(DialogSteps, AConsoleRunInstallsInsideTheShiftThatReachesTheCopyDialog) {
     EXPECT_EQ(readHostFile(std::string(kInstallHost) + "/readme.txt"), "read me");
     EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/uninstall/install.log"));
     EXPECT_EQ(dialogs->hasErrors(), 0);
+    EXPECT_FALSE(ui.hasResult());
     EXPECT_EQ(installer->getInstallerState(), DialogManager::kStateIdle);
     EXPECT_TRUE(dialogs->isAborted());
 }
@@ -43,6 +44,9 @@ TEST_F(DialogSteps, AFailedInstallationKeepsTheRunFailedThroughTheLaterDialogs) 
     EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "CopyProgress", "Summary", "Finish"}));
     EXPECT_EQ(dialogs->lastStepResult(), 0);
     EXPECT_NE(dialogs->hasErrors(), 0);
+    // The process ends with the failure's code.
+    ASSERT_TRUE(ui.hasResult());
+    EXPECT_EQ(ui.result(), dialogs->hasErrors());
 }
 
 TEST_F(DialogSteps, AFinishDialogListsTheErrorsOfTheRunUnderItsSummaryTitle) {
