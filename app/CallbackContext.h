@@ -16,4 +16,8 @@ struct CallbackContext {
     Installer* installer = nullptr;
     GenericUI* userInterface = nullptr;
     DialogManager* dialogManager = nullptr;
+    // Set by an uninstall run: the child was started (it signals the uninstaller's end itself), or the end
+    // was signalled already on a failed hand-off. commonMain signals it otherwise.
+    bool uninstallHandedOff = false;
+    bool uninstallerEndSignalled = false;
 };

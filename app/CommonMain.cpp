@@ -10,10 +10,10 @@
 #include "app/CommandLinePaths.h"
 #include "app/DialogManager.h"
 #include "app/StartupMessages.h"
+#include "app/UninstallationMain.h"
 #include "app/UserInterfaceCallback.h"
 #include "core/CmdParamList.h"
 #include "core/CpuCheck.h"
-#include "core/InstallerFileUtils.h"
 #include "core/InstallerPath.h"
 #include "core/PFileConsole.h"
 #include "platform/ConsoleControl.h"
@@ -51,11 +51,7 @@ int32_t runWithInterface(CmdParamList& parameters, CommandLineArguments& argumen
 
     log.print("(Un)Installation finished (res=%d)", result);
     installer->shutdown();
-    if (arguments.hasUninstallApp) {
-        signalUninstallerEnd();
-        if (arguments.debugLevel != 0 && arguments.child)
-            InstallerFileUtils::removeFile(arguments.uninstallLog);
-    }
+    endUninstallRun(arguments, context);
     setActiveDialogManager(nullptr);
     dialogs.reset();
     ui.reset();

@@ -71,6 +71,10 @@ public:
     virtual int32_t setNavigationEnabled(int32_t enabled) = 0;
     // True when the procedures run on a worker thread and report by command events (the graphical one).
     virtual bool isAsynchronous() = 0;
+    // An asynchronous interface posts the command event `id` to its application object, which answers it
+    // on the main thread: DialogManager::kInitialisedEvent with runUI, kStepDoneEvent with
+    // onInstallationFinished. Called from the procedures' worker thread; a synchronous interface gets none.
+    virtual void postCommandEvent(int32_t id) { (void)id; }
     virtual void setDialogManager(DialogManager* manager) { dialogManager_ = manager; }
     DialogManager* getDialogManager() override { return dialogManager_; }
     virtual void setTaskCount(int32_t count) { (void)count; }

@@ -8,6 +8,7 @@
 #include "app/DialogManager.h"
 #include "app/GenericUI.h"
 #include "app/StartupMessages.h"
+#include "app/UninstallationMain.h"
 #include "app/Usage.h"
 #include "core/InstallerFileUtils.h"
 #include "core/PFileConsole.h"
@@ -157,15 +158,6 @@ KUtils::ErrorRecord* installationMain(KUtils::ErrorRecord*& error, CallbackConte
     if (arguments.hasUnpackDir)
         return context.dialogManager->initAndUnpack(error);
     return context.dialogManager->initAndRunUI(error);
-}
-
-KUtils::ErrorRecord* uninstallationMain(KUtils::ErrorRecord*& error, CallbackContext& context) {
-    const CommandLineArguments& arguments = *context.arguments;
-    if (!arguments.isUninstall || !arguments.hasUninstallApp)
-        return KUtils::makeError(error, "uninstallationMain", -1,
-                                 "Action log and uninstall app name are required, but were not specified.");
-    context.log->print("Uninstalling. Uninstall file: %s", arguments.uninstallLog);
-    return KUtils::makeError(error, "uninstallationMain", -1, "This installer cannot uninstall yet.");
 }
 
 int32_t userInterfaceCallback(void* opaque) {

@@ -380,6 +380,8 @@ public:
     // Queries (InstallerDialogQueries.cpp). Every index is checked: out of range gives null, 0, -1 or white.
     const DialogRecord* getExitConfirmationDialog() override;
     const DialogRecord* getSubDialog(int32_t dialog, int32_t subDialog) override;
+    // The same record for the dialog flow, which keeps the task states and check objects in it.
+    DialogRecord* editSubDialog(int32_t dialog, int32_t subDialog);
     int32_t getDialogCount() override { return dialogs_.count; }
     int32_t getDialogWidth(int32_t dialog) override;
     int32_t getDialogHeight(int32_t dialog) override;

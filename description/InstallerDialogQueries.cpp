@@ -12,6 +12,10 @@ const DialogRecord* Installer::getSubDialog(int32_t dialog, int32_t subDialog) {
     return findDialog(dialogs_, dialog, subDialog);
 }
 
+DialogRecord* Installer::editSubDialog(int32_t dialog, int32_t subDialog) {
+    return findDialog(dialogs_, dialog, subDialog);
+}
+
 int32_t Installer::getDialogWidth(int32_t dialog) {
     const DialogRecord* record = elementAt(dialogs_, dialog);
     return record ? record->width : -1;

@@ -1,0 +1,170 @@
+#include "app/UninstallationMain.h"
+
+#include <cstring>
+
+#include "app/CallbackContext.h"
+#include "app/CommandLineArguments.h"
+#include "app/CommonMain.h"
+#include "app/DialogManager.h"
+#include "app/GenericUI.h"
+#include "core/InstallerFileUtils.h"
+#include "core/PFileConsole.h"
+#include "core/SystemUtilsProcess.h"
+#include "core/SystemUtilsTemp.h"
+#include "description/DescriptionAttributes.h"
+#include "description/Installer.h"
+#include "platform/Files.h"
+#include "platform/NamedEvents.h"
+#include "platform/Processes.h"
+
+namespace {
+
+constexpr const char* kSource = "uninstallationMain";
+constexpr const char* kCopyPrefix = "kelpuninst_";
+
+void signalStart() {
+    std::unique_ptr<Platform::NamedEvent> event;
+    if (Platform::NamedEvent::open("KelpUninstallerStart", event) == 0 && event)
+        event->set();
+}
+
+// The copies of a hand-off; those not kept are deleted when it fails.
+struct HandOffCopies {
+    PString* log = nullptr;
+    PString* executable = nullptr;
+    bool keep = false;
+
+    ~HandOffCopies() {
+        for (PString** copy : {&log, &executable}) {
+            if (!keep && PString::text(*copy))
+                InstallerFileUtils::removeFile(PString::text(*copy));
+            PString::release(*copy);
+        }
+    }
+};
+
+// A failed hand-off releases whoever waits for the uninstallation.
+KUtils::ErrorRecord* failHandOff(KUtils::ErrorRecord*& error, CallbackContext& context) {
+    signalUninstallerEnd();
+    context.uninstallerEndSignalled = true;
+    return error;
+}
+
+// A file the hand-off made: "kelpuninst_..." directly in the temporary folder.
+bool isHandOffCopy(const char* path) {
+    const char* folder = KUtils::getTempDirPath();
+    if (!path || !folder || !startsWithNoCase(path, folder))
+        return false;
+    const char* name = path + std::strlen(folder);
+    return startsWithNoCase(name, kCopyPrefix) && !std::strchr(name, '\\') && !std::strchr(name, '/');
+}
+
+KUtils::ErrorRecord* runChild(KUtils::ErrorRecord*& error, CallbackContext& context) {
+    const CommandLineArguments& arguments = *context.arguments;
+    GenericUI& ui = *context.userInterface;
+    signalStart();
+    if (context.installer->init(error, arguments.uninstallLog, 0, Installer::kInstalledCopy, Installer::kActionLog)) {
+        KUtils::ErrorRecord* cause = error;
+        error = nullptr;
+        return KUtils::wrapError(error, cause, kSource, -1, "Uninstallation initialization failed.");
+    }
+    if (arguments.gui == 0) {
+        if (arguments.quiet > 0 && !arguments.autoMode)
+            ui.showMessage("Using '-quiet' option, without '-auto'. Uninstallation may block for input.", nullptr, 1, 0);
+        if (const int32_t result = ui.createInputProvider(arguments.autoMode ? "autoUninstall" : "uninstall"))
+            return KUtils::makeError(error, kSource, result, "Initialization of input provider failed.");
+    }
+    return context.dialogManager->initAndRunUI(error);
+}
+
+} // namespace
+
+std::string childCommandLine(const CommandLineArguments& arguments, const std::string& executableCopy,
+                             const std::string& logCopy) {
+    std::string line = "\"" + executableCopy + "\" -uninstall=\"" + logCopy + "\" -uninstallApp=\"" +
+                       arguments.uninstallApp + "\" -child";
+    if (arguments.gui == 0)
+        line += " -gui=0";
+    line += " -quiet=" + std::to_string(arguments.quiet);
+    if (arguments.autoMode)
+        line += " -auto";
+    if (arguments.debugLevel != 0)
+        line += " -debug=" + std::to_string(arguments.debugLevel);
+    return line;
+}
+
+KUtils::ErrorRecord* handOffUninstallation(KUtils::ErrorRecord*& error, CallbackContext& context,
+                                           const char* executable) {
+    const CommandLineArguments& arguments = *context.arguments;
+    const char* temporary = KUtils::getTempDirPath();
+    HandOffCopies copies;
+    KUtils::createUniqueFile(copies.log, temporary, kCopyPrefix, ".log");
+    if (!PString::text(copies.log) || !context.installer->copyFile(arguments.uninstallLog, PString::text(copies.log))) {
+        KUtils::makeError(error, kSource, -2, "Unable to copy uninstaller log file (%s -> %s).", arguments.uninstallLog,
+                          PString::text(copies.log) ? PString::text(copies.log) : "");
+        return failHandOff(error, context);
+    }
+    if (!executable || !*executable) {
+        KUtils::makeError(error, kSource, -3, "Unable to obtain module file name!");
+        return failHandOff(error, context);
+    }
+    KUtils::createUniqueFile(copies.executable, temporary, kCopyPrefix, ".dll");
+    // The platform's copy keeps the program runnable.
+    if (!PString::text(copies.executable) ||
+        Platform::copyFile(executable, PString::text(copies.executable), false) != 0) {
+        KUtils::makeError(error, kSource, -4, "Unable to copy installer executable (%s -> %s).", executable,
+                          PString::text(copies.executable) ? PString::text(copies.executable) : "");
+        return failHandOff(error, context);
+    }
+    Platform::ProcessStartInfo start;
+    start.commandLine = childCommandLine(arguments, PString::text(copies.executable), PString::text(copies.log));
+    start.workingDirectory = temporary;
+    context.log->print("Calling uninstaller process. Command line: %s", start.commandLine.c_str());
+    KUtils::ErrorRecord* closing = nullptr;  // the child opens a debug log of its own
+    context.log->close(closing);
+    KUtils::releaseError(closing);
+    Platform::Process child;
+    if (const uint32_t code = Platform::startProcess(start, child); code != 0) {
+        PString* reason = KUtils::getLastErrorText(code);
+        KUtils::makeError(error, kSource, -5, "Unable to create uninstall process! (%s)",
+                          PString::text(reason) && *PString::text(reason) ? PString::text(reason) : "<unknown>");
+        PString::release(reason);
+        return failHandOff(error, context);
+    }
+    copies.keep = true;  // the child works on them and removes them
+    context.uninstallHandedOff = true;
+    context.userInterface->setResult(0);
+    return KUtils::makeError(error, nullptr, 1, "All fine");
+}
+
+KUtils::ErrorRecord* uninstallationMain(KUtils::ErrorRecord*& error, CallbackContext& context) {
+    const CommandLineArguments& arguments = *context.arguments;
+    if (!arguments.isUninstall || !arguments.hasUninstallApp)
+        return KUtils::makeError(error, kSource, -1,
+                                 "Action log and uninstall app name are required, but were not specified.");
+    context.log->print("Uninstalling. Uninstall file: %s", arguments.uninstallLog);
+    if (arguments.child)
+        return runChild(error, context);
+    char executable[Installer::kPathSize] = {};
+    if (KUtils::getProcessImagePath(executable, sizeof executable, 0) == 0)
+        executable[0] = '\0';
+    return handOffUninstallation(error, context, executable);
+}
+
+void removeHandOffCopies(const CommandLineArguments& arguments) {
+    if (!arguments.child || !arguments.isUninstall)
+        return;
+    if (isHandOffCopy(arguments.uninstallLog))
+        InstallerFileUtils::removeFile(arguments.uninstallLog);
+    char executable[Installer::kPathSize] = {};
+    if (KUtils::getProcessImagePath(executable, sizeof executable, 0) != 0 && isHandOffCopy(executable))
+        InstallerFileUtils::removeFile(executable);
+}
+
+void endUninstallRun(const CommandLineArguments& arguments, const CallbackContext& context) {
+    if (!arguments.hasUninstallApp)
+        return;
+    removeHandOffCopies(arguments);
+    if (!context.uninstallHandedOff && !context.uninstallerEndSignalled)
+        signalUninstallerEnd();
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/Processes.h"
+#include "tests/app/DialogManagerTestSupport.h"
+#include "tests/helpers/TestToolRecord.h"
+
+namespace {
+
+using Pages = std::vector<std::string>;
+
+constexpr const char* kInstallHost = "drive_c/Program Files/Flow Test";
+
+class DialogSteps : public DialogRunFixture {
+protected:
+    static std::string installation(const std::string& files, const std::string& afterCopy = "") {
+        return description("<Welcome/><CopyProgress Special='Busy;AutoNext'/>" + afterCopy +
+                               "<Finish Special='Finish'/>",
+                           files);
+    }
+
+    bool runningTextHas(const std::string& line) const {
+        return std::find(ui.running.begin(), ui.running.end(), line) != ui.running.end();
+    }
+};
+
+TEST_F(DialogSteps, AConsoleRunInstallsInsideTheShiftThatReachesTheCopyDialog) {
+    open(installation("<FN Dest='[INSTALLDIR]' Alias='readme'>readme.txt</FN>"), {{"readme", "read me"}});
+    run();
+    EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "CopyProgress", "Finish"}));
+    EXPECT_EQ(readHostFile(std::string(kInstallHost) + "/readme.txt"), "read me");
+    EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/uninstall/install.log"));
+    EXPECT_EQ(dialogs->hasErrors(), 0);
+    EXPECT_FALSE(ui.hasResult());
+    EXPECT_EQ(installer->getInstallerState(), DialogManager::kStateIdle);
+    EXPECT_TRUE(dialogs->isAborted());
+}
+
+TEST_F(DialogSteps, AFailedInstallationKeepsTheRunFailedThroughTheLaterDialogs) {
+    // The package lacks the file's alias: the installation fails; the pages after it succeed.
+    open(installation("<FN Dest='[INSTALLDIR]' Alias='missing'>gone.txt</FN>", "<Summary/>"));
+    run();
+    EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "CopyProgress", "Summary", "Finish"}));
+    EXPECT_EQ(dialogs->lastStepResult(), 0);
+    EXPECT_NE(dialogs->hasErrors(), 0);
+    // The process ends with the failure's code.
+    ASSERT_TRUE(ui.hasResult());
+    EXPECT_EQ(ui.result(), dialogs->hasErrors());
+}
+
+TEST_F(DialogSteps, AFinishDialogListsTheErrorsOfTheRunUnderItsSummaryTitle) {
+    open(description("<Welcome/><Finish Special='Finish'/>"));
+    ui.script = [this](DialogManager& flow) {
+        flow.showFirstDialog();
+        addErrorText(*installer->getErrorList(), "ERROR: Could not write C:\\App\\a.txt");
+        flow.shiftDialog(1);
+    };
+    run();
+    EXPECT_TRUE(runningTextHas("Installation errors summary:"));
+    EXPECT_TRUE(runningTextHas("ERROR: Could not write C:\\App\\a.txt"));
+}
+
+TEST_F(DialogSteps, IgnoredErrorsLeaveTheRunSuccessful) {
+    ui.ignoreErrors = 1;
+    open(installation("<FN Dest='[INSTALLDIR]' Alias='missing'>gone.txt</FN>"));
+    run();
+    EXPECT_EQ(dialogs->hasErrors(), 0);
+}
+
+TEST_F(DialogSteps, AFailedStepMarksItsSubDialogTaskFailedWithItsDoneLabel) {
+    open(description("<Steps Special='HasSubDialogs'><SubDialogs>"
+                     "<CopyProgress CurrentLabel='copying' FinishLabel='copied' Special='AutoNext'/>"
+                     "<Done CurrentLabel='done'/></SubDialogs></Steps><Finish Special='Finish'/>",
+                     "<FN Dest='[INSTALLDIR]' Alias='missing'>gone.txt</FN>"));
+    run();
+    EXPECT_EQ(ui.tasks, (std::vector<std::string>{"CopyProgress|copying|1", "CopyProgress|copied|3", "Done|done|1"}));
+}
+
+TEST_F(DialogSteps, AnEmbeddedInstallWithoutAliasFailsAndADownloadDialogNeverDoes) {
+    open(description("<Welcome/><EmbeddedInstall/><Finish Special='Finish'/>"));
+    ui.script = [](DialogManager& flow) { flow.showFirstDialog(), flow.shiftDialog(1); };
+    run();
+    EXPECT_EQ(dialogs->lastStepResult(), -1);
+    EXPECT_TRUE(log.contains("*** ALERT! A \"EmbeddedInstall\" dialog without specified \"InstallerAlias\" attribute"))
+        << log.text;
+    EXPECT_EQ(dialogs->runProcedureStep(DialogManager::kMaterialLibraryDownload), 0);
+}
+
+TEST_F(DialogSteps, ASuccessfulPostInstallDialogAdvancesOneMoreStep) {
+    open(description("<Welcome/><PostInstall/><Skipped/><Finish Special='Finish'/>"));
+    ui.script = [](DialogManager& flow) { flow.showFirstDialog(), flow.shiftDialog(1); };
+    run();
+    EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "PostInstall", "Skipped"}));
+    EXPECT_EQ(dialogs->lastStepResult(), 0);
+}
+
+TEST_F(DialogSteps, RegisteringIsAnInstallationStepAndUnregisteringOutsideAnUninstallationDoesNothing) {
+    open(description("<Welcome/><RegisterApplication/><UnregisterApplication/><Finish Special='Finish'/>"));
+    run();
+    EXPECT_EQ(dialogs->hasErrors(), 0);
+    EXPECT_TRUE(installer->hasUninstallEntry("Flow Test", false));
+}
+
+TEST_F(DialogSteps, ARunningAppsDialogWithNothingRunningIsPassed) {
+    open(description("<Welcome/><RunningApps><TestApp>nothing-runs-this.exe</TestApp></RunningApps>"
+                     "<Finish Special='Finish'/>"));
+    run();
+    EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "RunningApps", "Finish"}));
+    EXPECT_EQ(variable("DLG"), "0");
+}
+
+TEST_F(DialogSteps, ARunningAppsDialogStaysWhileItsApplicationRunsAndNextChecksAgain) {
+    installTestTool(host("drive_c/Tools/watched.exe"));
+    Platform::ProcessStartInfo start;
+    start.commandLine = "\"C:\\Tools\\watched.exe\" --sleep=30000";
+    Platform::Process watched;
+    ASSERT_EQ(Platform::startProcess(start, watched), 0u);
+    open(description("<Welcome/><RunningApps><TestApp>watched.exe</TestApp></RunningApps><Finish Special='Finish'/>"));
+    ui.script = [](DialogManager& flow) { flow.showFirstDialog(), flow.shiftDialog(1); };
+    for (int attempt = 0; attempt < 500 && !installer->isAppRunning("watched.exe", ""); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    run();
+    EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "RunningApps"}));
+    EXPECT_EQ(installer->getInstallerState(), DialogManager::kStateBlocked);
+    EXPECT_EQ(ui.running, (std::vector<std::string>{"watched.exe", "The installation can not continue, because the "
+                                                                   "processes listed above are running."}));
+    EXPECT_EQ(dialogs->checkDialogCondition(), 0);
+    EXPECT_EQ(dialogs->nextDialog(1), -1);  // set again, still running
+
+    watched.terminate(0);
+    watched.wait(Platform::kInfiniteWait);
+    EXPECT_EQ(dialogs->nextDialog(1), 0);
+    EXPECT_EQ(ui.pageNames().back(), "Finish");
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "app/UninstallationMain.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/CallbackContext.h"
+#include "app/CommandLineArguments.h"
+#include "core/PFileConsole.h"
+#include "core/SystemUtilsTemp.h"
+#include "platform/Environment.h"
+#include "platform/ErrorCodes.h"
+#include "platform/NamedEvents.h"
+#include "tests/app/DialogManagerTestSupport.h"
+#include "tests/helpers/TestToolRecord.h"
+
+namespace {
+
+constexpr const char* kInstallHost = "drive_c/Program Files/Flow Test";
+
+class UninstallationMain : public DialogRunFixture {
+protected:
+    void SetUp() override {
+        DialogRunFixture::SetUp();
+        ASSERT_EQ(Platform::NamedEvent::create("KelpUninstallerEnd", ended), 0u);
+        temporaryHost = host("drive_c/Users/" + machine_->userName() + "/AppData/Local/Temp");
+    }
+
+    // The run's objects as userInterfaceCallback hands them to the main routine.
+    CallbackContext context(Installer& runInstaller, DialogManager* manager) {
+        runInstaller.setLogSink(&runLog, 0);
+        CallbackContext result;
+        result.arguments = &arguments;
+        result.log = &runLog;
+        result.installer = &runInstaller;
+        result.userInterface = &ui;
+        result.dialogManager = manager;
+        return result;
+    }
+
+    void setUninstall(const char* log, const char* app) {
+        arguments.isUninstall = 1;
+        std::snprintf(arguments.uninstallLog, sizeof arguments.uninstallLog, "%s", log);
+        arguments.hasUninstallApp = 1;
+        std::snprintf(arguments.uninstallApp, sizeof arguments.uninstallApp, "%s", app);
+    }
+
+    // The hand-off copies left in the temporary folder.
+    std::vector<std::string> copies() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(temporaryHost)) {
+            if (entry.path().filename().string().rfind("kelpuninst_", 0) == 0)
+                names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    bool endSignalled() { return ended->wait(0) == Platform::ERROR_SUCCESS; }
+
+    CommandLineArguments arguments;
+    PFileConsole runLog;
+    std::unique_ptr<Platform::NamedEvent> ended;
+    std::string temporaryHost;
+};
+
+TEST_F(UninstallationMain, TheParentStartsItsCopyWithTheUninstallOptionsAndSignalsNothing) {
+    writeHostFile("drive_c/App/install.log", "the action log");
+    installTestTool(host("drive_c/Tools/tool.exe"));
+    const std::string record = folder_ + "/child.record";
+    ASSERT_EQ(Platform::setEnvironmentVariable("TEST_TOOL_RECORD", record), 0u);
+    setUninstall("C:\\App\\install.log", "Flow Test");
+    arguments.gui = 0;
+    arguments.quiet = 1;
+    arguments.autoMode = 1;
+    Wini parent(true);
+    CallbackContext run = context(parent, nullptr);
+
+    handOffUninstallation(error_, run, "C:\\Tools\\tool.exe");
+    Platform::setEnvironmentVariable("TEST_TOOL_RECORD", "");
+    EXPECT_EQ(KUtils::getErrorCode(error_), 1);
+    EXPECT_EQ(errorText().find("All fine") != std::string::npos, true) << errorText();
+    EXPECT_TRUE(ui.hasResult());
+    EXPECT_EQ(ui.result(), 0);
+    endUninstallRun(arguments, run);
+    EXPECT_FALSE(endSignalled());
+
+    std::vector<ToolRun> runs;
+    for (int attempt = 0; attempt < 1000 && (runs.empty() || !runs[0].complete); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        runs = readToolRuns(record);
+    }
+    ASSERT_EQ(runs.size(), 1u);
+    const std::vector<std::string>& given = runs[0].arguments;
+    ASSERT_EQ(given.size(), 6u);
+    const std::string temporary = KUtils::getTempDirPath();
+    EXPECT_EQ(given[0].rfind("-uninstall=" + temporary + "kelpuninst_", 0), 0u) << given[0];
+    EXPECT_EQ(given[0].substr(given[0].size() - 4), ".log");
+    EXPECT_EQ((std::vector<std::string>(given.begin() + 1, given.end())),
+              (std::vector<std::string>{"-uninstallApp=Flow Test", "-child", "-gui=0", "-quiet=1", "-auto"}));
+    EXPECT_EQ(runs[0].workingDirectory, temporaryHost);
+    // Both copies stay for the child: the log with the log's bytes, the program it runs from.
+    ASSERT_EQ(copies().size(), 2u);
+    const std::string logCopy = given[0].substr(given[0].rfind('\\') + 1);
+    EXPECT_EQ(readHostFile("drive_c/Users/" + machine_->userName() + "/AppData/Local/Temp/" + logCopy),
+              "the action log");
+}
+
+TEST_F(UninstallationMain, AFailedHandOffSignalsTheEndAndLeavesNoCopies) {
+    setUninstall("C:\\App\\missing.log", "Flow Test");
+    Wini parent(true);
+    CallbackContext run = context(parent, nullptr);
+    handOffUninstallation(error_, run, "C:\\Tools\\tool.exe");
+    EXPECT_EQ(KUtils::getErrorCode(error_), -2);
+    EXPECT_TRUE(endSignalled());
+    endUninstallRun(arguments, run);
+    EXPECT_FALSE(endSignalled());  // once only
+    EXPECT_TRUE(copies().empty());
+
+    KUtils::releaseError(error_);
+    writeHostFile("drive_c/App/install.log", "log");
+    setUninstall("C:\\App\\install.log", "Flow Test");
+    handOffUninstallation(error_, run, "C:\\Tools\\missing.exe");
+    EXPECT_EQ(KUtils::getErrorCode(error_), -4);
+    EXPECT_TRUE(endSignalled());
+    EXPECT_TRUE(copies().empty());
+}
+
+TEST_F(UninstallationMain, WithoutTheApplicationNameNothingIsHandedOff) {
+    arguments.isUninstall = 1;
+    Wini parent(true);
+    CallbackContext run = context(parent, nullptr);
+    uninstallationMain(error_, run);
+    EXPECT_EQ(KUtils::getErrorCode(error_), -1);
+    EXPECT_NE(errorText().find("Action log and uninstall app name are required, but were not specified."),
+              std::string::npos);
+}
+
+TEST_F(UninstallationMain, TheChildRemovesOnlyTheHandOffCopiesAndThenSignalsTheEnd) {
+    writeHostFile("drive_c/Users/" + machine_->userName() + "/AppData/Local/Temp/kelpuninst_abc.log", "copy");
+    writeHostFile("drive_c/App/install.log", "the installed log");
+    Wini child(true);
+    CallbackContext run = context(child, nullptr);
+    arguments.child = 1;
+    setUninstall("C:\\App\\install.log", "Flow Test");
+    endUninstallRun(arguments, run);
+    EXPECT_TRUE(hostExists("drive_c/App/install.log"));  // not a copy of the hand-off
+    EXPECT_TRUE(endSignalled());
+
+    setUninstall((std::string(KUtils::getTempDirPath()) + "kelpuninst_abc.log").c_str(), "Flow Test");
+    endUninstallRun(arguments, run);
+    EXPECT_TRUE(copies().empty());
+    EXPECT_TRUE(endSignalled());
+}
+
+TEST_F(UninstallationMain, TheChildUninstallsWhatTheInstallationMadeFromTheLogCopy) {
+    const std::string files = "<FN Dest='[INSTALLDIR]' Alias='readme'>readme.txt</FN>"
+                              "<FN Dest='[INSTALLDIR]\\uninstall'>install.xml</FN>";
+    const std::string flow = "<Welcome/><CopyProgress Special='Busy;AutoNext'/><Finish Special='Finish'/>";
+    const std::string xml = description(flow, files, "") ;
+    std::string withUninstall = xml;
+    withUninstall.insert(withUninstall.rfind("</TarvoGroupInstallation>"),
+                         "<UninstallDialogs>" + flow + "</UninstallDialogs>");
+    open(withUninstall, {{"readme", "read me"}});
+    run();
+    ASSERT_TRUE(hostExists(std::string(kInstallHost) + "/readme.txt"));
+    ASSERT_EQ(dialogs->hasErrors(), 0);
+
+    // The parent's copy of the log, as the hand-off leaves it.
+    const std::string logCopy = std::string(KUtils::getTempDirPath()) + "kelpuninst_child.log";
+    ASSERT_TRUE(installer->copyFile("C:\\Program Files\\Flow Test\\uninstall\\install.log", logCopy.c_str()));
+    Wini uninstaller(true);
+    ScriptedUI childUI;
+    childUI.installer = &uninstaller;
+    DialogManager childDialogs(&uninstaller, &childUI, &log);
+    childUI.setDialogManager(&childDialogs);
+    ASSERT_EQ(uninstaller.getVariableManager()->init(error_, "HostInstallation", &uninstaller, &log), nullptr);
+    CallbackContext childRun = context(uninstaller, &childDialogs);
+    childRun.userInterface = &childUI;
+    arguments.child = 1;
+    arguments.gui = 1;
+    setUninstall(logCopy.c_str(), "Flow Test");
+
+    EXPECT_EQ(uninstallationMain(error_, childRun), nullptr) << errorText();
+    EXPECT_EQ(childUI.pageNames(), (std::vector<std::string>{"Welcome", "CopyProgress", "Finish"}));
+    EXPECT_EQ(childDialogs.hasErrors(), 0) << log.text;
+    EXPECT_FALSE(hostExists(std::string(kInstallHost) + "/readme.txt"));
+    EXPECT_FALSE(hostExists(kInstallHost));
+    endUninstallRun(arguments, childRun);
+    EXPECT_TRUE(copies().empty());
+    EXPECT_TRUE(endSignalled());
+    uninstaller.shutdown();
+}
+
+} // namespace
