@@ -5,52 +5,31 @@
 // could not start.
 #pragma once
 
-#include "app/GenericUI.h"
+#include "app/WindowlessUI.h"
 
-class HeadlessUI : public GenericUI {
+class HeadlessUI : public WindowlessUI {
 public:
     static constexpr const char* kNoInterfaceMessage =
         "This installer has no user interface to show its dialogs: it can only start up, check its package "
         "and print its usage (-help).";
 
-    HeadlessUI(int32_t uninstallerMode, int32_t ignoreErrors) : GenericUI(uninstallerMode, ignoreErrors) {}
+    HeadlessUI(int32_t uninstallerMode, int32_t ignoreErrors) : WindowlessUI(uninstallerMode, ignoreErrors) {}
 
     int32_t startUI() override;
     int32_t finishUI() override { return 0; }
     int32_t showDialog(int32_t) override { return -1; }
     int32_t showSubDialog(int32_t, int32_t) override { return -1; }
-    int32_t updateNavigation(int32_t, int32_t) override { return 0; }
-    int32_t updateDialog(int32_t, int32_t, uint32_t, int32_t) override { return 0; }
-    int32_t refreshControls(int32_t, int32_t) override { return 0; }
-    int32_t updateControlConditions() override { return 0; }
-    int32_t setControlsEnabled(int32_t, int32_t, int32_t) override { return 0; }
-    int32_t beginDialog(int32_t) override { return 0; }
-    int32_t beginSubDialog(int32_t, int32_t) override { return 0; }
-    int32_t endDialog(int32_t) override { return 0; }
-    int32_t endSubDialog(int32_t, int32_t) override { return 0; }
-    int32_t resetPageState() override { return 0; }
-    int32_t destroyDialogControls() override { return 0; }
-    int32_t keepControl(const char*) override { return 0; }
     // Nothing runs that a cancel could stop: a cancel is confirmed.
     int32_t confirmCancel() override { return 1; }
-    int32_t setNavigationEnabled(int32_t) override { return 0; }
-    bool isAsynchronous() override { return false; }
-    int32_t setTaskState(const char*, const char*, int32_t) override { return 0; }
-    int32_t setWindowState(int32_t) override { return 0; }
     const char* getClassName() override { return "HeadlessUI"; }
     // Asks nothing, so it needs no provider: always ready.
     int32_t createInputProvider(const char*) override { return 0; }
     int32_t run(UIProcedure procedure, void* context, DialogManager* manager) override;
 
     // The reporting half: status lines and running text go to standard output; questions are declined.
-    int32_t yieldToEventLoop() override { return 0; }
     int32_t setProgress(uint32_t) override { return 0; }
-    void setProgressInfoText(const char*) override {}
     int32_t setStatusText(const char* text) override;
-    int32_t refreshUnlessInstalling() override { return 0; }
     int32_t appendRunningText(const char* text, bool post) override;
-    void clearRunningText() override {}
     int32_t askQuestion(const char*, int32_t) override { return 0; }
-    int32_t isGraphical() override { return 0; }
     void showMessage(const char* message, const char* title, int32_t kind, uint32_t flags) override;
 };

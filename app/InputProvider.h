@@ -21,9 +21,10 @@ public:
     // A text into `buffer` (`size` bytes), `defaultText` offered; false when cancelled.
     virtual bool getText(const char* prompt, char* buffer, size_t size, const char* defaultText,
                          const char* alternativeText, bool echo) = 0;
-    // 0 for the first text, 1 for the second, -1 when cancelled.
+    // 0 for the first text, 1 for the second, -1 when cancelled. Match mode 0 compares without case; mode 1
+    // exactly, or with `prefix` set lets an answer be the start of a text ("O" for "OK").
     virtual int32_t askChoice(const char* prompt, int32_t defaultIndex, const char* first, const char* second,
-                              int32_t matchMode, const char* prefix) = 0;
+                              int32_t matchMode, int32_t prefix) = 0;
     // The chosen index of `options` (one enabled byte per option), or -1.
     virtual int32_t askList(const char* prompt, int32_t defaultIndex, const PStringArray& options,
                             const uint8_t* enabled) = 0;

@@ -27,7 +27,12 @@ uint32_t writeConsole(StandardStream stream, std::string_view bytes);
 
 // Reads one line from standard input, without its line end (LF or CR LF). With echo off and a terminal
 // behind standard input, the typed characters are not shown; the terminal is restored before returning.
-// ERROR_HANDLE_EOF when the input ended before any character.
+// ERROR_HANDLE_EOF when the input ended before any character, or when the console input was closed.
 uint32_t readConsoleLine(std::string& lineOut, bool echo);
+
+// Closes the console input for the rest of the process: a read that is waiting returns within a tenth of a
+// second, and every later one at once, as at the end of the input. Safe from any thread (the console
+// control handler's included).
+void closeConsoleInput();
 
 } // namespace Platform

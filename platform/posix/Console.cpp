@@ -4,7 +4,9 @@
 #include "platform/posix/Errno.h"
 #include "platform/posix/WriteAll.h"
 
+#include <atomic>
 #include <cerrno>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,10 +27,30 @@ int descriptorOf(StandardStream stream) {
     return -1;
 }
 
+// Set once by closeConsoleInput; the readers poll so that a waiting read sees it.
+std::atomic<bool> inputClosed{false};
+constexpr int kClosedCheckMilliseconds = 100;
+
+// Waits until standard input has a byte (or its end) to read; false once the input was closed.
+bool waitForInput() {
+    for (;;) {
+        if (inputClosed.load())
+            return false;
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&input, 1, kClosedCheckMilliseconds);
+        if (ready > 0)
+            return !inputClosed.load();
+        if (ready < 0 && errno != EINTR)
+            return true;  // the read reports the fault
+    }
+}
+
 uint32_t readLine(std::string& line) {
     line.clear();
     bool readAny = false;
     for (;;) {
+        if (!waitForInput())
+            return ERROR_HANDLE_EOF;
         char c = 0;
         ssize_t got = ::read(STDIN_FILENO, &c, 1);
         if (got < 0 && errno == EINTR)
@@ -80,6 +102,10 @@ uint32_t readConsoleLine(std::string& lineOut, bool echo) {
     if (hideInput)
         ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     return result;
+}
+
+void closeConsoleInput() {
+    inputClosed.store(true);
 }
 
 } // namespace Platform

@@ -24,7 +24,7 @@ public:
     explicit FakeProvider(bool starts) : starts_(starts) {}
     bool init() override { return starts_; }
     bool getText(const char*, char*, size_t, const char*, const char*, bool) override { return true; }
-    int32_t askChoice(const char*, int32_t index, const char*, const char*, int32_t, const char*) override {
+    int32_t askChoice(const char*, int32_t index, const char*, const char*, int32_t, int32_t) override {
         return index;
     }
     int32_t askList(const char*, int32_t index, const PStringArray&, const uint8_t*) override { return index; }

@@ -155,4 +155,26 @@ TEST(Console, ReportsTheEndOfInput) {
     EXPECT_EQ(thirdResult, ERROR_HANDLE_EOF);
 }
 
+// Closing the input is for the rest of the process, so it runs in a child of its own.
+TEST(Console, ClosingTheInputEndsAWaitingReadAndEveryLaterOne) {
+    EXPECT_EXIT(
+        {
+            int pipeFds[2];
+            if (::pipe(pipeFds) != 0 || ::dup2(pipeFds[0], STDIN_FILENO) < 0)
+                std::_Exit(10);
+            std::thread closer([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                closeConsoleInput();
+            });
+            std::string line;
+            const uint32_t waiting = readConsoleLine(line, true);
+            closer.join();
+            // Input that arrives afterwards is not read any more.
+            [[maybe_unused]] ssize_t written = ::write(pipeFds[1], "late\n", 5);
+            const uint32_t later = readConsoleLine(line, false);
+            std::_Exit(waiting == ERROR_HANDLE_EOF && later == ERROR_HANDLE_EOF && line.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
