@@ -1,5 +1,6 @@
 #include "actions/FileModification.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,9 @@ public:
         if (end == std::string_view::npos)
             end = source_.size();
         line.assign(source_.substr(position_, end - position_));
-        if (end < source_.size() && !line.empty() && line.back() == '\r')
+        // A CR before the LF, or at the end of the source, belongs to the line end: a line that kept it would
+        // turn the line end written after it into another one.
+        if (!line.empty() && line.back() == '\r')
             line.pop_back();
         position_ = end + 1;
         return true;
@@ -71,6 +74,12 @@ bool blockAt(const LineList& lines, size_t at, const std::vector<std::string>& b
             return false;
     }
     return true;
+}
+
+// The line end to write after a text: a text that ends in CR followed by a bare LF would read back as a
+// shorter text with a CR LF, so it gets the CR LF itself.
+std::string endAfter(const std::string& text, const std::string& end) {
+    return end == "\n" && !text.empty() && text.back() == '\r' ? "\r\n" : end;
 }
 
 std::string fileLineEnd(const LineList& lines) {
@@ -145,10 +154,10 @@ int32_t applyAddAfter(LineList& lines, const ModificationList& list) {
         const std::string end = at > 0 && !lines[at - 1].end.empty() ? lines[at - 1].end : defaultEnd;
         LineList added;
         for (const std::string& text : pair.addedBlock)
-            added.push_back({text, end});
+            added.push_back({text, endAfter(text, end)});
         // After a last line without an end, that line gets one and the last added line goes without.
         if (at == lines.size() && at > 0 && lines[at - 1].end.empty()) {
-            lines[at - 1].end = end;
+            lines[at - 1].end = endAfter(lines[at - 1].text, end);
             added.back().end.clear();
         }
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
@@ -157,24 +166,46 @@ int32_t applyAddAfter(LineList& lines, const ModificationList& list) {
     return result;
 }
 
+namespace {
+
+// How many of the added lines stand at `at`: all of them, or all but a last empty one when the file ends
+// where it would begin (a last empty line added after a last line without an end leaves only that line's new
+// end behind); 0 when they do not stand there.
+std::optional<size_t> addedLinesAt(const LineList& lines, size_t at, const std::vector<std::string>& added) {
+    if (blockAt(lines, at, added))
+        return added.size();
+    const size_t count = added.size();
+    if (count > 0 && added.back().empty() && at + count - 1 == lines.size() && at > 0 &&
+        !lines[at - 1].end.empty() && std::equal(added.begin(), added.end() - 1, lines.begin() + static_cast<std::ptrdiff_t>(at),
+                                                [](const std::string& text, const TextLine& line) { return text == line.text; }))
+        return count - 1;
+    return std::nullopt;
+}
+
+} // namespace
+
 int32_t undoAddAfter(LineList& lines, const ModificationList& list) {
     size_t position = 0;
     int32_t result = kModificationDone;
     for (const ModificationPair& pair : list.pairs) {
         size_t found = position;
-        while (found <= lines.size() && !(blockAt(lines, found, pair.searchBlock) &&
-                                          blockAt(lines, found + pair.searchBlock.size(), pair.addedBlock)))
-            ++found;
-        if (found > lines.size()) {
+        std::optional<size_t> count;
+        for (; found <= lines.size(); ++found) {
+            if (blockAt(lines, found, pair.searchBlock) &&
+                (count = addedLinesAt(lines, found + pair.searchBlock.size(), pair.addedBlock)))
+                break;
+        }
+        if (!count) {
             result = kModificationNotFound;
             continue;
         }
         const size_t at = found + pair.searchBlock.size();
-        const size_t count = pair.addedBlock.size();
-        const bool addedWereLast = count > 0 && at + count == lines.size() && lines.back().end.empty();
+        // Added lines that ended the file without a final line end took that end from the line before.
+        const bool endWasTaken = !pair.addedBlock.empty() && at + *count == lines.size() &&
+                                 (*count < pair.addedBlock.size() || lines.back().end.empty());
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at),
-                    lines.begin() + static_cast<std::ptrdiff_t>(at + count));
-        if (addedWereLast && at > 0)
+                    lines.begin() + static_cast<std::ptrdiff_t>(at + *count));
+        if (endWasTaken && at > 0)
             lines[at - 1].end.clear();
         position = at;
     }

@@ -54,5 +54,6 @@ int32_t applyAddAfter(LineList& lines, const ModificationList& list);
 
 // For each pair in order: the first place at or after the last undo where the search block is directly
 // followed by the added lines as applyAddAfter wrote them; those lines are taken out. Where the added lines
-// were edited since, nothing is taken out and the block counts as not found.
+// were edited since, nothing is taken out and the block counts as not found. After an apply that found every
+// block, the undo gives back the file's bytes exactly.
 int32_t undoAddAfter(LineList& lines, const ModificationList& list);

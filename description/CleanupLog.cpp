@@ -145,12 +145,17 @@ int32_t CleanupLog::readFrom(const char* path) {
     std::string content;
     if (!path || !*path || !InstallerFileUtils::readFileContent(path, content))
         return -1;
+    readText(content);
+    return 0;
+}
+
+void CleanupLog::readText(std::string_view content) {
     size_t start = 0;
     while (start < content.size()) {
         size_t end = content.find('\n', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = content.size();
-        std::string line = content.substr(start, end - start);
+        std::string line(content.substr(start, end - start));
         start = end + 1;
         KUtils::trim(line.data());
         line.resize(std::strlen(line.c_str()));
@@ -167,7 +172,6 @@ int32_t CleanupLog::readFrom(const char* path) {
         addItem(group, item);
     }
     normalize();
-    return 0;
 }
 
 std::string CleanupLog::format() {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/PString.h"
 
@@ -67,6 +68,8 @@ public:
     // non-empty line is kept as an unknown line.
     int32_t read();
     int32_t readFrom(const char* path);
+    // The same for the file's text.
+    void readText(std::string_view content);
     // Normalises and writes the log to the file, creating its folder; the file is written beside itself
     // and renamed into place. 0; -1 when the path is empty or a folder or the file cannot be written.
     int32_t write();
