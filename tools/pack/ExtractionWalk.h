@@ -10,12 +10,14 @@
 //   if (!walk.run(BlobKind::Data, position, size, count, blob, failure)) ...
 #pragma once
 
+#include "package/Md5.h"
 #include "package/PackageFormat.h"
 #include "tools/pack/ExtractedFiles.h"
 #include "tools/pack/PackManifest.h"
 #include "tools/pack/SequentialReader.h"
 #include "tools/pack/WorkQueue.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -26,10 +28,20 @@ namespace Pack {
 struct WalkedRecord {
     PackageFormat::PackageFileRecord record;
     bool chosen = false;
-    // Set by the task that wrote the file (read once the queue is idle).
+    // Set by the task that wrote the file, which then finishes the record; read once it is finished.
     std::string partial;         // the temporary file; empty when none was written
     std::string damage;          // why the file cannot be extracted: its data is damaged
     std::string outputFailure;   // why it could not be written
+
+    void finish() {
+        finished_.store(true, std::memory_order_release);
+        finished_.notify_all();
+    }
+    // Waits until a chosen record's file was written or found damaged.
+    void waitFinished() const { finished_.wait(false, std::memory_order_acquire); }
+
+private:
+    std::atomic<bool> finished_{false};
 };
 
 struct WalkedBlob {
@@ -67,5 +79,7 @@ struct BlobWalk {
 // Empty when they agree, else why not.
 std::string checkFileBytes(const PackageFormat::PackageFileRecord& record, std::span<const std::span<const uint8_t>> pieces,
                            uint64_t size);
+// The same for a file whose size and digest were found as it was written.
+std::string checkSizeAndDigest(const PackageFormat::PackageFileRecord& record, uint64_t size, const MD5::Digest& digest);
 
 } // namespace Pack
