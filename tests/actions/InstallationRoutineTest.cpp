@@ -34,7 +34,8 @@ const std::string kActions =
     "<Shortcuts><Add Type='File' Dest='[INSTALLDIR]\\links' Target='[INSTALLDIR]\\bin\\app.exe'>App.lnk</Add>"
     "</Shortcuts>"
     "<Firewall><Port Port='8080'>Engine Test</Port>"
-    "<Application Target='[INSTALLDIR]\\bin\\app.exe'>Engine Test app</Application></Firewall>";
+    "<Application Target='[INSTALLDIR]\\bin\\app.exe'>Engine Test app</Application></Firewall>"
+    "<Environment><Append VarName='ENGINE_TEST_PATH' IsPath='1'>[INSTALLDIR]\\bin</Append></Environment>";
 
 class InstallationRoutineTest : public EngineMachine {
 protected:

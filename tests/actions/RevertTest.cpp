@@ -27,7 +27,8 @@ const std::string kBody =
     "<FN Dest='[DATADIR]' Alias='notes' BackupExisting='1'>notes.txt</FN>"
     "</FileSet>"
     "<Shortcuts><Add Type='File' Dest='[INSTALLDIR]\\links' Target='[INSTALLDIR]\\bin\\app.exe'>App.lnk</Add>"
-    "</Shortcuts>";
+    "</Shortcuts>"
+    "<Environment><Append VarName='ENGINE_TEST_PATH' IsPath='1'>[INSTALLDIR]\\bin</Append></Environment>";
 
 class Revert : public EngineMachine {
 protected:
@@ -66,6 +67,18 @@ TEST_F(Revert, AnInstallationThatFailsAtAnyStepIsRevertedToTheMachineAsItWas) {
         EXPECT_EQ(after, before) << step << "\n" << describeDifferences(before, after);
         ui.runningText.clear();
     }
+    // The environment step fails when the registry refuses its writes.
+    std::shared_ptr<Platform::RegistryStore> store;
+    ASSERT_EQ(machine_->registry(store), 0u);
+    store->setFaultHook([](unsigned) { return 5u; });
+    auto installer = openInstallation(setup);
+    EXPECT_EQ(installer->install(&ui), -1);
+    store->setFaultHook(nullptr);
+    EXPECT_NE(log.text.find("ERROR: Encountered an error during Updating environment variables"), std::string::npos);
+    EXPECT_EQ(installer->revertInstallation(&ui), 0);
+    installer->shutdown();
+    const MachineSnapshot after = snapshot();
+    EXPECT_EQ(after, before) << describeDifferences(before, after);
 }
 
 TEST_F(Revert, TheRevertOfAnInstallationOverAnEarlierOneGivesTheEarlierOneBack) {
