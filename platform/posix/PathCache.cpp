@@ -113,11 +113,13 @@ void PathCache::read(Listing& listing, const std::string& folder) {
 }
 
 std::optional<std::string> PathCache::existingName(const std::string& folder, std::string_view name) {
+    std::shared_ptr<Listing> listing = listingOf(folder, true);
+    std::lock_guard guard(listing->lock);
+    // Taken under the listing's lock: a stamp taken before it would miss a change that another thread of
+    // this process made meanwhile and told, and the listing would be read again for nothing.
     std::optional<FolderStamp> stamp = stampOf(folder);
     if (!stamp)
         return std::nullopt;
-    std::shared_ptr<Listing> listing = listingOf(folder, true);
-    std::lock_guard guard(listing->lock);
     if (!listing->valid || !(listing->stamp == *stamp))
         read(*listing, folder);
     auto found = listing->names.find(foldFileName(name));

@@ -124,6 +124,7 @@ TEST_F(PathCaching, ThreadsCreatingFilesInOneFolderSeeEachOthersFiles) {
     constexpr int kFilesEach = 300;
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
+    const uint64_t readsBefore = reads();
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t, &failures] {
             for (int i = 0; i < kFilesEach; ++i) {
@@ -137,6 +138,7 @@ TEST_F(PathCaching, ThreadsCreatingFilesInOneFolderSeeEachOthersFiles) {
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(failures.load(), 0);
+    EXPECT_LE(reads() - readsBefore, uint64_t(kThreads)) << "the threads' own creations keep the listing true";
     std::vector<DirectoryEntry> entries;
     ASSERT_EQ(listDirectory("C:\\Shared", "*", entries), ERROR_SUCCESS);
     EXPECT_EQ(entries.size(), static_cast<size_t>(kThreads * kFilesEach));

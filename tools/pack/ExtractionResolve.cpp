@@ -123,6 +123,8 @@ void takeWritten(WalkedBlob& later, WalkedBlob& first) {
 }
 
 int commitFiles(const ResolvedFiles& resolved, ExtractedFiles& files, std::string& report, std::string& error) {
+    // On this one thread: renames within one folder wait for each other in the file system anyway, and
+    // threads contending for the folder only add to it.
     // A record that several aliases yield is copied for all but the last of them.
     std::map<const WalkedRecord*, std::size_t> usesLeft;
     for (const ResolvedFile& file : resolved.files)

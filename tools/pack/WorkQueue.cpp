@@ -34,8 +34,8 @@ WorkQueue::~WorkQueue() {
     waitIdle();
     std::unique_lock<std::mutex> guard(lock_);
     stopping_ = true;
-    changed_.notify_all();
-    changed_.wait(guard, [this] { return running_ == 0; });
+    queued_.notify_all();
+    finished_.wait(guard, [this] { return running_ == 0; });
 }
 
 uint32_t WorkQueue::automaticThreads(uint32_t most) {
@@ -49,22 +49,22 @@ void WorkQueue::submit(std::function<void()> task, int64_t bytes) {
         return;
     }
     std::unique_lock<std::mutex> guard(lock_);
-    changed_.wait(guard, [&] { return bytesInFlight_ == 0 || bytesInFlight_ + bytes <= byteLimit_; });
+    finished_.wait(guard, [&] { return bytesInFlight_ == 0 || bytesInFlight_ + bytes <= byteLimit_; });
     bytesInFlight_ += bytes;
     ++unfinished_;
     tasks_.push_back(Task{std::move(task), bytes});
-    changed_.notify_all();
+    queued_.notify_one();
 }
 
 void WorkQueue::waitIdle() {
     std::unique_lock<std::mutex> guard(lock_);
-    changed_.wait(guard, [this] { return unfinished_ == 0; });
+    finished_.wait(guard, [this] { return unfinished_ == 0; });
 }
 
 void WorkQueue::work() {
     std::unique_lock<std::mutex> guard(lock_);
     for (;;) {
-        changed_.wait(guard, [this] { return stopping_ || !tasks_.empty(); });
+        queued_.wait(guard, [this] { return stopping_ || !tasks_.empty(); });
         if (tasks_.empty())
             break;
         Task task = std::move(tasks_.front());
@@ -75,10 +75,11 @@ void WorkQueue::work() {
         guard.lock();
         bytesInFlight_ -= task.bytes;
         --unfinished_;
-        changed_.notify_all();
+        // Only the submitting thread waits for this.
+        finished_.notify_all();
     }
     --running_;
-    changed_.notify_all();
+    finished_.notify_all();
 }
 
 } // namespace Pack

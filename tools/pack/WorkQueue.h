@@ -46,7 +46,8 @@ private:
     void work();
 
     std::mutex lock_;
-    std::condition_variable changed_;
+    std::condition_variable queued_;     // a task or the end, for the workers
+    std::condition_variable finished_;   // a task done, for submit and waitIdle
     std::deque<Task> tasks_;
     int64_t byteLimit_;
     int64_t bytesInFlight_ = 0;
