@@ -63,10 +63,33 @@ bool ExtractedFiles::write(std::span<const std::span<const uint8_t>> pieces, std
     if (written && closed == 0)
         return true;
     error = "cannot write " + partial + ": " + systemErrorText(written ? closed : code);
+    forget(partial);
+    return false;
+}
+
+bool ExtractedFiles::writeEach(const NextPiece& next, std::string& partial, std::string& error) {
+    Platform::File file;
+    if (!createExclusively(partial, &file, error))
+        return false;
+    uint32_t code = 0;
+    bool stopped = false;
+    std::span<const uint8_t> piece;
+    bool written = true;
+    while (written && next(piece, stopped))
+        written = writePieces(file, std::span(&piece, 1), code);
+    const uint32_t closed = file.close();
+    if (written && !stopped && closed == 0)
+        return true;
+    if (!stopped)
+        error = "cannot write " + partial + ": " + systemErrorText(written ? closed : code);
+    forget(partial);
+    return false;
+}
+
+void ExtractedFiles::forget(const std::string& partial) {
     Platform::deleteFile(partial);
     std::lock_guard<std::mutex> guard(lock_);
     uncommitted_.erase(partial);
-    return false;
 }
 
 bool ExtractedFiles::commit(const std::string& partial, const std::string& target, bool keep, std::string& error) {

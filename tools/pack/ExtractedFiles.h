@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <span>
@@ -32,6 +33,10 @@ public:
 
     // Writes the pieces, in order, as a new temporary file of the folder; its path goes to `partial`.
     bool write(std::span<const std::span<const uint8_t>> pieces, std::string& partial, std::string& error);
+    // As write, with the pieces asked of `next` one at a time until it answers false; `stopped` (set by
+    // next) ends the file as a failure that is not the writing's, and the temporary file is deleted.
+    using NextPiece = std::function<bool(std::span<const uint8_t>& piece, bool& stopped)>;
+    bool writeEach(const NextPiece& next, std::string& partial, std::string& error);
     // Renames a temporary file to `target`. A file that is there already is replaced (a folder is not);
     // with `keep` the temporary file is copied instead, so that it can serve another target too.
     bool commit(const std::string& partial, const std::string& target, bool keep, std::string& error);
@@ -40,6 +45,7 @@ public:
 
 private:
     bool createExclusively(std::string& partial, void* file, std::string& error);
+    void forget(const std::string& partial);
 
     const std::string folder_;
     std::atomic<uint64_t> nextNumber_{0};

@@ -8,6 +8,7 @@
 #include "package/SolidDecompressor.h"
 #include "tools/pack/ErrorText.h"
 #include "tools/pack/ExtractionWalkSupport.h"
+#include "tools/pack/ZlibInflation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +19,14 @@ namespace Pack {
 namespace {
 
 constexpr int64_t kRecordSize = int64_t(PackageFormat::fileRecordSize);
+// Larger entries are inflated as a stream, a piece at a time, instead of into one buffer of their size.
+constexpr int64_t kLargestWholeInflation = 32 << 20;
+constexpr std::size_t kStreamPiece = 4 << 20;
+
+bool carriesDigest(const PackageFormat::PackageFileRecord& record) {
+    static constexpr uint8_t kNoDigest[PackageFormat::recordDigestSize] = {};
+    return std::memcmp(record.digest(), kNoDigest, sizeof kNoDigest) != 0;
+}
 
 // The compressed bytes of an entry, shared by the task that inflates them.
 std::shared_ptr<uint8_t> allocateShared(int64_t size) {
@@ -53,6 +62,33 @@ void inflateAndWrite(ExtractedFiles& files, WalkedRecord& walked, const uint8_t*
         walked.partial.clear();
 }
 
+// Inflates a large plain entry with zlib's streaming inflation, writing and hashing each piece as it comes.
+void inflateStreamAndWrite(ExtractedFiles& files, WalkedRecord& walked, const uint8_t* compressed, int64_t stored) {
+    const PackageFormat::PackageFileRecord& record = walked.record;
+    ZlibInflation inflation(compressed, stored, kStreamPiece);
+    MD5 md5;
+    uint64_t produced = 0;
+    const auto next = [&](std::span<const uint8_t>& piece, bool& stopped) {
+        if (!inflation.next(piece, walked.damage) || int64_t(produced + piece.size()) > record.uncompressedSize()) {
+            if (walked.damage.empty())
+                walked.damage = "its data inflates to more than the " + std::to_string(record.uncompressedSize()) +
+                                " bytes its record gives";
+            stopped = true;
+            return false;
+        }
+        produced += piece.size();
+        md5.update(piece.data(), piece.size());
+        return !piece.empty();
+    };
+    if (!files.writeEach(next, walked.partial, walked.outputFailure)) {
+        walked.partial.clear();
+        return;
+    }
+    walked.damage = checkSizeAndDigest(record, produced, md5.final());
+    if (!walked.damage.empty())
+        walked.partial.clear();   // left uncommitted, so deleted with the others
+}
+
 bool walkPlain(BlobWalk& walk, BlobKind kind, int64_t size, WalkedBlob& blob, WalkFailure& failure) {
     for (int64_t at = 0;;) {
         PackageFormat::PackageFileRecord record;
@@ -79,8 +115,15 @@ bool walkPlain(BlobWalk& walk, BlobKind kind, int64_t size, WalkedBlob& blob, Wa
             if (!walk.reader.read(compressed.get(), stored))
                 return readFailure(walk.reader, failure);
             ExtractedFiles& files = walk.files;
-            walk.queue.submit([&files, &walked, compressed, stored] { inflateAndWrite(files, walked, compressed.get(), stored); },
-                              stored + record.uncompressedSize());
+            const bool streamed = record.uncompressedSize() > kLargestWholeInflation;
+            walk.queue.submit(
+                [&files, &walked, compressed, stored, streamed] {
+                    if (streamed)
+                        inflateStreamAndWrite(files, walked, compressed.get(), stored);
+                    else
+                        inflateAndWrite(files, walked, compressed.get(), stored);
+                },
+                stored + (streamed ? int64_t(kStreamPiece) : record.uncompressedSize()));
         }
         at += kRecordSize + stored;
     }
@@ -91,16 +134,20 @@ bool walkPlain(BlobWalk& walk, BlobKind kind, int64_t size, WalkedBlob& blob, Wa
 std::string checkFileBytes(const PackageFormat::PackageFileRecord& record, std::span<const std::span<const uint8_t>> pieces,
                            uint64_t size) {
     if (int64_t(size) != record.uncompressedSize())
-        return "its data is " + std::to_string(size) + " bytes, its record gives " +
-               std::to_string(record.uncompressedSize());
-    static constexpr uint8_t kNoDigest[PackageFormat::recordDigestSize] = {};
-    if (std::memcmp(record.digest(), kNoDigest, sizeof kNoDigest) == 0)
+        return checkSizeAndDigest(record, size, {});
+    if (!carriesDigest(record))
         return {};
     MD5 md5;
     for (std::span<const uint8_t> piece : pieces)
         md5.update(piece.data(), piece.size());
-    const MD5::Digest digest = md5.final();
-    if (std::memcmp(record.digest(), digest.data(), digest.size()) != 0)
+    return checkSizeAndDigest(record, size, md5.final());
+}
+
+std::string checkSizeAndDigest(const PackageFormat::PackageFileRecord& record, uint64_t size, const MD5::Digest& digest) {
+    if (int64_t(size) != record.uncompressedSize())
+        return "its data is " + std::to_string(size) + " bytes, its record gives " +
+               std::to_string(record.uncompressedSize());
+    if (carriesDigest(record) && std::memcmp(record.digest(), digest.data(), digest.size()) != 0)
         return "its MD5 digest differs from the one its record carries: its data is damaged";
     return {};
 }

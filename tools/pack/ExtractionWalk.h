@@ -10,6 +10,7 @@
 //   if (!walk.run(BlobKind::Data, position, size, count, blob, failure)) ...
 #pragma once
 
+#include "package/Md5.h"
 #include "package/PackageFormat.h"
 #include "tools/pack/ExtractedFiles.h"
 #include "tools/pack/PackManifest.h"
@@ -67,5 +68,7 @@ struct BlobWalk {
 // Empty when they agree, else why not.
 std::string checkFileBytes(const PackageFormat::PackageFileRecord& record, std::span<const std::span<const uint8_t>> pieces,
                            uint64_t size);
+// The same for a file whose size and digest were found as it was written.
+std::string checkSizeAndDigest(const PackageFormat::PackageFileRecord& record, uint64_t size, const MD5::Digest& digest);
 
 } // namespace Pack

@@ -133,6 +133,28 @@ TEST_F(PackageExtractionTest, DamagedEntriesAreRefusedAndNothingIsWritten) {
     }
 }
 
+TEST_F(PackageExtractionTest, LargeEntriesAreInflatedAsAStreamAndChecked) {
+    std::string large;
+    for (int i = 0; large.size() < (33u << 20); ++i)
+        large += "line " + std::to_string(i) + " of a file too large for one buffer\n";
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "sound");
+        const std::string package = writePackage(manifestOf({entry("large.log", large)}), "big.pkg");
+        if (damaged)
+            patchRecord("big.pkg", "large.log", 24, "\xff");
+        const Run run = pack({"extract", package, "--all", "-o", "C:\\out"});
+        if (damaged) {
+            EXPECT_EQ(run.code, Pack::kExitPackage);
+            EXPECT_THAT(run.err, HasSubstr("its MD5 digest differs"));
+            EXPECT_FALSE(hostExists("drive_c/out"));
+            continue;
+        }
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_TRUE(readHostFile("drive_c/out/large.log") == large);
+        std::filesystem::remove_all(host("drive_c/out"));
+    }
+}
+
 TEST_F(PackageExtractionTest, NamesAreShownWithTheirControlCharactersEscaped) {
     const std::string package =
         writePackage(manifestOf({entry("line\nforged  0  file", "x"), entry("\x1b[31mred", "y")}), "e.pkg");
