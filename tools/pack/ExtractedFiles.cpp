@@ -92,30 +92,47 @@ void ExtractedFiles::forget(const std::string& partial) {
     uncommitted_.erase(partial);
 }
 
-bool ExtractedFiles::commit(const std::string& partial, const std::string& target, bool keep, std::string& error) {
-    uint32_t code = keep ? Platform::copyFile(partial, target, true) : Platform::renameFile(partial, target);
-    if (code == Platform::ERROR_ALREADY_EXISTS || code == Platform::ERROR_FILE_EXISTS) {
-        // A file of an earlier run or of the user's: extraction replaces it, as it always has.
-        if (Platform::isDirectory(target)) {
-            error = "cannot write " + target + ": it is a folder";
-            return false;
-        }
-        if (keep) {
-            code = Platform::copyFile(partial, target, false);
-        } else if ((code = Platform::deleteFile(target)) != 0) {
-            error = "cannot replace " + target + ": " + systemErrorText(code);
-            return false;
-        } else {
-            code = Platform::renameFile(partial, target);
-        }
+ExtractedFiles::Commit ExtractedFiles::commitNew(const std::string& source, const std::string& target, bool keep,
+                                                 std::string& error) {
+    const uint32_t code = keep ? Platform::copyFile(source, target, true) : Platform::renameFile(source, target);
+    if (code == Platform::ERROR_ALREADY_EXISTS || code == Platform::ERROR_FILE_EXISTS)
+        return Commit::TargetExists;
+    if (code != 0) {
+        error = (keep ? "cannot copy " : "cannot rename ") + source + " to " + target + ": " + systemErrorText(code);
+        return Commit::Failed;
+    }
+    if (!keep) {
+        std::lock_guard<std::mutex> guard(lock_);
+        uncommitted_.erase(source);
+    }
+    return Commit::Done;
+}
+
+bool ExtractedFiles::commit(const std::string& source, const std::string& target, bool keep, std::string& error) {
+    const Commit fresh = commitNew(source, target, keep, error);
+    if (fresh != Commit::TargetExists)
+        return fresh == Commit::Done;
+    // A file of an earlier run or of the user's: extraction replaces it, as it always has.
+    if (Platform::isDirectory(target)) {
+        error = "cannot write " + target + ": it is a folder";
+        return false;
+    }
+    uint32_t code = 0;
+    if (keep) {
+        code = Platform::copyFile(source, target, false);
+    } else if ((code = Platform::deleteFile(target)) != 0) {
+        error = "cannot replace " + target + ": " + systemErrorText(code);
+        return false;
+    } else {
+        code = Platform::renameFile(source, target);
     }
     if (code != 0) {
-        error = (keep ? "cannot copy " : "cannot rename ") + partial + " to " + target + ": " + systemErrorText(code);
+        error = (keep ? "cannot copy " : "cannot rename ") + source + " to " + target + ": " + systemErrorText(code);
         return false;
     }
     if (!keep) {
         std::lock_guard<std::mutex> guard(lock_);
-        uncommitted_.erase(partial);
+        uncommitted_.erase(source);
     }
     return true;
 }

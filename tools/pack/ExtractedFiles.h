@@ -37,9 +37,12 @@ public:
     // next) ends the file as a failure that is not the writing's, and the temporary file is deleted.
     using NextPiece = std::function<bool(std::span<const uint8_t>& piece, bool& stopped)>;
     bool writeEach(const NextPiece& next, std::string& partial, std::string& error);
-    // Renames a temporary file to `target`. A file that is there already is replaced (a folder is not);
-    // with `keep` the temporary file is copied instead, so that it can serve another target too.
-    bool commit(const std::string& partial, const std::string& target, bool keep, std::string& error);
+    // Renames a temporary file (or another file this run committed) to `target`, which must not exist yet;
+    // with `keep` the file is copied instead, so that it can serve another target too.
+    enum class Commit { Done, TargetExists, Failed };
+    Commit commitNew(const std::string& source, const std::string& target, bool keep, std::string& error);
+    // As commitNew; a file that is there already is replaced (a folder is not).
+    bool commit(const std::string& source, const std::string& target, bool keep, std::string& error);
     // Deletes every temporary file written and not committed.
     void discardUncommitted();
 

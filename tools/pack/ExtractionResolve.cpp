@@ -5,6 +5,9 @@
 #include "tools/pack/PackCommand.h"
 #include "tools/pack/ShownText.h"
 
+#include "platform/Files.h"
+
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -94,15 +97,7 @@ int resolveAliases(const std::vector<std::string>& aliases, const WalkedBlob& he
             return kExitPackage;
         }
         const WalkedRecord& walked = (fromHeader ? header : data).records[found.index];
-        if (!walked.damage.empty()) {
-            error = "cannot extract " + quoted(alias) + ": " + walked.damage;
-            return kExitPackage;
-        }
-        if (!walked.outputFailure.empty()) {
-            error = walked.outputFailure;
-            return kExitOutput;
-        }
-        if (walked.partial.empty() && !walked.chosen)
+        if (!walked.chosen)
             resolved.unwritten.insert(RecordPlace{fromHeader ? BlobKind::Header : BlobKind::Data, found.index});
         resolved.files.push_back(ResolvedFile{alias, &walked});
     }
@@ -114,29 +109,70 @@ void takeWritten(WalkedBlob& later, WalkedBlob& first) {
         WalkedRecord& written = later.records[i];
         if (!written.chosen)
             continue;
+        written.waitFinished();
         WalkedRecord& record = first.records[i];
         record.chosen = true;
         record.partial = std::move(written.partial);
         record.damage = std::move(written.damage);
         record.outputFailure = std::move(written.outputFailure);
+        record.finish();
     }
 }
 
 int commitFiles(const ResolvedFiles& resolved, ExtractedFiles& files, std::string& report, std::string& error) {
-    // On this one thread: renames within one folder wait for each other in the file system anyway, and
-    // threads contending for the folder only add to it.
-    // A record that several aliases yield is copied for all but the last of them.
+    // On this one thread, each file as soon as it is written: renames within one folder wait for each other
+    // in the file system anyway. Targets that exist already are replaced only once all others are in
+    // place, so that a failure can take back what this run made and leave the folder as it was.
     std::map<const WalkedRecord*, std::size_t> usesLeft;
     for (const ResolvedFile& file : resolved.files)
         ++usesLeft[file.record];
-    for (const ResolvedFile& file : resolved.files) {
+    std::map<const WalkedRecord*, std::string> location;   // where a record's file is now
+    std::vector<std::string> made;
+    std::vector<std::size_t> existing;
+    const auto takeBack = [&](int code) {
+        for (const std::string& target : made)
+            Platform::deleteFile(target);
+        return code;
+    };
+    for (std::size_t i = 0; i < resolved.files.size(); ++i) {
+        const ResolvedFile& file = resolved.files[i];
+        file.record->waitFinished();
+        if (!file.record->damage.empty()) {
+            error = "cannot extract " + quoted(file.alias) + ": " + file.record->damage;
+            return takeBack(kExitPackage);
+        }
+        if (!file.record->outputFailure.empty()) {
+            error = file.record->outputFailure;
+            return takeBack(kExitOutput);
+        }
+        const std::string source = location.emplace(file.record, file.record->partial).first->second;
         const std::string target = joinPath(files.folder(), file.alias);
         const bool keep = --usesLeft[file.record] > 0;
-        if (!files.commit(file.record->partial, target, keep, error))
-            return kExitOutput;
-        report += shown(file.alias) + " " + std::to_string(file.record->record.uncompressedSize()) + " bytes -> " +
-                  shown(target) + "\n";
+        switch (files.commitNew(source, target, keep, error)) {
+        case ExtractedFiles::Commit::Done:
+            made.push_back(target);
+            if (!keep)
+                location[file.record] = target;
+            break;
+        case ExtractedFiles::Commit::TargetExists:
+            existing.push_back(i);
+            break;
+        case ExtractedFiles::Commit::Failed:
+            return takeBack(kExitOutput);
+        }
     }
+    for (std::size_t k = 0; k < existing.size(); ++k) {
+        const ResolvedFile& file = resolved.files[existing[k]];
+        const std::string& source = location[file.record];
+        const bool usedLater = std::any_of(existing.begin() + std::ptrdiff_t(k) + 1, existing.end(),
+                                           [&](std::size_t j) { return resolved.files[j].record == file.record; });
+        if (!files.commit(source, joinPath(files.folder(), file.alias), usedLater || source != file.record->partial,
+                          error))
+            return kExitOutput;
+    }
+    for (const ResolvedFile& file : resolved.files)
+        report += shown(file.alias) + " " + std::to_string(file.record->record.uncompressedSize()) + " bytes -> " +
+                  shown(joinPath(files.folder(), file.alias)) + "\n";
     return kExitSuccess;
 }
 

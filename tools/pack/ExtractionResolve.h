@@ -32,15 +32,16 @@ struct ResolvedFiles {
 // Every alias of the package once, in record order, those of the header blob first.
 std::vector<std::string> everyAlias(const WalkedBlob& header, const WalkedBlob& data);
 
-// The record of each alias; a missing alias, a broken chain of duplicates or a file that could not be
-// inflated or written is an error with its exit code.
+// The record of each alias, from the records alone (their files may still be being written); a missing
+// alias or a broken chain of duplicates is an error with its exit code.
 int resolveAliases(const std::vector<std::string>& aliases, const WalkedBlob& header, const WalkedBlob& data,
                    ResolvedFiles& resolved, std::string& error);
 
-// The files a later pass wrote, into the records of the first.
+// The files a later pass wrote, into the records of the first, once written.
 void takeWritten(WalkedBlob& later, WalkedBlob& first);
 
-// Each file under its alias in the folder, one report line each.
+// Each file under its alias in the folder, as soon as it is written, one report line each; a file that
+// could not be inflated or written is an error with its exit code, and what was committed is taken back.
 int commitFiles(const ResolvedFiles& resolved, ExtractedFiles& files, std::string& report, std::string& error);
 
 } // namespace Pack

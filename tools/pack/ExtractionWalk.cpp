@@ -122,6 +122,7 @@ bool walkPlain(BlobWalk& walk, BlobKind kind, int64_t size, WalkedBlob& blob, Wa
                         inflateStreamAndWrite(files, walked, compressed.get(), stored);
                     else
                         inflateAndWrite(files, walked, compressed.get(), stored);
+                    walked.finish();
                 },
                 stored + (streamed ? int64_t(kStreamPiece) : record.uncompressedSize()));
         }

@@ -17,6 +17,7 @@
 #include "tools/pack/SequentialReader.h"
 #include "tools/pack/WorkQueue.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -27,10 +28,20 @@ namespace Pack {
 struct WalkedRecord {
     PackageFormat::PackageFileRecord record;
     bool chosen = false;
-    // Set by the task that wrote the file (read once the queue is idle).
+    // Set by the task that wrote the file, which then finishes the record; read once it is finished.
     std::string partial;         // the temporary file; empty when none was written
     std::string damage;          // why the file cannot be extracted: its data is damaged
     std::string outputFailure;   // why it could not be written
+
+    void finish() {
+        finished_.store(true, std::memory_order_release);
+        finished_.notify_all();
+    }
+    // Waits until a chosen record's file was written or found damaged.
+    void waitFinished() const { finished_.wait(false, std::memory_order_acquire); }
+
+private:
+    std::atomic<bool> finished_{false};
 };
 
 struct WalkedBlob {

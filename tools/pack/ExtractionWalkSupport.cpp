@@ -77,6 +77,7 @@ void writeStoredNothing(BlobWalk& walk, WalkedRecord& walked) {
     if (walked.record.uncompressedSize() != 0) {
         walked.damage = chainText("DecompressManager::extractFile", 2,
                                   "Decompressed file is empty. (size: " + std::to_string(walked.record.storedSize()) + ")");
+        walked.finish();
         return;
     }
     ExtractedFiles& files = walk.files;
@@ -85,6 +86,7 @@ void writeStoredNothing(BlobWalk& walk, WalkedRecord& walked) {
             walked.damage = checkFileBytes(walked.record, {}, 0);
             if (walked.damage.empty() && !files.write({}, walked.partial, walked.outputFailure))
                 walked.partial.clear();
+            walked.finish();
         },
         0);
 }

@@ -97,7 +97,7 @@ public:
             reader.hashRange(trailer->rangeStart, trailer->markerPosition);
         BlobWalk walk{reader, queue_, files_, chooser};
         walkBlobs(walk, header, data, result.failure);
-        queue_.waitIdle();
+        // The files still being written are committed as they come (ExtractionResolve.h).
         MD5::Digest digest{};
         if (trailer && (!reader.finishHash(digest) || digest != trailer->digest))
             result.damaged = true;
@@ -105,6 +105,7 @@ public:
     }
 
     ExtractedFiles& files() { return files_; }
+    WorkQueue& queue() { return queue_; }
 
 private:
     void walkBlobs(BlobWalk& walk, WalkedBlob& header, WalkedBlob& data, WalkFailure& failure) {
@@ -215,12 +216,13 @@ int extractFromInstaller(const std::string& file, std::optional<int64_t> offset,
     CreatedFolders created;
     if (!created.create(folder, error))
         return kExitOutput;
+    // The records outlive the extraction, whose workers write into them until it ends.
+    WalkedBlob header;
+    WalkedBlob data;
     Extraction extraction(file, at, folder);
     EveryFile every;
     NamedFiles named(wanted);
     RecordChooser& chooser = all ? static_cast<RecordChooser&>(every) : named;
-    WalkedBlob header;
-    WalkedBlob data;
     const PassResult result = extraction.pass(chooser, trailer ? &*trailer : nullptr, header, data);
     if (result.damaged) {
         error = file + ": its checksum trailer does not match: the file is damaged or incomplete";
@@ -246,6 +248,7 @@ int extractFromInstaller(const std::string& file, std::optional<int64_t> offset,
         WalkedBlob dataAgain;
         const PassResult again = extraction.pass(placed, nullptr, headerAgain, dataAgain);
         if (again.failure.kind != WalkFailure::Kind::None) {
+            extraction.queue().waitIdle();   // its tasks write into the records of this pass
             error = again.failure.text;
             return failureCode(again.failure.kind);
         }

@@ -216,6 +216,7 @@ void SolidWalk::writeFile(WalkedRecord& walked, int64_t at) {
             walked.damage = checkFileBytes(walked.record, *pieces, uint64_t(size));
             if (walked.damage.empty() && !files.write(*pieces, walked.partial, walked.outputFailure))
                 walked.partial.clear();
+            walked.finish();
         },
         0);
 }
