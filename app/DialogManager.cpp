@@ -34,8 +34,9 @@ public:
     ~FullInstallerInitializationProcedure() override { KUtils::releaseError(result_); }
 
     void run(void*) override {
-        owner_.initInstaller(result_);
-        owner_.userInterface_->postCommandEvent(kInitialisedEvent);
+        DialogManager& owner = owner_;
+        owner.initInstaller(result_);
+        owner.userInterface_->postCommandEvent(kInitialisedEvent);
     }
     const char* getName() override { return "initInstaller"; }
     // Read on the main thread after the event only.
@@ -53,9 +54,12 @@ public:
 
     void run(void*) override {
         running_.store(1);
-        owner_.recordStepResult(owner_.runProcedureStep(kind_));
-        owner_.userInterface_->postCommandEvent(kStepDoneEvent);
+        DialogManager& owner = owner_;
+        owner.recordStepResult(owner.runProcedureStep(kind_));
         running_.store(0);
+        // The event may make the main thread replace (and delete) this procedure: nothing of it is touched
+        // after the post.
+        owner.userInterface_->postCommandEvent(kStepDoneEvent);
     }
     const char* getName() override { return "InstallOp"; }
 
@@ -72,6 +76,7 @@ DialogManager::DialogManager(Installer* installer, GenericUI* ui, PConsole* log)
 DialogManager::~DialogManager() {
     threadManager_.reset();
     installProcedure_.reset();
+    retiredProcedures_.clear();
     initProcedure_.reset();
 }
 
@@ -165,6 +170,10 @@ bool DialogManager::runSpecialDialog(DialogPosition position, DialogRecord& reco
         return true;
     }
     ensureThreadManager();
+    // The step before has ended, yet its worker may still be letting go of it: it is freed with the
+    // thread manager.
+    if (installProcedure_)
+        retiredProcedures_.push_back(std::move(installProcedure_));
     installProcedure_ = std::make_unique<InstallationProcedure>(*this, kind);
     if (!threadManager_ || threadManager_->runProcedure(installProcedure_.get(), nullptr) != 0) {
         // No worker: the step cannot run, and the flow must not wait for its event.

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/ErrorChain.h"
 
@@ -90,7 +91,8 @@ public:
     // action log), then the model. Returns `error`.
     KUtils::ErrorRecord* initInstaller(KUtils::ErrorRecord*& error);
     // Starts and finishes the interface; code -1 when startUI reports errors or the initialisation on the
-    // worker thread failed (the interface is then closed). Returns `error`.
+    // worker thread failed (the interface is then closed). After a synchronous interface's flow has failed,
+    // the failure's code is stored as the run's result unless the interface stored one. Returns `error`.
     KUtils::ErrorRecord* runUI(KUtils::ErrorRecord*& error);
     // Asks the interface to confirm a cancel; exit is requested when it does. Safe from the console
     // control handler's thread.
@@ -200,5 +202,6 @@ private:
     DialogPosition position_;
     std::unique_ptr<FullInstallerInitializationProcedure> initProcedure_;
     std::unique_ptr<InstallationProcedure> installProcedure_;
+    std::vector<std::unique_ptr<InstallationProcedure>> retiredProcedures_;
     std::unique_ptr<KUtils::ThreadManager> threadManager_;
 };

@@ -134,4 +134,22 @@ TEST_F(DialogSteps, ARunningAppsDialogStaysWhileItsApplicationRunsAndNextChecksA
     EXPECT_EQ(ui.pageNames().back(), "Finish");
 }
 
+TEST_F(DialogSteps, AnAttachUsbDialogWaitsForItsDeviceAndKeepsItsCheck) {
+    writeHostFile("devices/usb", "USB\\VID_1111&PID_2222&REV_0100\n");
+    open(description("<Welcome/><AttachUSB><TestUsb VID='046D' PID='C52B'/></AttachUSB><Finish Special='Finish'/>"));
+    ui.script = [](DialogManager& flow) { flow.showFirstDialog(), flow.shiftDialog(1); };
+    run();
+    EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "AttachUSB"}));
+    EXPECT_EQ(installer->getInstallerState(), DialogManager::kStateBlocked);
+    EXPECT_TRUE(log.contains("Found an attached USB device to the computer")) << log.text;
+    EXPECT_EQ(dialogs->checkDialogCondition(), 0);
+    EXPECT_EQ(variable("DLG"), "0");
+
+    writeHostFile("devices/usb", "USB\\VID_046D&PID_C52B&REV_1201\n");
+    EXPECT_EQ(dialogs->checkDialogCondition(), 1);
+    EXPECT_EQ(variable("DLG"), "1");
+    EXPECT_EQ(dialogs->nextDialog(1), 0);
+    EXPECT_EQ(ui.pageNames().back(), "Finish");
+}
+
 } // namespace
