@@ -152,43 +152,67 @@ TEST_F(UninstallationMain, TheChildRemovesOnlyTheHandOffCopiesAndThenSignalsTheE
     EXPECT_TRUE(endSignalled());
 }
 
-TEST_F(UninstallationMain, TheChildUninstallsWhatTheInstallationMadeFromTheLogCopy) {
-    const std::string files = "<FN Dest='[INSTALLDIR]' Alias='readme'>readme.txt</FN>"
-                              "<FN Dest='[INSTALLDIR]\\uninstall'>install.xml</FN>";
-    const std::string flow = "<Welcome/><CopyProgress Special='Busy;AutoNext'/><Finish Special='Finish'/>";
-    const std::string xml = description(flow, files, "") ;
-    std::string withUninstall = xml;
-    withUninstall.insert(withUninstall.rfind("</TarvoGroupInstallation>"),
-                         "<UninstallDialogs>" + flow + "</UninstallDialogs>");
-    open(withUninstall, {{"readme", "read me"}});
-    run();
-    ASSERT_TRUE(hostExists(std::string(kInstallHost) + "/readme.txt"));
-    ASSERT_EQ(dialogs->hasErrors(), 0);
+// An installation made with `installFlow`, then a child run as the hand-off starts it, on a copy of the
+// installed log, through `uninstallFlow`.
+class ChildUninstallation : public UninstallationMain {
+protected:
+    void install(const std::string& installFlow, const std::string& uninstallFlow) {
+        const std::string files = "<FN Dest='[INSTALLDIR]' Alias='readme'>readme.txt</FN>"
+                                  "<FN Dest='[INSTALLDIR]\\uninstall'>install.xml</FN>";
+        std::string xml = description(installFlow, files);
+        xml.insert(xml.rfind("</TarvoGroupInstallation>"), "<UninstallDialogs>" + uninstallFlow + "</UninstallDialogs>");
+        open(xml, {{"readme", "read me"}});
+        run();
+        ASSERT_TRUE(hostExists(std::string(kInstallHost) + "/readme.txt"));
+        ASSERT_EQ(dialogs->hasErrors(), 0);
+    }
 
-    // The parent's copy of the log, as the hand-off leaves it.
-    const std::string logCopy = std::string(KUtils::getTempDirPath()) + "kelpuninst_child.log";
-    ASSERT_TRUE(installer->copyFile("C:\\Program Files\\Flow Test\\uninstall\\install.log", logCopy.c_str()));
-    Wini uninstaller(true);
+    // uninstallationMain of the child: its chain.
+    KUtils::ErrorRecord* uninstall() {
+        const std::string logCopy = std::string(KUtils::getTempDirPath()) + "kelpuninst_child.log";
+        EXPECT_TRUE(installer->copyFile("C:\\Program Files\\Flow Test\\uninstall\\install.log", logCopy.c_str()));
+        childUI.installer = &uninstaller;
+        childUI.setDialogManager(&childDialogs);
+        EXPECT_EQ(uninstaller.getVariableManager()->init(error_, "HostInstallation", &uninstaller, &log), nullptr);
+        childRun = context(uninstaller, &childDialogs);
+        childRun.userInterface = &childUI;
+        arguments.child = 1;
+        arguments.gui = 1;
+        setUninstall(logCopy.c_str(), "Flow Test");
+        return uninstallationMain(error_, childRun);
+    }
+
+    void TearDown() override {
+        uninstaller.shutdown();
+        UninstallationMain::TearDown();
+    }
+
+    static constexpr const char* kFlow = "<Welcome/><CopyProgress Special='Busy;AutoNext'/><Finish Special='Finish'/>";
+    Wini uninstaller{true};
     ScriptedUI childUI;
-    childUI.installer = &uninstaller;
-    DialogManager childDialogs(&uninstaller, &childUI, &log);
-    childUI.setDialogManager(&childDialogs);
-    ASSERT_EQ(uninstaller.getVariableManager()->init(error_, "HostInstallation", &uninstaller, &log), nullptr);
-    CallbackContext childRun = context(uninstaller, &childDialogs);
-    childRun.userInterface = &childUI;
-    arguments.child = 1;
-    arguments.gui = 1;
-    setUninstall(logCopy.c_str(), "Flow Test");
+    DialogManager childDialogs{&uninstaller, &childUI, &log};
+    CallbackContext childRun;
+};
 
-    EXPECT_EQ(uninstallationMain(error_, childRun), nullptr) << errorText();
+TEST_F(ChildUninstallation, RemovesWhatTheInstallationMadeAndItsCopiesThenSignalsTheEnd) {
+    install(kFlow, kFlow);
+    EXPECT_EQ(uninstall(), nullptr) << errorText();
     EXPECT_EQ(childUI.pageNames(), (std::vector<std::string>{"Welcome", "CopyProgress", "Finish"}));
     EXPECT_EQ(childDialogs.hasErrors(), 0) << log.text;
-    EXPECT_FALSE(hostExists(std::string(kInstallHost) + "/readme.txt"));
     EXPECT_FALSE(hostExists(kInstallHost));
     endUninstallRun(arguments, childRun);
     EXPECT_TRUE(copies().empty());
     EXPECT_TRUE(endSignalled());
-    uninstaller.shutdown();
+}
+
+TEST_F(ChildUninstallation, UnregistersTheProductAndRefusesToRegisterIt) {
+    install("<Welcome/><RegisterApplication/><CopyProgress Special='Busy;AutoNext'/><Finish Special='Finish'/>",
+            "<Welcome/><UnregisterApplication/><RegisterApplication/><Finish Special='Finish'/>");
+    ASSERT_TRUE(installer->hasUninstallEntry("Flow Test", false));
+    EXPECT_EQ(uninstall(), nullptr) << errorText();
+    EXPECT_FALSE(installer->hasUninstallEntry("Flow Test", false));
+    EXPECT_TRUE(log.contains("WARNING: Tried to register application during uninstallation")) << log.text;
+    EXPECT_EQ(childDialogs.hasErrors(), 1);
 }
 
 } // namespace
