@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "actions/windows/Wini.h"
+#include "app/AppMaterialLibraryServices.h"
 #include "app/CallbackContext.h"
 #include "app/CommandLineArguments.h"
 #include "app/CommandLinePaths.h"
@@ -84,8 +85,10 @@ UserInterfaceRequest resolveUserInterface(const CommandLineArguments& arguments)
 }
 
 std::shared_ptr<Installer> createInstaller(const CommandLineArguments& arguments, int32_t gui) {
-    return std::make_shared<Wini>(uint32_t(arguments.debugLevel), uint32_t(gui), uint32_t(arguments.ignoreErrors),
-                                  true);
+    auto installer = std::make_shared<Wini>(uint32_t(arguments.debugLevel), uint32_t(gui),
+                                            uint32_t(arguments.ignoreErrors), true);
+    installer->setMaterialLibraryServices(std::make_unique<AppMaterialLibraryServices>());
+    return installer;
 }
 
 bool consoleControlHandler(uint32_t event) {

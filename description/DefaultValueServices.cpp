@@ -27,5 +27,11 @@ int32_t Installer::parseLogVariables(const char* logPath, const char* name, char
 
 KUtils::ErrorRecord* Installer::getDefaultMaterialLibraryDir(KUtils::ErrorRecord*& error, PString*& directory) {
     PString::release(directory);
+    if (materialLibrary_)
+        materialLibrary_->proposeDirectory(error, directory);
     return error;
+}
+
+void Installer::setMaterialLibraryServices(std::unique_ptr<MaterialLibraryServices> services) {
+    materialLibrary_ = std::move(services);
 }

@@ -35,6 +35,7 @@
 #include "description/FileSets.h"
 #include "description/InstallExchangeInfo.h"
 #include "description/InstallerRecords.h"
+#include "description/MaterialLibraryServices.h"
 #include "description/PredefinedVariables.h"
 #include "description/PredefinedVariablesCallback.h"
 #include "description/TriggerRecord.h"
@@ -245,6 +246,18 @@ public:
     // Application control's proposal for the material-library download folder, into `directory`;
     // the default proposes none. Returns `error`.
     virtual KUtils::ErrorRecord* getDefaultMaterialLibraryDir(KUtils::ErrorRecord*& error, PString*& directory);
+    // Application control's side of the material library (description/MaterialLibraryServices.h).
+    void setMaterialLibraryServices(std::unique_ptr<MaterialLibraryServices> services);
+    // The step of a "MtllibDownload" dialog: the downloader installed as the file of alias
+    // "MtlLibDownloaderSO" fetches the library into the directory that MtllibDldDir names, through the
+    // proxy of OS_HTTP_PROXY; MtllibDldStatus becomes "0" done, "1" failed, "2" aborted, and a finished
+    // download's directory is stored. 0 on success; the location query's answer; -1 otherwise.
+    int32_t downloadMtlLib(InstallerUI* ui);
+    // Asks a running download to stop and waits until it has (only asks on the download's own thread).
+    void abortMtlDownload();
+    void abortDownload() { abortMtlDownload(); }
+    // Equal counts, both arrays present, every pair of texts present and equal byte for byte.
+    static bool textListsEqual(int32_t countA, const char* const* textsA, int32_t countB, const char* const* textsB);
 
     // ---- System operations, carried out by the Windows kind. The defaults here do nothing and report
     // that nothing was done.
@@ -491,4 +504,6 @@ protected:
     int32_t logVerbosity_ = 0;
     AppXMLDataHandle appXmlData_;
     GrowableArray<TriggerRecord> defaultValueTriggers_{16};
+    std::unique_ptr<MaterialLibraryServices> materialLibrary_;
+    std::unique_ptr<MaterialLibraryDownloader> materialLibraryDownloader_;  // made by the first download
 };
