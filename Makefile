@@ -42,8 +42,12 @@ bench: deps
 	bench/extraction-bench $(RELEASE)
 	$(RELEASE)/bench/install_bench
 
+# Packs examples/sample, installs it unattended into a fresh machine under build/demo, shows what it
+# installed and uninstalls it through its registered command (scripts/demo).
 demo: deps
-	@echo "The demo installation is not there yet: it comes with the first end-to-end installation."
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE) --target installer installer-pack machine-report -j $(JOBS)
+	scripts/demo $(RELEASE)
 
 clean:
 	rm -rf build

@@ -1,4 +1,5 @@
-// HeadlessUI: the interface of an installer built without a console or graphical interface. It runs the
+// HeadlessUI: the interface of a run that asks for an interface this installer does not have (the graphical
+// wizard, until it is built in; console runs get ConsoleUI). It runs the
 // start-up procedure on the calling thread, writes messages to the standard streams (information to
 // standard output, warnings and errors to standard error) and cannot show a dialog: startUI says so and
 // reports one error, so that a run which reaches the dialogs ends with the code of an interface that
@@ -10,8 +11,8 @@
 class HeadlessUI : public WindowlessUI {
 public:
     static constexpr const char* kNoInterfaceMessage =
-        "This installer has no user interface to show its dialogs: it can only start up, check its package "
-        "and print its usage (-help).";
+        "This installer has no graphical wizard yet: run it in the console with -gui=0, or unattended with "
+        "-auto or -configFile.";
 
     HeadlessUI(int32_t uninstallerMode, int32_t ignoreErrors) : WindowlessUI(uninstallerMode, ignoreErrors) {}
 

@@ -52,7 +52,7 @@ int32_t Automated::askList(const char*, int32_t defaultIndex, const PStringArray
 }
 
 void Automated::showInformation(const char* text) {
-    console_.print("%s", text ? text : "");
+    console_.print("%s\n", text ? text : "");
 }
 
 bool Automated::finish(bool hasErrors) {

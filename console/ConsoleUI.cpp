@@ -133,7 +133,8 @@ int32_t ConsoleUI::beginProgressDisplay() {
 }
 
 int32_t ConsoleUI::endProgressDisplay() {
-    if (quiet_)
+    // Without a progress display there is no line to clear: nothing is printed.
+    if (quiet_ || !progressLine_)
         return 0;
     progressLine_ = 0;
     console_.write("\r" + std::string(78, ' ') + "\r");

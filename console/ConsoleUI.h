@@ -75,6 +75,9 @@ private:
     bool exitRequested();
     // The dialog flow's parts that belong to the DialogManager (ConsoleFlow.cpp).
     void runFieldUpdateTriggers(int32_t dialog, int32_t subDialog);
+    // Waits while the current dialog is an "Automated" one whose condition does not hold yet; false when an
+    // exit was requested meanwhile.
+    bool waitForAutomatedDialog(DialogManager& dialogs);
 
     // One control of the page; true when it counts as handled.
     bool showControl(const StaticElementRecord& control);

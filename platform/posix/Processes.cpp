@@ -110,6 +110,13 @@ uint32_t addWorkingDirectory(SpawnActions& spawn, const std::string& workingDire
     return error == 0 ? ERROR_SUCCESS : errorFromErrno(error);
 }
 
+bool isMachineDrivePath(std::string_view windowsPath) {
+    if (windowsPath.size() < 2 || windowsPath[1] != ':')
+        return false;
+    char drive = windowsPath[0];
+    return ((drive >= 'A' && drive <= 'Y') || (drive >= 'a' && drive <= 'y'));
+}
+
 uint32_t hostProgram(const std::string& program, std::string& hostOut) {
     if (!namesFolder(program)) {
         hostOut = program;
@@ -123,6 +130,10 @@ uint32_t hostProgram(const std::string& program, std::string& hostOut) {
         return pathErrorFromErrno(errno, mapped.host);
     if (S_ISDIR(status.st_mode))
         return ERROR_ACCESS_DENIED;
+    // Windows runs any program file it can read; the files an installation writes on the machine's drives
+    // get no execute bit, so they get it here, as far as they can be read.
+    if (isMachineDrivePath(program) && (status.st_mode & S_IXUSR) == 0)
+        ::chmod(mapped.host.c_str(), (status.st_mode | ((status.st_mode & 0444) >> 2)) & 07777);
     hostOut = mapped.host;
     return ERROR_SUCCESS;
 }
@@ -133,13 +144,6 @@ std::vector<char*> pointersOf(const std::vector<std::string>& texts) {
         pointers.push_back(const_cast<char*>(text.c_str()));
     pointers.push_back(nullptr);
     return pointers;
-}
-
-bool isMachineDrivePath(std::string_view windowsPath) {
-    if (windowsPath.size() < 2 || windowsPath[1] != ':')
-        return false;
-    char drive = windowsPath[0];
-    return ((drive >= 'A' && drive <= 'Y') || (drive >= 'a' && drive <= 'y'));
 }
 
 } // namespace

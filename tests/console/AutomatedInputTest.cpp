@@ -23,7 +23,7 @@ TEST(Automated, AcceptsEveryDefault) {
     automated.waitForEnter("Press Enter");
     automated.showInformation("C:\\ : Free space 1.0 GB");
     EXPECT_EQ(console.reads, 0);
-    EXPECT_EQ(console.out, "C:\\ : Free space 1.0 GB");
+    EXPECT_EQ(console.out, "C:\\ : Free space 1.0 GB\n");
 }
 
 TEST(Automated, FinishSaysHowTheRunEnded) {

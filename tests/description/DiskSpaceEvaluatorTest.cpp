@@ -49,10 +49,11 @@ protected:
     TestInstaller installer;
 };
 
-// Program set: 84 + 92 + 55 + 53; plug-ins: 57; shared data: 74 + 84.
-constexpr int64_t kProgramBytes = 284;
+// Program set: 1561 + 92 + 55 + 53; plug-ins: 57; shared data: 74 + 1561. The uninstaller's set goes to
+// [UNINSTALLDIR], which is not tracked.
+constexpr int64_t kProgramBytes = 1761;
 constexpr int64_t kPluginBytes = 57;
-constexpr int64_t kSharedBytes = 158;
+constexpr int64_t kSharedBytes = 1635;
 
 TEST_F(DiskSpace, UnconditionalFilesCountFromTheStart) {
     openTrackedSample();

@@ -24,7 +24,7 @@ TEST_F(InstallerFileSets, TheSamplesFilesGetTheirDestinationsAliasesAndSizes) {
     ASSERT_EQ(installer.readFileSets(), 0);
 
     const FileSetList& sets = installer.fileSets();
-    ASSERT_EQ(sets.count, 3);
+    ASSERT_EQ(sets.count, 4);
     EXPECT_STREQ(sets[0].name, "Program");
     EXPECT_STREQ(sets[0].description, "The viewer and its libraries");
     EXPECT_STREQ(sets[1].condition, "'[INSTALL_PLUGINS]' == '1'");
@@ -38,23 +38,27 @@ TEST_F(InstallerFileSets, TheSamplesFilesGetTheirDestinationsAliasesAndSizes) {
     };
     // The files of a set come in the opposite of their document order.
     const Expected expected[] = {
-        {0, "license", "license.txt", "[INSTALLDIR]", 84},
+        {0, "license", "license.txt", "[INSTALLDIR]", 1561},
         {0, "readme", "readme.txt", "[INSTALLDIR]", 92},
         {0, "viewer-core", "core.dll", "[INSTALLDIR]\\bin", 55},
         {0, "binviewer.exe", "viewer.exe", "[INSTALLDIR]\\bin", 53},
         {1, "export-plugin", "export.dll", "[INSTALLDIR]\\plugins", 57},
         {2, "settings", "settings.ini", "[DATADIR]", 74},
-        {2, "license-shared", "license.txt", "[DATADIR]", 84},
+        {2, "license-shared", "license.txt", "[DATADIR]", 1561},
+        {3, "uninstaller", "setup.exe", "[UNINSTALLDIR]", 16},
+        {3, "install.xml", "install.xml", "[UNINSTALLDIR]", -1},  // the description's own size
     };
     const FileList& files = installer.files();
-    ASSERT_EQ(files.count, 7);
+    ASSERT_EQ(files.count, 9);
     for (int32_t i = 0; i < files.count; ++i) {
         SCOPED_TRACE(expected[i].alias);
         EXPECT_EQ(files[i].fileSetIndex, expected[i].set);
         EXPECT_STREQ(files[i].alias, expected[i].alias);
         EXPECT_STREQ(files[i].fileName, expected[i].fileName);
         EXPECT_STREQ(files[i].destination, expected[i].destination);
-        EXPECT_EQ(files[i].size, expected[i].size);
+        if (expected[i].size >= 0) {
+            EXPECT_EQ(files[i].size, expected[i].size);
+        }
     }
     EXPECT_EQ(files[1].logMode, kFileLogUninstall | kFileLogCleanup);
     EXPECT_EQ(files[0].logMode, kFileLogUninstall);

@@ -114,6 +114,8 @@ inline Pack::PackManifest sampleManifest() {
                                          std::filesystem::path(file.path).filename().string()));
     }
     manifest.entries.push_back(duplicate("license-shared", "license"));
+    // The uninstaller is the installer program itself, which the sample's folder does not hold.
+    manifest.entries.push_back(entry("uninstaller", bytesOf("uninstaller stub"), "setup.exe"));
     manifest.dataBlob.compression = Pack::BlobCompression::Solid;
 
     Pack::PackManifest addon;

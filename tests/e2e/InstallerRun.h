@@ -42,6 +42,8 @@ protected:
         std::filesystem::create_directories(host(folder));
         start.standardOutput = "C:\\e2e\\out.txt";
         start.standardError = "C:\\e2e\\err.txt";
+        // Nobody answers: a console run that asks finds the end of its input.
+        start.discardInput = true;
         start.workingDirectory = workingDirectory.empty() ? "C:\\e2e" : workingDirectory;
         Result result;
         Platform::Process process;
@@ -55,6 +57,11 @@ protected:
         std::filesystem::remove(host(folder + "/out.txt"));
         std::filesystem::remove(host(folder + "/err.txt"));
         return result;
+    }
+
+    // A console run that got past the start-up: it printed the banner of its first dialog and ended there.
+    static bool reachedTheDialogs(const Result& run) {
+        return run.code == 0 && run.out.find("* Tarvo Group installer       *\n") != std::string::npos;
     }
 
     // The built installer itself (no package), or a packed one of the machine (Windows path).
@@ -71,7 +78,7 @@ protected:
                "  <ProductDesc><Fullname>Tiny Viewer</Fullname><MajorVersion>1</MajorVersion>"
                "<MinorVersion>0</MinorVersion></ProductDesc>\n"
                "  <DefValues><Value Name=\"INSTALLDIR\" DataType=\"value\">C:\\Tiny</Value></DefValues>\n"
-               "  <Dialogs><Dialog Name=\"Welcome\"/></Dialogs>\n"
+               "  <Dialogs><Welcome Special=\"Finish\"/></Dialogs>\n"
                "  <FileSet Name=\"main\"><FN Dest=\"[INSTALLDIR]\">readme.txt</FN></FileSet>\n" +
                extra + "</TarvoGroupInstallation>\n";
     }

@@ -20,8 +20,8 @@ protected:
     }
 };
 
-// How a run that gets past the start-up ends in this build: at the dialogs, which it cannot show.
-constexpr int kReachedTheDialogs = 255;
+// How a console run that gets past the start-up ends: with its one dialog shown, exit code 0.
+constexpr int kReachedTheDialogs = 0;
 
 TEST_F(Overrides, AnInstallerPackedWithRulesBehavesAsIfTheImpliedOptionsWereGiven) {
     struct Case {
@@ -33,11 +33,12 @@ TEST_F(Overrides, AnInstallerPackedWithRulesBehavesAsIfTheImpliedOptionsWereGive
     const Case cases[] = {
         {":help", {}, 0, "Usage:"},
         {"auto:help", {"-AUTO"}, 0, "Usage:"},
-        {"auto:help", {"-gui=0"}, kReachedTheDialogs, "installation UI startup failed"},
+        {"auto:help", {"-gui=0"}, kReachedTheDialogs, "* Tarvo Group installer"},
         {"quiet,auto:help=2", {"-quiet=0"}, 0, "-bin=<filename>"},
         {"gui=0:help", {"-gui=1", "-gui=0"}, 0, "Usage:"},
-        {"gui=0:help", {"-gui=0", "-gui=1"}, kReachedTheDialogs, "installation UI startup failed"},
-        {"gui=0:help", {"-gui"}, kReachedTheDialogs, "installation UI startup failed"},
+        // The last -gui wins: a graphical run, which this build refuses.
+        {"gui=0:help", {"-gui=0", "-gui=1"}, 255, "no graphical wizard yet"},
+        {"gui=0:help", {"-gui"}, 255, "no graphical wizard yet"},
         {"configFile=Setup.XML:help", {"-gui=0", "-configfile=setup.xml"}, 0, "Usage:"},
         {":backup=no", {"-gui=0"}, 254, "Invalid value set to parameter backup from override (value: no)"},
     };
@@ -84,7 +85,7 @@ TEST_F(Overrides, TheDescriptionsFilterRejectsArgumentsItDoesNotKnow) {
     const Result rejected =
         runInstaller({"-gui=0", "-colour=blue", "-bin=" + installer, "-binaryOffset=" + packageOffset(installer), "-Debug"});
     EXPECT_EQ(rejected.code, 254);
-    EXPECT_THAT(rejected.err, HasSubstr("Tiny Viewer setup\nThis installer does not know:\n  colour, Debug\n"));
+    EXPECT_THAT(rejected.out, HasSubstr("[Tiny Viewer setup]\nThis installer does not know:\n  colour, Debug\n"));
     const Result accepted = runInstaller({"-gui=0", "-debug"}, installer);
     EXPECT_EQ(accepted.code, kReachedTheDialogs);
 }
@@ -102,7 +103,7 @@ TEST_F(Overrides, TheDescriptionsArgumentsPrintVerifyAndDemand) {
     EXPECT_EQ(version.out, "Tiny Viewer 1.0\n");
     const Result missing = runInstaller({"-gui=0"}, installer);
     EXPECT_EQ(missing.code, 9);
-    EXPECT_EQ(missing.err, "Edition\nGive -edition=home or -edition=pro\n");
+    EXPECT_EQ(missing.out, "[Edition]\nGive -edition=home or -edition=pro\n");
     const Result wrong = runInstaller({"-gui=0", "-edition=server"}, installer);
     EXPECT_EQ(wrong.code, 9);
     const Result right = runInstaller({"-gui=0", "-EDITION=Pro"}, installer);

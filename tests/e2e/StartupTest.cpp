@@ -52,8 +52,8 @@ TEST_F(Startup, HelpIsRefusedWithoutAdministratorRights) {
 TEST_F(Startup, AnInstallerWithoutPackageSaysSo) {
     const Result run = runInstaller({"-gui=0"});
     EXPECT_EQ(run.code, 254);
-    EXPECT_THAT(run.err,
-                HasSubstr("The installer is missing the installer binary and has none specified on the command line."));
+    EXPECT_THAT(run.out, HasSubstr("[Tarvo Group Installer Error]\nThe installer is missing the installer binary and "
+                                   "has none specified on the command line."));
 }
 
 TEST_F(Startup, ADamagedInstallerFailsItsChecksumUnlessGivenWithBin) {
@@ -66,14 +66,13 @@ TEST_F(Startup, ADamagedInstallerFailsItsChecksumUnlessGivenWithBin) {
     writeHostFile("drive_c/build/setup.exe", bytes);
     const Result run = runInstaller({"-gui=0"}, installer);
     EXPECT_EQ(run.code, 253);
-    EXPECT_THAT(run.err,
+    EXPECT_THAT(run.out,
                 HasSubstr("The checksum of the installation does not match. This could indicate a broken download."));
 
     // Named with -bin, a file is taken as it is: the run gets as far as the dialogs.
     const Result named = runInstaller({"-gui=0", "-bin=" + installer, "-binaryOffset=" + offset});
-    EXPECT_EQ(named.code, 255) << named.err;
-    EXPECT_THAT(named.err, HasSubstr("no user interface"));
-    EXPECT_THAT(named.err, Not(HasSubstr("checksum")));
+    EXPECT_TRUE(reachedTheDialogs(named)) << named.out << named.err;
+    EXPECT_THAT(named.out, Not(HasSubstr("checksum")));
 }
 
 TEST_F(Startup, AProcessorWithoutTheRequiredSetsIsRefused) {
@@ -98,8 +97,7 @@ TEST_F(Startup, AnOptionValueThatCannotBeUsedEndsWithItsPosition) {
 TEST_F(Startup, AnUnknownOptionIsAcceptedWithoutAnArgumentFilter) {
     const std::string installer = buildInstaller();
     const Result run = runInstaller({"-gui=0", "-colour=blue"}, installer);
-    EXPECT_EQ(run.code, 255);  // it gets as far as the dialogs, which this build cannot show
-    EXPECT_THAT(run.err, HasSubstr("installation UI startup failed"));
+    EXPECT_TRUE(reachedTheDialogs(run)) << run.out << run.err;
 }
 
 TEST_F(Startup, ABareFirstWordIsACommandLineThatCannotBeParsed) {
@@ -116,8 +114,8 @@ TEST_F(Startup, ARelativeConfigurationFileStartsFromTheFolderTheInstallerWasStar
     std::ofstream(work / "answers.xml")
         << "<DefValues><Value Name=\"INSTALLDIR\" DataType=\"value\">C:\\FromConfig</Value></DefValues>";
     const Result run = runInstaller({"-configFile=answers.xml", "-debug=2"}, installer, onDriveZ(work.string()));
-    EXPECT_EQ(run.code, 255);
-    EXPECT_THAT(run.err, HasSubstr("installation UI startup failed"));
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Automatic installation was successful!\n"));
     std::string log;
     for (const auto& entry : std::filesystem::directory_iterator(host(tempFolder())))
         log += readHostFile(tempFolder() + "/" + entry.path().filename().string());
@@ -142,7 +140,7 @@ TEST_F(Startup, AnUnpackFolderOnTheHostThatThePersonNamedMayBeWritten) {
 TEST_F(Startup, DebugLevelTwoWritesTheDatedLogWithTheStartupLines) {
     const std::string installer = buildInstaller();
     const Result run = runInstaller({"-debug=2", "-gui=0"}, installer);
-    EXPECT_EQ(run.code, 255);
+    EXPECT_TRUE(reachedTheDialogs(run)) << run.out << run.err;
     EXPECT_THAT(run.out, HasSubstr("Installer debug log file:\n\tC:\\Users\\"));
     std::string log;
     std::string name;
@@ -155,7 +153,7 @@ TEST_F(Startup, DebugLevelTwoWritesTheDatedLogWithTheStartupLines) {
     for (const char* line : {"Running commonMain()\r\n", "Installer build: ", "Parsing command line arguments\r\n",
                              "Installation command line arguments (2):\r\n", "  [ARG 00] -debug=2\r\n",
                              "  [ARG 01] -gui=0\r\n", "Checksum successfully verified.\r\n",
-                             "Starting installation UI\r\n", "(Un)Installation finished (res=-1)\r\n"})
+                             "Starting installation UI\r\n", "(Un)Installation finished (res=0)\r\n"})
         EXPECT_THAT(log, HasSubstr(line));
     EXPECT_TRUE(std::regex_search(log, std::regex(R"(Installer build: [0-9a-f]{8} from \w{3} [ \d]\d \d{4}, \d\d:\d\d:\d\d)")))
         << log;

@@ -97,6 +97,16 @@ TEST_F(Processes, ReportsTheExitCodeAndTimesOutOnAProgramThatRuns) {
     EXPECT_EQ(Process().wait(0), ERROR_INVALID_HANDLE);
 }
 
+TEST_F(Processes, RunsAProgramFileOfTheMachineThatHasNoExecuteBit) {
+    writeHostFile("drive_c/App/setup.exe", "#!/bin/sh\nexit 4\n");
+    std::filesystem::permissions(host("drive_c/App/setup.exe"), std::filesystem::perms(0644));
+    ProcessStartInfo start;
+    start.commandLine = "\"C:\\App\\setup.exe\" -uninstall";
+    uint32_t exitCode = 99;
+    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    EXPECT_EQ(exitCode, 4u);
+}
+
 TEST_F(Processes, RefusesWhatCannotBeStarted) {
     writeHostFile("drive_c/file.txt", "");
     struct Case {

@@ -130,6 +130,10 @@ private:
             return false;
         }
         if (file.alias == kDescriptionAlias) {
+            // "install.xml" itself installs the description (an uninstaller reads its copy): the header's
+            // entry serves it. Any other file under that alias would be shadowed by the description.
+            if (path == kDescriptionAlias)
+                return true;
             error = "FN " + quoted(path) + " takes the alias \"install.xml\", which is the description's own";
             return false;
         }

@@ -292,9 +292,10 @@ build   Writes an installer: the stub executable with its package-offset marker 
         start shows (SplashScreen, Image) in the header blob, every file the description's FileSet/FN
         elements name in the data blob under the alias the installer asks for (the Alias attribute, else
         the path without its slashes, colons and backslashes), files with equal contents once, and the
-        package of every InstallationBinary. Paths with a ".." component and aliases that extract would
-        refuse or that differ from another only in case are refused. The output is written beside its
-        target and renamed into place when complete.
+        package of every InstallationBinary; an FN of "install.xml" itself installs the description.
+        Paths with a ".." component and aliases that extract would refuse or that differ from another
+        only in case are refused. The output is written beside its target and renamed into place when
+        complete.
   -s, --stub FILE          the installer executable without a package
   -d, --description FILE   the installation description (install.xml)
   -p, --payload FOLDER     where the description's paths start (default: the description's folder)

@@ -78,6 +78,14 @@ TEST(DescriptionFiles, EmbeddedInstallationsNeedAFileAndAnAlias) {
     EXPECT_EQ(read.description.installations[1].path, "sub/two.exe");
 }
 
+TEST(DescriptionFiles, AnFnOfTheDescriptionInstallsTheDescriptionItself) {
+    const Read read = readOf(wrapped(R"(<FileSet Name="u"><FN Dest="[INSTALLDIR]\uninstall">install.xml</FN>
+                                        <FN>setup.exe</FN></FileSet>)"));
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.description.files.size(), 1u);  // the header's install.xml serves the first
+    EXPECT_EQ(read.description.files[0].alias, "setup.exe");
+}
+
 TEST(DescriptionFiles, UnfitDescriptionsAreRefusedWithTheReason) {
     const std::string longAlias(Pack::maxDescribedAliasLength + 1, 'l');
     struct Case {
@@ -93,7 +101,8 @@ TEST(DescriptionFiles, UnfitDescriptionsAreRefusedWithTheReason) {
         {wrapped(R"(<FileSet Name="a"><FN Alias="">a.txt</FN></FileSet>)"), "FN \"a.txt\" has an empty alias"},
         {wrapped(R"(<FileSet Name="a"><FN Alias=")" + longAlias + R"(">a.txt</FN></FileSet>)"),
          "its alias is longer than 258 bytes"},
-        {wrapped(R"(<FileSet Name="a"><FN>install.xml</FN></FileSet>)"), "which is the description's own"},
+        {wrapped(R"(<FileSet Name="a"><FN Alias="install.xml">docs/install.xml</FN></FileSet>)"),
+         "which is the description's own"},
         {wrapped(R"(<InstallationBinary Alias="x"></InstallationBinary>)"), "names no installation file"},
         {wrapped(R"(<InstallationBinary>x.exe</InstallationBinary>)"), "the InstallationBinary \"x.exe\" has no alias"},
         {wrapped(R"(<InstallationBinary Alias="x">a.exe</InstallationBinary><InstallationBinary Alias="x">b.exe</InstallationBinary>)"),
