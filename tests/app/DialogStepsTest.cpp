@@ -86,7 +86,9 @@ TEST_F(DialogSteps, AnEmbeddedInstallWithoutAliasFailsAndADownloadDialogNeverDoe
     EXPECT_EQ(dialogs->lastStepResult(), -1);
     EXPECT_TRUE(log.contains("*** ALERT! A \"EmbeddedInstall\" dialog without specified \"InstallerAlias\" attribute"))
         << log.text;
+    // Without a downloader library the download fails, and the step still does not.
     EXPECT_EQ(dialogs->runProcedureStep(DialogManager::kMaterialLibraryDownload), 0);
+    EXPECT_TRUE(log.contains("Could not obtain mtmlib shared library location.")) << log.text;
 }
 
 TEST_F(DialogSteps, ASuccessfulPostInstallDialogAdvancesOneMoreStep) {
