@@ -89,7 +89,7 @@ void DialogManager::performButtonAction(const char* action, bool& stop) {
     } else if (equalsNoCase(action, "ExitConfirmed")) {
         exitRequested_.store(1);
     } else if (equalsNoCase(action, "AbortMtlDownload")) {
-        // No material-library download runs in this installer: there is nothing to stop.
+        installer_->abortMtlDownload();
     } else if (variables_) {
         variables_->parseAssignment(action);
     }

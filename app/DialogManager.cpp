@@ -241,6 +241,7 @@ int32_t DialogManager::runProcedureStep(int32_t kind) {
     }
     case kMaterialLibraryDownload:
         // The download reports its outcome in its own status variable; the step never fails the flow.
+        installer_->downloadMtlLib(userInterface_);
         return 0;
     default:
         return 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/Processes.h"
+#include "platform/Registry.h"
+#include "platform/RegistryData.h"
 #include "tests/app/DialogManagerTestSupport.h"
 #include "tests/helpers/TestToolRecord.h"
 
@@ -84,7 +86,9 @@ TEST_F(DialogSteps, AnEmbeddedInstallWithoutAliasFailsAndADownloadDialogNeverDoe
     EXPECT_EQ(dialogs->lastStepResult(), -1);
     EXPECT_TRUE(log.contains("*** ALERT! A \"EmbeddedInstall\" dialog without specified \"InstallerAlias\" attribute"))
         << log.text;
+    // Without a downloader library the download fails, and the step still does not.
     EXPECT_EQ(dialogs->runProcedureStep(DialogManager::kMaterialLibraryDownload), 0);
+    EXPECT_TRUE(log.contains("Could not obtain mtmlib shared library location.")) << log.text;
 }
 
 TEST_F(DialogSteps, ASuccessfulPostInstallDialogAdvancesOneMoreStep) {
@@ -148,6 +152,29 @@ TEST_F(DialogSteps, AnAttachUsbDialogWaitsForItsDeviceAndKeepsItsCheck) {
     writeHostFile("devices/usb", "USB\\VID_046D&PID_C52B&REV_1201\n");
     EXPECT_EQ(dialogs->checkDialogCondition(), 1);
     EXPECT_EQ(variable("DLG"), "1");
+    EXPECT_EQ(dialogs->nextDialog(1), 0);
+    EXPECT_EQ(ui.pageNames().back(), "Finish");
+}
+
+TEST_F(DialogSteps, AnExternalUninstallDialogWaitsUntilTheOtherApplicationIsGone) {
+    std::shared_ptr<Platform::RegistryStore> store;
+    ASSERT_EQ(machine_->registry(store), 0u);
+    const Platform::RegKey machine = Platform::RegKey::rootKey(Platform::RegistryRoot::LocalMachine);
+    const std::string entry = std::string(Wini::kUninstallKey) + "\\Other App";
+    Platform::RegKey key;
+    ASSERT_EQ(store->createKey(machine, entry, Platform::RegistryView::Default, key), 0u);
+    ASSERT_EQ(store->setValue(key, "DisplayName", Platform::REG_SZ, Platform::registryString("Other App")), 0u);
+    open(description("<Welcome/><ExternalUninstall><ExternalLegacyApplication>Other App</ExternalLegacyApplication>"
+                     "</ExternalUninstall><Finish Special='Finish'/>"));
+    ui.script = [](DialogManager& flow) { flow.showFirstDialog(), flow.shiftDialog(1); };
+    run();
+    // Its uninstaller could not remove it: the dialog stays.
+    EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "ExternalUninstall"}));
+    EXPECT_EQ(installer->getInstallerState(), DialogManager::kStateBlocked);
+    EXPECT_EQ(ui.running.front(), "Uninstalling \"Other App\" ...");
+
+    ASSERT_EQ(store->deleteKey(machine, entry, Platform::RegistryView::Default), 0u);
+    EXPECT_EQ(dialogs->checkDialogCondition(), 1);
     EXPECT_EQ(dialogs->nextDialog(1), 0);
     EXPECT_EQ(ui.pageNames().back(), "Finish");
 }

@@ -205,6 +205,15 @@ TEST_F(ChildUninstallation, RemovesWhatTheInstallationMadeAndItsCopiesThenSignal
     EXPECT_TRUE(endSignalled());
 }
 
+TEST_F(ChildUninstallation, InitialisesInlineEvenForAnAsynchronousInterface) {
+    install(kFlow, kFlow);
+    childUI.asynchronous = true;
+    childUI.script = [](DialogManager& flow) { flow.showFirstDialog(); };
+    EXPECT_EQ(uninstall(), nullptr) << errorText();
+    EXPECT_EQ(childUI.pageNames(), (std::vector<std::string>{"Welcome"}));
+    EXPECT_TRUE(childUI.events.empty());
+}
+
 TEST_F(ChildUninstallation, UnregistersTheProductAndRefusesToRegisterIt) {
     install("<Welcome/><RegisterApplication/><CopyProgress Special='Busy;AutoNext'/><Finish Special='Finish'/>",
             "<Welcome/><UnregisterApplication/><RegisterApplication/><Finish Special='Finish'/>");
