@@ -66,8 +66,12 @@ int32_t InstallationRoutine::run() {
             logLine("%s", failure.getMessage());
         }
     }
-    if (!unpackOnly && !openLogAndBackup())
+    if (!unpackOnly && !openLogAndBackup()) {
+        // Nothing was installed, and the run has to know it failed (its InstallError variable).
+        errorFlag_ = 1;
+        reportErrors();
         return -1;
+    }
     if (ui_)
         ui_->beginInstallation();
     if (unpackOnly)

@@ -44,6 +44,9 @@ int32_t ConsoleUI::showDialog(int32_t dialog) {
 
 int32_t ConsoleUI::showSubDialog(int32_t dialog, int32_t subDialog) {
     if (dialog != shownDialog_ || subDialog != shownSubDialog_) {
+        // A blank line sets a new page apart from the one before.
+        if (shownDialog_ >= 0 && !quiet_)
+            console_.write("\n");
         shownDialog_ = dialog;
         shownSubDialog_ = subDialog;
         handledControls_ = 0;

@@ -63,10 +63,11 @@ bool User::getText(const char* prompt, char* buffer, size_t size, const char* de
     if (!buffer || size == 0)
         return false;
     const char* shown = defaultText && *defaultText ? defaultText : alternativeText;
+    // A blank after the colon keeps what the person types apart from the prompt.
     if (shown && *shown)
-        console_.print("%s [%s]:", prompt ? prompt : "", shown);
+        console_.print("%s [%s]: ", prompt ? prompt : "", shown);
     else
-        console_.print("%s:", prompt ? prompt : "");
+        console_.print("%s: ", prompt ? prompt : "");
     std::string answer;
     const bool answered = readAnswer(answer, size - 1, echo);
     if (!echo)

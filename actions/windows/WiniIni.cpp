@@ -10,6 +10,7 @@
 #include "actions/BackupRestore.h"
 #include "actions/EnvironmentActionsLists.h"
 #include "core/IniFile.h"
+#include "platform/Files.h"
 #include "description/InstallerUI.h"
 
 namespace {
@@ -65,6 +66,19 @@ bool readWholeValue(const char* file, const char* section, const char* key, std:
     }
     valueOut = result > 1 ? std::string(buffer.data()) : std::string();
     return result > 1;
+}
+
+// After the removal of a created entry: a section with no entry left goes, and a file with nothing
+// left goes too, so that the uninstallation can remove the folders it made around it.
+void removeEmptiedIniParts(const char* file, const char* section) {
+    char keys[256] = {};
+    if (KUtils::readIniValue(file, section, nullptr, "", keys, sizeof keys) != 0 || keys[0] != '\0')
+        return;
+    if (KUtils::writeIniValue(file, section, nullptr, nullptr, nullptr) != 1)
+        return;
+    Platform::FileInfo info;
+    if (Platform::getFileInfo(file, info) == 0 && !Platform::isDirectory(file) && info.size == 0)
+        Platform::deleteFile(file);
 }
 
 } // namespace
@@ -147,5 +161,7 @@ bool Wini::undoIniValue(const char* fieldText, InstallerUI* ui) {
     }
     const bool removed = KUtils::writeIniValue(file, section, key, nullptr, nullptr) == 1;
     reportLine(*this, ui, removed ? "Remove " : "FAILED to remove ", file, section, key, !removed);
+    if (removed)
+        removeEmptiedIniParts(file, section);
     return removed;
 }

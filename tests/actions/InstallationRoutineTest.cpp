@@ -237,6 +237,9 @@ TEST_F(InstallationRoutineTest, ALogThatCannotBeStartedEndsTheInstallationBefore
     auto installer = openInstallation(setup);
     EXPECT_EQ(installer->install(&ui), -1);
     EXPECT_NE(log.text.find("ERROR: Obtaining temp filename for install temp log!"), std::string::npos);
+    char failed[8] = "";
+    installer->getVariableManager()->getValue("INSTALL_ERROR", failed, sizeof failed);
+    EXPECT_STREQ(failed, "1");  // the later dialogs see the failure
     const MachineSnapshot after = snapshot();
     EXPECT_EQ(after, before) << describeDifferences(before, after);
 }

@@ -42,6 +42,23 @@ TEST_F(WiniIni, AnEntryIsWrittenWithItsRecordAndUndone) {
     EXPECT_FALSE(machineWide_.undoIniEntry("NONE", &ui_));
 }
 
+TEST_F(WiniIni, UndoingTheLastCreatedEntriesRemovesTheirSectionAndTheFileTheyLeaveEmpty) {
+    std::filesystem::create_directories(host("drive_c/App"));
+    std::string first, second;
+    ASSERT_TRUE(set("Data", "D:\\Data", first));
+    ASSERT_TRUE(set("Cache", "D:\\Cache", second));
+    EXPECT_TRUE(machineWide_.undoIniEntry(second.c_str(), &ui_));
+    EXPECT_EQ(readHostFile(kHost), "[Paths]\r\nData=D:\\Data\r\n");
+    EXPECT_TRUE(machineWide_.undoIniEntry(first.c_str(), &ui_));
+    EXPECT_FALSE(hostExists(kHost));
+
+    // A file that holds more than the created entries keeps the rest.
+    writeHostFile(kHost, "; the user's notes\r\n[Other]\r\nKeep=1\r\n");
+    ASSERT_TRUE(set("Data", "D:\\Data", first));
+    EXPECT_TRUE(machineWide_.undoIniEntry(first.c_str(), &ui_));
+    EXPECT_EQ(readHostFile(kHost), "; the user's notes\r\n[Other]\r\nKeep=1\r\n");
+}
+
 TEST_F(WiniIni, ACreatedEntryTheUserChangedSinceIsLeft) {
     writeHostFile(kHost, "");
     std::string created;

@@ -112,7 +112,7 @@ TEST_F(ConsolePage, TheFirstDialogShowsTheBannerThenItsTextsAndFields) {
                            "* Tarvo Group installer       *\n"
                            "*******************************\n"
                            "Welcome to Sample Viewer\tsetup!\n"
-                           "Your name [Jane]:");
+                           "Your name [Jane]: ");
     EXPECT_EQ(model.value("NAME"), "Joe");
 }
 

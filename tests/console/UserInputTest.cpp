@@ -23,7 +23,7 @@ TEST(User, GetTextOffersTheDefaultAndTakesItForAnEmptyAnswer) {
     EXPECT_STREQ(buffer, "C:\\Else");
     EXPECT_TRUE(user.getText("Name", buffer, sizeof buffer, "", "", true));
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(console.out, "Install to [C:\\App]:Install to [C:\\Raw]:Install to [C:\\App]:Name:");
+    EXPECT_EQ(console.out, "Install to [C:\\App]: Install to [C:\\Raw]: Install to [C:\\App]: Name: ");
 }
 
 TEST(User, APasswordIsReadUnechoedAndCutToTheBuffer) {
@@ -33,7 +33,7 @@ TEST(User, APasswordIsReadUnechoedAndCutToTheBuffer) {
     EXPECT_TRUE(user.getText("Password", buffer, sizeof buffer, "", "", false));
     EXPECT_STREQ(buffer, "secret");
     EXPECT_EQ(console.echoes, std::vector<bool>{false});
-    EXPECT_EQ(console.out, "Password:\n");
+    EXPECT_EQ(console.out, "Password: \n");
 }
 
 TEST(User, AskChoiceMatchesByTheModeAndAsksAgainUntilAnswered) {

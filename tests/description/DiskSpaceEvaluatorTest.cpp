@@ -49,15 +49,16 @@ protected:
     TestInstaller installer;
 };
 
-// Program set: 1561 + 92 + 55 + 53; plug-ins: 57; shared data: 74 + 1561. The uninstaller's set goes to
-// [UNINSTALLDIR], which is not tracked.
-constexpr int64_t kProgramBytes = 1761;
+// Program set: 1561 + 92 + 55 + 53, with the uninstaller's set (the description and a 16-byte uninstaller)
+// in [INSTALLDIR]\uninstall; plug-ins: 57; shared data: 74 + 1561.
+const int64_t kProgramBytes =
+    1761 + 16 + int64_t(SampleFiles::readBytes(SampleFiles::sampleFolder() / "install.xml").size());
 constexpr int64_t kPluginBytes = 57;
 constexpr int64_t kSharedBytes = 1635;
 
 TEST_F(DiskSpace, UnconditionalFilesCountFromTheStart) {
     openTrackedSample();
-    EXPECT_EQ(evaluator().fileEntryCount(), 7);
+    EXPECT_EQ(evaluator().fileEntryCount(), 9);
     EXPECT_EQ(evaluator().requiredBytes("INSTALLDIR"), kProgramBytes);
     EXPECT_EQ(evaluator().requiredBytes("DATADIR"), kSharedBytes);
     EXPECT_TRUE(evaluator().isVariableObserved("INSTALLDIR"));

@@ -45,8 +45,8 @@ TEST_F(InstallerFileSets, TheSamplesFilesGetTheirDestinationsAliasesAndSizes) {
         {1, "export-plugin", "export.dll", "[INSTALLDIR]\\plugins", 57},
         {2, "settings", "settings.ini", "[DATADIR]", 74},
         {2, "license-shared", "license.txt", "[DATADIR]", 1561},
-        {3, "uninstaller", "setup.exe", "[UNINSTALLDIR]", 16},
-        {3, "install.xml", "install.xml", "[UNINSTALLDIR]", -1},  // the description's own size
+        {3, "uninstaller", "setup.exe", "[INSTALLDIR]\\uninstall", 16},
+        {3, "install.xml", "install.xml", "[INSTALLDIR]\\uninstall", -1},  // the description's own size
     };
     const FileList& files = installer.files();
     ASSERT_EQ(files.count, 9);
