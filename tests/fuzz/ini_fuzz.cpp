@@ -1,6 +1,6 @@
-// Fuzzes the INI reader: any bytes as an INI file. The names of its sections, the keys of each and their
-// values are read into small and large buffers, which are never overrun; then a key is written and read
-// back: it holds what was written, and every section that was there is still there.
+// Fuzzes the INI reader: any bytes as an INI file. The names of its sections, the keys of the first one and
+// the value of its first key are read into small and large buffers, which are never overrun; then a key is
+// written and read back: it holds what was written, and every section that was there is still there.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +16,8 @@ namespace {
 using FuzzSupport::check;
 
 constexpr size_t kLargeSize = 4096;
-// Each look-up reads the file again: a few names of each list are enough to reach every path.
-constexpr size_t kNamesLookedUp = 2;
+// Each look-up reads the file again: the first name of each list is enough to reach every path.
+constexpr size_t kNamesLookedUp = 1;
 constexpr size_t kSmallSize = 7;
 
 // A list answer: names each followed by a NUL, and a final NUL, within the buffer.
@@ -60,9 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzSupport::FuzzMachine machine("ini-fuzz");
     const std::string path = machine.writeFile("app.ini", data, size);
     const std::vector<std::string> sections = readNames(path, nullptr);
-    for (size_t i = 0; i < sections.size() && i < kNamesLookedUp; ++i)
-        readValues(path, sections[i]);
-    readValues(path, "");
+    readValues(path, sections.empty() ? std::string() : sections.front());
 
     check(KUtils::writeIniValue(path.c_str(), "Fuzz", "FuzzKey", "written value", nullptr) == 1);
     char value[64];

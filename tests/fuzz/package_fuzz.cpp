@@ -17,6 +17,7 @@ using FuzzSupport::check;
 using KUtils::ErrorRecord;
 
 constexpr uint32_t kLoadRest = FileManager::kLoadDataTable | FileManager::kLoadInstallations;
+constexpr uint32_t kLoadAll = FileManager::kLoadHeaderTable | kLoadRest;
 
 void extractEvery(DecompressManager& package, const PackageFileTable& table) {
     for (int32_t i = 0; i < table.entries.count; ++i) {
@@ -40,12 +41,15 @@ void extractEvery(DecompressManager& package, const PackageFileTable& table) {
 void readPackage(const std::string& path, int64_t offset, int depth) {
     DecompressManager package;
     ErrorRecord* error = nullptr;
-    const bool opened = package.init(error, path.c_str(), offset, FileManager::kLoadHeaderTable) == nullptr;
+    // The installer's own package is loaded in two steps, a nested one at once.
+    const bool opened =
+        package.init(error, path.c_str(), offset, depth == 0 ? FileManager::kLoadHeaderTable : kLoadAll) == nullptr;
     KUtils::releaseError(error);
     error = nullptr;
     if (!opened)
         return;
-    package.init(error, nullptr, 0, kLoadRest);
+    if (depth == 0)
+        package.init(error, nullptr, 0, kLoadRest);
     KUtils::releaseError(error);
     extractEvery(package, package.getHeaderTable());
     extractEvery(package, package.getDataTable());
