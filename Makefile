@@ -5,7 +5,7 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 FUZZ := build/fuzz
 
-.PHONY: all deps build test test-release test-sanitize test-fuzz bench demo clean
+.PHONY: all deps build test test-release test-sanitize test-fuzz fuzz fuzz-build bench demo clean
 
 all: build
 
@@ -27,13 +27,19 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
 
-# The fuzzers run for a short, bounded time over their seed corpora.
-test-fuzz: deps
-	@if [ -f tests/fuzz/CMakeLists.txt ]; then \
-		CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINSTALLER_FUZZ=ON && \
-		cmake --build $(FUZZ) -j $(JOBS) && \
-		scripts/run-fuzzers $(FUZZ); \
-	fi
+# The fuzzers run for a short, bounded time over their seed corpora; `make fuzz` runs each for
+# FUZZ_SECONDS (default 600) instead.
+FUZZ_SECONDS ?= 600
+
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINSTALLER_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS)
+
+test-fuzz: fuzz-build
+	scripts/run-fuzzers $(FUZZ)
+
+fuzz: fuzz-build
+	scripts/run-fuzzers $(FUZZ) $(FUZZ_SECONDS)
 
 # Benchmarks are not tests: they run on request only.
 bench: deps

@@ -77,10 +77,12 @@ std::FILE* fopenUtf8(const char* path, const char* mode) {
 
 bool readWholeLine(std::FILE* file, std::string& line) {
     line.clear();
-    char chunk[4096];
-    while (file && std::fgets(chunk, sizeof chunk, file)) {
-        line += chunk;
-        if (line.back() == '\n')
+    if (!file)
+        return false;
+    // Byte by byte, so that a NUL inside a line is kept and never hides where the line ends.
+    for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
+        line.push_back(static_cast<char>(c));
+        if (c == '\n')
             return true;
     }
     return !line.empty();

@@ -25,7 +25,7 @@ inline constexpr size_t kMaxPath = 260;
 std::FILE* fopenUtf8(const char* path, const char* mode);
 
 // The next line of a stream whole, however long, with its line end ("\n", and a "\r" before it when the
-// stream keeps it); false at the end of the stream with nothing read. The one reader of the action log
+// stream keeps it) and every byte before it, NULs included; false at the end of the stream with nothing read. The one reader of the action log
 // and the files written beside it: a line read in pieces would let the tail of a long field pass for a
 // line of its own.
 bool readWholeLine(std::FILE* file, std::string& line);

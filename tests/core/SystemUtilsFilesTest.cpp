@@ -194,4 +194,18 @@ TEST_F(SystemUtilsFiles, LinesOfAnyLengthAreReadWhole) {
     std::fclose(file);
 }
 
+TEST_F(SystemUtilsFiles, NulBytesStayInTheirLine) {
+    using namespace std::string_literals;
+    writeHostFile("drive_c/nul.txt", "\0(\nab\0cd\nFILE\tC:\\x\n"s);
+    std::FILE* file = KUtils::fopenUtf8("C:\\nul.txt", "rb");
+    ASSERT_NE(file, nullptr);
+    std::string line;
+    for (const std::string& expected : {"\0(\n"s, "ab\0cd\n"s, "FILE\tC:\\x\n"s}) {
+        ASSERT_TRUE(KUtils::readWholeLine(file, line));
+        EXPECT_EQ(line, expected);
+    }
+    EXPECT_FALSE(KUtils::readWholeLine(file, line));
+    std::fclose(file);
+}
+
 } // namespace

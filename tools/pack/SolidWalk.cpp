@@ -73,7 +73,7 @@ bool SolidWalk::readTable(WalkFailure& failure) {
     const int64_t most = std::min<int64_t>(blobSize_, int64_t(PackageFormat::solidHeaderSize) +
                                                           int64_t(PackageFormat::maxStripes) *
                                                               int64_t(PackageFormat::stripeDescriptorSize));
-    std::vector<uint8_t> head(std::size_t(PackageFormat::solidHeaderSize));
+    std::vector<uint8_t> head(PackageFormat::solidHeaderSize);
     if (!walk_.reader.read(head.data(), int64_t(head.size())))
         return readFailure(walk_.reader, failure);
     const uint32_t announced = PackageFormat::getU32(head, PackageFormat::solidStripeCountField);
