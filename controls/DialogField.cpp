@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <wx/app.h>
 #include <wx/window.h>
 
 #include "controls/pixels/FieldGeometry.h"
@@ -164,6 +165,16 @@ void DialogField::routeEvent(const wxEventTypeTag<wxCommandEvent>& type, int con
     FieldEventRoutes& routes = frame->fieldEventRoutes();
     routes.add(controlId, this);
     routes.listen(panel(), type);
+}
+
+void DialogField::destroyLater(wxWindow* window) {
+    if (window == nullptr) return;
+    window->Hide();
+    if (wxTheApp != nullptr) {
+        wxTheApp->ScheduleForDestruction(window);
+    } else {
+        window->Destroy();
+    }
 }
 
 wxColour DialogField::nativeColour(uint32_t value) {

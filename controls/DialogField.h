@@ -90,6 +90,9 @@ protected:
     void applyTooltip(wxWindow* window) const;
     // Binds the control's event on the panel to the page's routing and records the route.
     void routeEvent(const wxEventTypeTag<wxCommandEvent>& type, int controlId);
+    // Hides the window and leaves its destruction to the toolkit's next idle time (buttons whose own
+    // click may still be running).
+    static void destroyLater(wxWindow* window);
     // A record colour as a native colour, fully opaque; invalid when it is not set.
     static wxColour nativeColour(uint32_t value);
     // Sets the pair's colours on a native control when the theme is used and the colour is set.
