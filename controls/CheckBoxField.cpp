@@ -86,14 +86,8 @@ void CheckBoxField::storeValue() {
 
 int CheckBoxField::layout(int& y) {
     if (mainControl == nullptr) return 0;
-    if (!conditionHolds(record.condition)) {
-        setShown(false);
-        return 0;
-    }
-    setShownFlag(true);
-    int column = mainControl->GetPosition().x;
-    int row = y;
-    if (record.layout.y >= 1) placeFromRecord(column, row);
+    int row = 0;
+    if (!beginLayout(y, row)) return 0;
     mainControl->Move(mainControl->GetPosition().x, row);
     mainControl->Show(true);
     y += static_cast<int>(rowAdvance);

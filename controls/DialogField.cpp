@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include "controls/pixels/FieldGeometry.h"
+#include "controls/pixels/FieldRules.h"
 #include "description/InstallExchangeInfo.h"
 #include "description/VariableManager.h"
 #include "description/VariableRecord.h"
@@ -145,6 +146,41 @@ void DialogField::commitChoice(const char* value, wxWindow* pressed) {
     if (parts == 0) return;
     if (pressed != nullptr) frame->setLastPressedButton(pressed);
     frame->updateDialog(dialog, subDialog, static_cast<uint32_t>(parts), 1);
+}
+
+void DialogField::commitTypedText(const std::string& text) {
+    if (frame == nullptr || installer() == nullptr || !isShown()) return;
+    updating = true;
+    char current[kVariableValueSize];
+    const bool read = readVariable(current, sizeof current);
+    const bool emptiness = emptinessChanged(read, current, text);
+    writeVariable(text.c_str());
+    int32_t dialog = -1;
+    int32_t subDialog = -1;
+    frame->currentDialogPosition(dialog, subDialog);
+    uint32_t parts = static_cast<uint32_t>(installer()->getVariableDependents(record.variable, dialog, subDialog));
+    if (emptiness) parts |= kDialogPartFields;
+    if (parts != 0) frame->updateDialog(dialog, subDialog, parts, 0);
+    updating = false;
+}
+
+void DialogField::colourInput(wxWindow* edit, bool valid, bool always) const {
+    if (edit == nullptr || (!always && !themeUsed())) return;
+    const ColourPair& pair = record.layout.colours[valid ? kFieldInputColours : kFieldInvalidColours];
+    if (pair.background != kColourNotSet) edit->SetBackgroundColour(nativeColour(pair.background));
+    if (pair.foreground != kColourNotSet) edit->SetForegroundColour(nativeColour(pair.foreground));
+}
+
+bool DialogField::beginLayout(int y, int& row) {
+    if (!conditionHolds(record.condition)) {
+        setShown(false);
+        return false;
+    }
+    setShownFlag(true);
+    int column = 0;
+    row = y;
+    if (record.layout.y > 0) placeFromRecord(column, row);
+    return true;
 }
 
 void DialogField::placeFromRecord(int& column, int& row) const {

@@ -67,6 +67,7 @@ public:
 
 protected:
     FieldRecord record;
+    bool updating = false;
 
     void setShownFlag(bool shown);
     InstallExchangeInfo* installer() const;
@@ -84,6 +85,16 @@ protected:
     // The click rule of the choice kinds: when the variable exists and differs, set it and let the page
     // update what mentions it (`pressed` becomes the frame's last pressed button).
     void commitChoice(const char* value, wxWindow* pressed);
+    // The commit of typed text: the variable set to it at once (created when missing) and the page told
+    // what mentions it, its fields too when the value turned empty or stopped being empty. `updating`
+    // is set meanwhile, so that the page's reload leaves the text being typed alone.
+    void commitTypedText(const std::string& text);
+    // The input colours on an edit control, or the invalid ones when `valid` is false; only those set,
+    // and only with the theme in use unless `always`.
+    void colourInput(wxWindow* edit, bool valid, bool always) const;
+    // The start of every kind's layout: a false Condition hides the field (false back); else the field is
+    // marked shown and `row` is y, or the record's own row when it gives one.
+    bool beginLayout(int y, int& row);
     // The record's explicit placement of the row: the column and row where the record gives them.
     void placeFromRecord(int& column, int& row) const;
     // Tooltip, else Description, else none.

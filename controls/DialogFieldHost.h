@@ -65,4 +65,6 @@ public:
     virtual void updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, int32_t relayout) = 0;
     // Whether Enter moves to the next page (edit boxes then pass it on).
     virtual bool enterNavigates() { return false; }
+    // Set while an edit control of a field has the focus.
+    virtual void setEnterNavigates(bool navigates) { (void)navigates; }
 };

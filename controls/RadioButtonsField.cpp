@@ -229,14 +229,8 @@ void RadioButtonsField::loadValue() {
 
 int RadioButtonsField::layout(int& y) {
     if (groupLabel == nullptr) return 0;
-    if (!conditionHolds(record.condition)) {
-        setShown(false);
-        return 0;
-    }
-    setShownFlag(true);
-    int column = groupLabel->GetPosition().x;
-    int row = y;
-    if (record.layout.y > 0) placeFromRecord(column, row);
+    int row = 0;
+    if (!beginLayout(y, row)) return 0;
     groupLabel->Move(groupLabel->GetPosition().x, row);
     groupLabel->Show(true);
     int next = row + static_cast<int>(spacing) + groupLabel->GetSize().y;

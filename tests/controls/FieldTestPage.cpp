@@ -1,5 +1,7 @@
 #include "tests/controls/FieldTestPage.h"
 
+#include <wx/textctrl.h>
+
 #include "gui/ScaledFonts.h"
 #include "gui/scale/DisplayScale.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -62,6 +64,7 @@ void FieldPage::updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, 
     (void)subDialog;
     (void)relayout;
     updates.push_back(parts);
+    if (onUpdate) onUpdate();
 }
 
 DialogField* FieldPage::add(const FieldRecord& record, int x) {
@@ -78,6 +81,12 @@ FieldRecord fieldRecord(uint32_t type, const char* label, const char* variable, 
     record.set(label, variable, content, condition, description, enable, nullptr, tooltip, style);
     record.type = type;
     return record;
+}
+
+void typeInto(wxWindow& entry, const char* text) {
+    auto& control = dynamic_cast<wxTextCtrl&>(entry);
+    control.SetValue(wxString::FromUTF8(text));
+    control.MarkDirty();
 }
 
 void sendClick(wxWindow& control, const wxEventTypeTag<wxCommandEvent>& type) {

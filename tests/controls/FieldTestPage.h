@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
     uint32_t getColour(int32_t index) override;
     const UIConfiguration* getUIConfiguration() override { return &configuration; }
     int32_t getVariableUsage(const char* name, int32_t dialog, int32_t subDialog) override;
+    int32_t getState() override { return state; }
 
     void set(const char* name, const char* value) { variables.setValue(name, value); }
     std::string value(const char* name) const;
@@ -29,6 +31,7 @@ public:
     UIConfiguration configuration;
     bool themed = false;
     int32_t dependentParts = 0;  // what getVariableUsage answers
+    int32_t state = 0;           // INSTALLER_STATE
 };
 
 class FieldPage : public DialogFieldHost {
@@ -55,11 +58,18 @@ public:
     int nextId = 200;
     wxWindow* lastPressed = nullptr;
     std::vector<uint32_t> updates;  // the parts of every updateDialog call
+    std::function<void()> onUpdate;  // run by updateDialog, as the page's reload would
+    bool navigates = false;
+    bool enterNavigates() override { return navigates; }
+    void setEnterNavigates(bool value) override { navigates = value; }
 };
 
 FieldRecord fieldRecord(uint32_t type, const char* label, const char* variable, const char* content = nullptr,
                         const char* condition = nullptr, const char* description = nullptr,
                         const char* enable = nullptr, const char* tooltip = nullptr, const char* style = nullptr);
+
+// What a person's typing does to an entry: its text replaced (one change event) and marked modified.
+void typeInto(wxWindow& entry, const char* text);
 
 // Sends the command event a user's click on the control sends (its value already set).
 void sendClick(wxWindow& control, const wxEventTypeTag<wxCommandEvent>& type);
