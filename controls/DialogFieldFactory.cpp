@@ -1,0 +1,52 @@
+// DialogField::create: the table of field kinds by type code.
+#include "controls/DialogField.h"
+
+#include "controls/CheckBoxField.h"
+#include "controls/EditBoxField.h"
+#include "controls/RadioButtonsField.h"
+#include "controls/pixels/FieldGeometry.h"
+#include "description/InstallExchangeInfo.h"
+#include "description/UiConfiguration.h"
+#include "gui/scale/DisplayScale.h"
+
+namespace {
+
+DialogField* makeField(uint32_t index, const FieldRecord& record, uint32_t spacing,
+                       const UIConfiguration* configuration) {
+    (void)configuration;
+    switch (record.type) {
+    case kFieldCheckBox:
+        return new CheckBoxField(index, record, spacing);
+    case kFieldEditBox:
+        return new EditBoxField(index, record, spacing, true);
+    case kFieldPassword:
+        return new PasswordField(index, record, spacing);
+    case kFieldRadioButtons:
+        return new RadioButtonsField(index, record, spacing);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+DialogField* DialogField::create(DialogFieldHost& host, FieldRecord record, int x, int& y, int& nextId,
+                                 uint32_t index, bool shown) {
+    const wxSize page = host.pageSize();
+    const FieldSize size = fieldSize(record.layout, x, page.GetWidth());
+    record.layout.width = size.width;
+    record.layout.height = size.height;
+    record.layout.extra = static_cast<uint32_t>(size.alignPositionX);
+
+    InstallExchangeInfo* info = host.fieldInstaller();
+    const UIConfiguration* configuration = info != nullptr ? info->getUIConfiguration() : nullptr;
+    DialogField* field = makeField(index, record, static_cast<uint32_t>(scaleLength(8)), configuration);
+    if (field == nullptr) return nullptr;
+
+    field->frame = &host;
+    field->createControls(x, y, nextId, shown);
+    field->raiseControls();
+    if (record.enable[0] != '\0' && record.type != kFieldRadioButtons)
+        field->setEnabled(field->conditionHolds(record.enable));
+    return field;
+}

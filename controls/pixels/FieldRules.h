@@ -1,0 +1,19 @@
+// The rules behind the typed fields' validity and the page's validation result, which need no toolkit:
+// a required text is valid when it is not empty (after trimming, for the kinds that trim); a page with an
+// invalid field reports installer state 4, else the installer's state with 4 given back as 0; a commit
+// of typed text re-lays out the page's fields when the value turns empty or stops being empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int32_t kStateFieldsInvalid = 4;
+// The parts bit of updateDialog that re-lays out the page's fields.
+inline constexpr uint32_t kDialogPartFields = 2;
+
+// Whitespace stripped from both ends.
+std::string trimmedText(const std::string& text);
+bool isRequiredTextValid(const std::string& text, bool trim);
+int32_t pageValidationResult(bool anyInvalid, int32_t installerState);
+// Whether a commit from `before` (when it could be read) to `after` makes or ends an empty value.
+bool emptinessChanged(bool beforeRead, const std::string& before, const std::string& after);

@@ -1,0 +1,30 @@
+#include "controls/pixels/FieldRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FieldRules, RequiredTextsAreValidWhenNotEmptyAfterTheirTrim) {
+    EXPECT_TRUE(isRequiredTextValid("  s3cret ", true));
+    EXPECT_FALSE(isRequiredTextValid(" \t ", true));
+    EXPECT_TRUE(isRequiredTextValid("   ", false));  // a password of spaces
+    EXPECT_FALSE(isRequiredTextValid("", false));
+    EXPECT_EQ(trimmedText("  Jane Doe \t"), "Jane Doe");
+}
+
+TEST(FieldRules, AnInvalidFieldGivesStateFourAndAValidPageGivesFourBack) {
+    EXPECT_EQ(pageValidationResult(true, 0), 4);
+    EXPECT_EQ(pageValidationResult(true, 3), 4);
+    EXPECT_EQ(pageValidationResult(false, 4), 0);
+    EXPECT_EQ(pageValidationResult(false, 3), 3);
+}
+
+TEST(FieldRules, OnlyAValueTurningEmptyOrNotChangesItsEmptiness) {
+    EXPECT_TRUE(emptinessChanged(true, "", "a"));
+    EXPECT_TRUE(emptinessChanged(true, "a", ""));
+    EXPECT_FALSE(emptinessChanged(true, "a", "ab"));
+    EXPECT_FALSE(emptinessChanged(true, "", ""));
+    EXPECT_FALSE(emptinessChanged(false, "", "a"));  // a variable that could not be read
+}
+
+} // namespace
