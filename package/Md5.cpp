@@ -17,11 +17,13 @@ constexpr uint32_t sineTable[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
 
-// Left rotations of each round, one per step of a group of four.
-constexpr unsigned rotations[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
-
 uint32_t rotateLeft(uint32_t value, unsigned count) {
     return (value << count) | (value >> (32 - count));
+}
+
+// One step: the register `a` advanced by the mixed value of the other three, a word and the step's constant.
+inline uint32_t roundStep(uint32_t a, uint32_t b, uint32_t mixed, uint32_t word, uint32_t constant, unsigned rotation) {
+    return b + rotateLeft(a + mixed + constant + word, rotation);
 }
 
 uint32_t loadLittleEndian32(const uint8_t* bytes) {
@@ -58,33 +60,31 @@ void MD5::transform(const uint8_t block[64]) {
         words[i] = loadLittleEndian32(block + 4 * i);
     }
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    for (unsigned step = 0; step < 64; ++step) {
-        const unsigned round = step / 16;
-        uint32_t mixed = 0;
-        unsigned wordIndex = 0;
-        switch (round) {
-        case 0:
-            mixed = (b & c) | (~b & d);
-            wordIndex = step;
-            break;
-        case 1:
-            mixed = (b & d) | (c & ~d);
-            wordIndex = (5 * step + 1) % 16;
-            break;
-        case 2:
-            mixed = b ^ c ^ d;
-            wordIndex = (3 * step + 5) % 16;
-            break;
-        default:
-            mixed = c ^ (b | ~d);
-            wordIndex = (7 * step) % 16;
-            break;
-        }
-        const uint32_t rotated = rotateLeft(a + mixed + sineTable[step] + words[wordIndex], rotations[round][step % 4]);
-        a = d;
-        d = c;
-        c = b;
-        b = b + rotated;
+    // Four steps at a time, each round's mixing function and word order fixed, so that the compiler
+    // unrolls the whole block with every index and rotation a constant.
+    for (unsigned step = 0; step < 16; step += 4) {
+        a = roundStep(a, b, (b & c) | (~b & d), words[step], sineTable[step], 7);
+        d = roundStep(d, a, (a & b) | (~a & c), words[step + 1], sineTable[step + 1], 12);
+        c = roundStep(c, d, (d & a) | (~d & b), words[step + 2], sineTable[step + 2], 17);
+        b = roundStep(b, c, (c & d) | (~c & a), words[step + 3], sineTable[step + 3], 22);
+    }
+    for (unsigned step = 16; step < 32; step += 4) {
+        a = roundStep(a, b, (b & d) | (c & ~d), words[(5 * step + 1) % 16], sineTable[step], 5);
+        d = roundStep(d, a, (a & c) | (b & ~c), words[(5 * step + 6) % 16], sineTable[step + 1], 9);
+        c = roundStep(c, d, (d & b) | (a & ~b), words[(5 * step + 11) % 16], sineTable[step + 2], 14);
+        b = roundStep(b, c, (c & a) | (d & ~a), words[(5 * step + 16) % 16], sineTable[step + 3], 20);
+    }
+    for (unsigned step = 32; step < 48; step += 4) {
+        a = roundStep(a, b, b ^ c ^ d, words[(3 * step + 5) % 16], sineTable[step], 4);
+        d = roundStep(d, a, a ^ b ^ c, words[(3 * step + 8) % 16], sineTable[step + 1], 11);
+        c = roundStep(c, d, d ^ a ^ b, words[(3 * step + 11) % 16], sineTable[step + 2], 16);
+        b = roundStep(b, c, c ^ d ^ a, words[(3 * step + 14) % 16], sineTable[step + 3], 23);
+    }
+    for (unsigned step = 48; step < 64; step += 4) {
+        a = roundStep(a, b, c ^ (b | ~d), words[(7 * step) % 16], sineTable[step], 6);
+        d = roundStep(d, a, b ^ (a | ~c), words[(7 * step + 7) % 16], sineTable[step + 1], 10);
+        c = roundStep(c, d, a ^ (d | ~b), words[(7 * step + 14) % 16], sineTable[step + 2], 15);
+        b = roundStep(b, c, d ^ (c | ~a), words[(7 * step + 21) % 16], sineTable[step + 3], 21);
     }
     state_[0] += a;
     state_[1] += b;

@@ -34,8 +34,17 @@ bool writePieces(Platform::File& file, std::span<const std::span<const uint8_t>>
 
 } // namespace
 
-bool ExtractedFiles::createExclusively(std::string& partial, void* opened, std::string& error) {
+bool ExtractedFiles::createExclusively(std::string& partial, void* opened, std::string& error,
+                                       const std::string& preferred) {
     auto& file = *static_cast<Platform::File*>(opened);
+    // A name that is taken, or that cannot be created for any other reason, falls back to a temporary
+    // file, which the commit then reports on as it always has.
+    if (!preferred.empty() && file.open(preferred, Platform::FileOpenOptions::creatingNew()) == 0) {
+        partial = preferred;
+        std::lock_guard<std::mutex> guard(lock_);
+        uncommitted_.insert(partial);
+        return true;
+    }
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         partial = joinPath(folder_, temporaryFileName(nextNumber_++));
         const uint32_t code = file.open(partial, Platform::FileOpenOptions::creatingNew());
@@ -53,9 +62,10 @@ bool ExtractedFiles::createExclusively(std::string& partial, void* opened, std::
     return false;
 }
 
-bool ExtractedFiles::write(std::span<const std::span<const uint8_t>> pieces, std::string& partial, std::string& error) {
+bool ExtractedFiles::write(std::span<const std::span<const uint8_t>> pieces, std::string& partial, std::string& error,
+                           const std::string& preferred) {
     Platform::File file;
-    if (!createExclusively(partial, &file, error))
+    if (!createExclusively(partial, &file, error, preferred))
         return false;
     uint32_t code = 0;
     const bool written = writePieces(file, pieces, code);
@@ -94,6 +104,11 @@ void ExtractedFiles::forget(const std::string& partial) {
 
 ExtractedFiles::Commit ExtractedFiles::commitNew(const std::string& source, const std::string& target, bool keep,
                                                  std::string& error) {
+    if (source == target && !keep) {
+        std::lock_guard<std::mutex> guard(lock_);
+        uncommitted_.erase(source);
+        return Commit::Done;
+    }
     const uint32_t code = keep ? Platform::copyFile(source, target, true) : Platform::renameFile(source, target);
     if (code == Platform::ERROR_ALREADY_EXISTS || code == Platform::ERROR_FILE_EXISTS)
         return Commit::TargetExists;
@@ -130,10 +145,12 @@ bool ExtractedFiles::commit(const std::string& source, const std::string& target
         error = (keep ? "cannot copy " : "cannot rename ") + source + " to " + target + ": " + systemErrorText(code);
         return false;
     }
-    if (!keep) {
-        std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<std::mutex> guard(lock_);
+    // What was replaced may have been a file of this run written under its alias for a record that lost
+    // the alias to this one: the name holds a committed file now.
+    uncommitted_.erase(target);
+    if (!keep)
         uncommitted_.erase(source);
-    }
     return true;
 }
 

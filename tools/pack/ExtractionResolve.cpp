@@ -147,7 +147,9 @@ int commitFiles(const ResolvedFiles& resolved, ExtractedFiles& files, std::strin
         }
         const std::string source = location.emplace(file.record, file.record->partial).first->second;
         const std::string target = joinPath(files.folder(), file.alias);
-        const bool keep = --usesLeft[file.record] > 0;
+        const bool usedAgain = --usesLeft[file.record] > 0;
+        // A file written under its own alias stays there; another alias of it gets a copy.
+        const bool keep = file.record->underAlias() ? source != target : usedAgain;
         switch (files.commitNew(source, target, keep, error)) {
         case ExtractedFiles::Commit::Done:
             made.push_back(target);
@@ -166,8 +168,8 @@ int commitFiles(const ResolvedFiles& resolved, ExtractedFiles& files, std::strin
         const std::string& source = location[file.record];
         const bool usedLater = std::any_of(existing.begin() + std::ptrdiff_t(k) + 1, existing.end(),
                                            [&](std::size_t j) { return resolved.files[j].record == file.record; });
-        if (!files.commit(source, joinPath(files.folder(), file.alias), usedLater || source != file.record->partial,
-                          error))
+        const bool keep = usedLater || source != file.record->partial || file.record->underAlias();
+        if (!files.commit(source, joinPath(files.folder(), file.alias), keep, error))
             return kExitOutput;
     }
     for (const ResolvedFile& file : resolved.files)

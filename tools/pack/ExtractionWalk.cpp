@@ -58,7 +58,7 @@ void inflateAndWrite(ExtractedFiles& files, WalkedRecord& walked, const uint8_t*
     }
     const std::span<const uint8_t> pieces[] = {{inflated.get(), std::size_t(produced)}};
     walked.damage = checkFileBytes(record, pieces, produced);
-    if (walked.damage.empty() && !files.write(pieces, walked.partial, walked.outputFailure))
+    if (walked.damage.empty() && !files.write(pieces, walked.partial, walked.outputFailure, walked.aliasTarget))
         walked.partial.clear();
 }
 

@@ -29,9 +29,13 @@ struct WalkedRecord {
     PackageFormat::PackageFileRecord record;
     bool chosen = false;
     // Set by the task that wrote the file, which then finishes the record; read once it is finished.
-    std::string partial;         // the temporary file; empty when none was written
+    std::string partial;         // the file written; empty when none was
+    std::string aliasTarget;     // where the file is written when that name is free; empty: a temporary file
     std::string damage;          // why the file cannot be extracted: its data is damaged
     std::string outputFailure;   // why it could not be written
+
+    // The file was written under its own alias, where it is to stay.
+    bool underAlias() const { return !aliasTarget.empty() && partial == aliasTarget; }
 
     void finish() {
         finished_.store(true, std::memory_order_release);
@@ -57,6 +61,9 @@ public:
     // pass with it.
     virtual bool choose(BlobKind blob, std::size_t index, const PackageFormat::PackageFileRecord& record,
                         std::string& refusal) = 0;
+    // True when every alias met is also extracted under its own name, so that a file may be written there
+    // at once when the name is free (the package was verified before, and a failure deletes it again).
+    virtual bool writesUnderAlias() const { return false; }
 };
 
 // Why a pass ended early.

@@ -2,6 +2,7 @@
 
 #include "package/DecompressHelpers.h"
 #include "tools/pack/ErrorText.h"
+#include "tools/pack/FolderPackage.h"
 
 namespace Pack {
 
@@ -69,6 +70,8 @@ bool admitRecord(BlobWalk& walk, BlobKind kind, const PackageFormat::PackageFile
         return false;
     }
     walked.chosen = chosen && !record.isDuplicate();
+    if (walked.chosen && walk.chooser.writesUnderAlias())
+        walked.aliasTarget = joinPath(walk.files.folder(), std::string(record.alias()));
     admitted = &walked;
     return true;
 }
@@ -84,7 +87,7 @@ void writeStoredNothing(BlobWalk& walk, WalkedRecord& walked) {
     walk.queue.submit(
         [&files, &walked] {
             walked.damage = checkFileBytes(walked.record, {}, 0);
-            if (walked.damage.empty() && !files.write({}, walked.partial, walked.outputFailure))
+            if (walked.damage.empty() && !files.write({}, walked.partial, walked.outputFailure, walked.aliasTarget))
                 walked.partial.clear();
             walked.finish();
         },

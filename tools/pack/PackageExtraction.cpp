@@ -23,6 +23,10 @@ constexpr int64_t kHeaderSize = int64_t(PackageFormat::packageHeaderSize);
 constexpr int64_t kPlainBytesInFlight = 64 << 20;
 constexpr uint32_t kMostWorkers = 16;
 
+std::string checksumMismatchText(const std::string& file) {
+    return file + ": its checksum trailer does not match: the file is damaged or incomplete";
+}
+
 std::string refusalText(std::string_view alias, const std::string& reason) {
     return "refusing to extract " + quoted(alias) + ": " + reason;
 }
@@ -41,6 +45,7 @@ public:
             refusal = refusalText(alias, "it would overwrite " + quoted(known->second) + ", which this run writes");
         return refusal.empty();
     }
+    bool writesUnderAlias() const override { return true; }
 
 private:
     std::map<std::u32string, std::string> aliasOfKey_;
@@ -193,8 +198,18 @@ int checksumPlan(const std::string& file, const LocatedPackage& located, int64_t
     }
     if (present && verifyInstallerChecksum(file.c_str(), uint32_t(located.offset)))
         return kExitSuccess;
-    error = file + ": its checksum trailer does not match: the file is damaged or incomplete";
+    error = checksumMismatchText(file);
     return kExitChecksum;
+}
+
+// The trailer's digest compared with its range, read once from front to back.
+bool trailerMatches(const std::string& file, const InstallerChecksumTrailer& trailer) {
+    SequentialReader reader;
+    if (reader.open(file) != 0)
+        return false;
+    reader.hashRange(trailer.rangeStart, trailer.markerPosition);
+    MD5::Digest digest{};
+    return reader.finishHash(digest) && digest == trailer.digest;
 }
 
 } // namespace
@@ -213,6 +228,15 @@ int extractFromInstaller(const std::string& file, std::optional<int64_t> offset,
     std::optional<InstallerChecksumTrailer> trailer;
     if (int code = checksumPlan(file, located, at, trailer, error))
         return code;
+    // Every file is written under its alias where that name is free, so the package is verified before
+    // a file of it appears there, not while it is read.
+    if (all && trailer) {
+        if (!trailerMatches(file, *trailer)) {
+            error = checksumMismatchText(file);
+            return kExitChecksum;
+        }
+        trailer.reset();
+    }
     CreatedFolders created;
     if (!created.create(folder, error))
         return kExitOutput;
@@ -225,7 +249,7 @@ int extractFromInstaller(const std::string& file, std::optional<int64_t> offset,
     RecordChooser& chooser = all ? static_cast<RecordChooser&>(every) : named;
     const PassResult result = extraction.pass(chooser, trailer ? &*trailer : nullptr, header, data);
     if (result.damaged) {
-        error = file + ": its checksum trailer does not match: the file is damaged or incomplete";
+        error = checksumMismatchText(file);
         return kExitChecksum;
     }
     if (result.failure.kind == WalkFailure::Kind::Package) {

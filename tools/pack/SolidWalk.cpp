@@ -214,7 +214,7 @@ void SolidWalk::writeFile(WalkedRecord& walked, int64_t at) {
     walk_.queue.submit(
         [&files, &walked, pieces, holders, size] {
             walked.damage = checkFileBytes(walked.record, *pieces, uint64_t(size));
-            if (walked.damage.empty() && !files.write(*pieces, walked.partial, walked.outputFailure))
+            if (walked.damage.empty() && !files.write(*pieces, walked.partial, walked.outputFailure, walked.aliasTarget))
                 walked.partial.clear();
             walked.finish();
         },

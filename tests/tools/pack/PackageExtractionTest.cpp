@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -205,6 +206,38 @@ TEST_F(PackageExtractionTest, ADuplicateAloneGetsTheDataItShares) {
         EXPECT_EQ(folderNames("drive_c/out"), std::vector<std::string>{"copy"});
         std::filesystem::remove_all(host("drive_c/out"));
     }
+}
+
+TEST_F(PackageExtractionTest, EveryFileGetsTheLastRecordOfItsAliasAndDuplicatesACopy) {
+    const std::map<std::string, std::string> expected = {
+        {"base", "shared"}, {"copy", "shared"}, {"kept", "new bytes"}, {"twice", "the last record"}};
+    for (const bool solid : {false, true}) {
+        writeHostFile("drive_c/out/kept", "the user's file, replaced");
+        const Run run = pack({"extract",
+                              writePackage(manifestOf({entry("twice", "the first record"), entry("base", "shared"),
+                                                       entry("copy", "", "base"), entry("twice", "the last record"),
+                                                       entry("kept", "new bytes")},
+                                                      solid),
+                                           "t.pkg"),
+                              "--all", "-o", "C:\\out"});
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::map<std::string, std::string> extracted;
+        for (const std::string& name : folderNames("drive_c/out"))
+            extracted[name] = readHostFile("drive_c/out/" + name);
+        EXPECT_EQ(extracted, expected) << (solid ? "solid" : "plain");
+        std::filesystem::remove_all(host("drive_c/out"));
+    }
+}
+
+TEST_F(PackageExtractionTest, AnInstallerWhoseTrailerDoesNotMatchWritesNothing) {
+    ASSERT_EQ(buildSample().code, 0);
+    std::string installer = readHostFile("drive_c/sample/setup.exe");
+    installer[installer.size() / 2] ^= 0x55;   // a byte of the package, which the trailer covers
+    writeHostFile("drive_c/sample/setup.exe", installer);
+    const Run run = pack({"extract", "C:\\sample\\setup.exe", "--all", "-o", "C:\\out\\deep"});
+    EXPECT_EQ(run.code, Pack::kExitChecksum);
+    EXPECT_THAT(run.err, HasSubstr("its checksum trailer does not match"));
+    EXPECT_FALSE(hostExists("drive_c/out"));
 }
 
 } // namespace
