@@ -2,7 +2,9 @@
 // the unlogged write by mode, and the undo of a record.
 #include "actions/windows/Wini.h"
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "actions/ActionLog.h"
@@ -10,7 +12,9 @@
 #include "actions/BackupRestore.h"
 #include "actions/EnvironmentActionsLists.h"
 #include "core/IniFile.h"
+#include "core/SystemUtilsFiles.h"
 #include "description/InstallerUI.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -65,6 +69,36 @@ bool readWholeValue(const char* file, const char* section, const char* key, std:
     }
     valueOut = result > 1 ? std::string(buffer.data()) : std::string();
     return result > 1;
+}
+
+// True when the file holds section headers and nothing else: what the INI writer leaves of a file it
+// created once every entry written into it is taken out again.
+bool holdsOnlySectionHeaders(const char* file) {
+    std::FILE* stream = KUtils::fopenUtf8(file, "rb");
+    if (!stream)
+        return false;
+    KUtils::LineList lines;
+    const bool read = KUtils::readLines(lines, stream);
+    std::fclose(stream);
+    if (!read || lines.count() == 0)
+        return false;
+    for (int32_t i = 0; i < lines.count(); ++i) {
+        const std::string_view line(lines.text(i), lines.length(i));
+        if (line.size() < 2 || line.front() != '[' || line.back() != ']')
+            return false;
+    }
+    return true;
+}
+
+// Removes an INI file that the undo of its entries left with headers only, so that a file the installation
+// created goes with its entries. A file with anything else in it (an entry, a comment, a blank line, a
+// byte-order mark) was written by someone else too and stays.
+bool removeFileLeftEmpty(Installer& installer, InstallerUI* ui, const char* file) {
+    if (!holdsOnlySectionHeaders(file))
+        return true;
+    const bool deleted = Platform::deleteFile(file) == 0;
+    showActionLine(installer, ui, (std::string(deleted ? "Delete " : "FAILED to delete ") + file).c_str(), !deleted);
+    return deleted;
 }
 
 } // namespace
@@ -145,7 +179,9 @@ bool Wini::undoIniValue(const char* fieldText, InstallerUI* ui) {
         reportLine(*this, ui, "Left ", file, section, key, false);
         return true;
     }
-    const bool removed = KUtils::writeIniValue(file, section, key, nullptr, nullptr) == 1;
+    // A file that is gone holds the entry no more; the writer would create it again, empty.
+    const bool removed =
+        !KUtils::fileExists(file) || KUtils::writeIniValue(file, section, key, nullptr, nullptr) == 1;
     reportLine(*this, ui, removed ? "Remove " : "FAILED to remove ", file, section, key, !removed);
-    return removed;
+    return removed && removeFileLeftEmpty(*this, ui, file);
 }
