@@ -181,9 +181,14 @@ bool RestoreRun::restoreRecord(const RecordHeader& header, bool post) {
     if (header.size == 0) {
         if (exists)
             return true;
-        createEmptyFile(path);
-        show("Restore ", path, post);
-        log("Zero saved size for %s; creating blank file", path);
+        if (createEmptyFile(path)) {
+            log("Zero saved size for %s; creating blank file", path);
+            show("Restore ", path, post);
+        } else {
+            log("FAILED to restore %s", path);
+            failed_ = true;
+            show("FAILED to restore ", path, post);
+        }
         return true;
     }
     if (exists && current != header.checksum) {

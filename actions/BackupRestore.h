@@ -19,8 +19,8 @@ class InstallerUI;
 class PConsole;
 
 // 0 when the end record was reached and every record was usable; -1 when the backup is not open for
-// reading, a record cannot be read completely, a record was refused or a saved file could not be written
-// back (the others are restored). Each path is reported in the running text of `ui` (may be null) as
+// reading, a record cannot be read completely, a record was refused or a saved file (an empty one too)
+// could not be written back (the others are restored). Each path is reported in the running text of `ui` (may be null) as
 // "Restore ", "Left " (the user changed it since) or "FAILED to restore "; the quoted lines of each record
 // go to `logSink` (may be null).
 int32_t restoreBackup(BackupFile& backup, PConsole* logSink, InstallerUI* ui);

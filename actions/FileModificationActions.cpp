@@ -1,6 +1,5 @@
 #include "actions/FileModificationActions.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,12 +48,6 @@ int32_t rewriteTarget(const char* target, const char* source, bool undo) {
     return result;
 }
 
-// An expansion that filled its buffer may have been cut: a cut path names another file.
-bool expandWhole(const VariableManager& variables, const char* text, char* out, size_t size) {
-    variables.expandExpression(text, out, size, false);
-    return std::strlen(out) + 1 < size;
-}
-
 void writeModifyRecord(KUtils::ErrorRecord*& error, Wini& installer, PConsole& actionLog, const char* record,
                        InstallerUI* ui) {
     KUtils::ErrorRecord* unwritten = nullptr;
@@ -79,8 +72,8 @@ void applyFile(KUtils::ErrorRecord*& error, Wini& installer, int32_t child, PCon
         return;
     char target[Installer::kPathSize] = {};
     char source[Installer::kPathSize] = {};
-    const bool expanded = expandWhole(variables, path, target, sizeof target) &&
-                          expandWhole(variables, tag.text, source, sizeof source);
+    const bool expanded = variables.expandWhole(path, target, sizeof target) &&
+                          variables.expandWhole(tag.text, source, sizeof source);
     KUtils::removeDuplicateSeparators(target);
     KUtils::removeDuplicateSeparators(source);
     PString* record = nullptr;

@@ -49,25 +49,27 @@ bool applyAdd(KUtils::ErrorRecord*& error, Wini& installer, int32_t child, PCons
     char sectionText[kNameSize] = {};
     char keyText[kNameSize] = {};
     char beforeKey[kNameSize] = {};
-    variables.expandExpression(tag.text, value, sizeof value, false);
-    KUtils::removeDuplicateSeparators(value);
-    variables.expandExpression(fileName, file, sizeof file, false);
-    KUtils::removeDuplicateSeparators(file);
-    variables.expandExpression(section, sectionText, sizeof sectionText, false);
-    variables.expandExpression(key, keyText, sizeof keyText, false);
     const char* before = findAttribute(document, child, "BeforeKey");
-    if (before)
-        variables.expandExpression(before, beforeKey, sizeof beforeKey, false);
+    // A cut text names another file or entry: such an entry is not written.
+    const bool expanded = variables.expandWhole(fileName, file, sizeof file) &&
+                          variables.expandWhole(tag.text, value, sizeof value) &&
+                          variables.expandWhole(section, sectionText, sizeof sectionText) &&
+                          variables.expandWhole(key, keyText, sizeof keyText) &&
+                          (!before || variables.expandWhole(before, beforeKey, sizeof beforeKey));
+    KUtils::removeDuplicateSeparators(value);
+    KUtils::removeDuplicateSeparators(file);
     const bool isPath = findAttribute(document, child, "IsPath") != nullptr;
 
     char record[kRecordSize] = {};
-    if (!installer.setIniValue(file, sectionText, keyText, value, 1, record, sizeof record, ui, isPath,
-                               before ? beforeKey : nullptr)) {
+    if (!expanded || !installer.setIniValue(file, sectionText, keyText, value, 1, record, sizeof record, ui,
+                                            isPath, before ? beforeKey : nullptr)) {
         logLine(installer.getLogSink(), "ERROR: Updating INI: \"%s\"", file);
         if (!findAttribute(document, child, "IgnoreErrors")) {
             KUtils::pushError(error, kSource, -1, "Updating INI: \"%s\"", file);
             return false;
         }
+        if (!expanded)
+            return true;
     }
     return writeIniRecord(error, installer, actionLog, record, ui);
 }

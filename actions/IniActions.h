@@ -15,6 +15,7 @@ class PConsole;
 class Wini;
 
 // Empty unless a write without IgnoreErrors failed (source "Wini::applyIniFiles", code -1, one record per
-// failure, each also logged as "ERROR: Updating INI: "file""); such a failure ends its element.
+// failure, each also logged as "ERROR: Updating INI: "file""); such a failure ends its element. An entry
+// with a text too long to expand whole fails so, writing nothing: a cut text names another file or entry.
 KUtils::ErrorRecord* applyIniFiles(KUtils::ErrorRecord*& error, Wini& installer, PConsole& actionLog,
                                    InstallerUI* ui);

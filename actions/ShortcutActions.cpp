@@ -25,13 +25,15 @@ struct ShortcutEntry {
     std::string iconPath;
     bool hasIcon = false;
     bool elevate = false;
+    bool whole = true; // false when an expansion may have been cut: a cut text names something else
 };
 
-std::string expanded(Installer& installer, const char* text, bool normalise) {
+std::string expanded(Installer& installer, const char* text, bool normalise, bool& whole) {
     if (!text)
         return std::string();
     char buffer[Installer::kPathSize] = {};
-    installer.getVariableManager()->expandExpression(text, buffer, sizeof buffer, false);
+    if (!installer.getVariableManager()->expandWhole(text, buffer, sizeof buffer))
+        whole = false;
     if (normalise)
         KUtils::normalizePath(buffer);
     return buffer;
@@ -51,17 +53,18 @@ bool readEntry(Installer& installer, int32_t tag, ShortcutEntry& entry) {
     if (entry.kind == 0 || !dest || !child.text || !child.text[0] ||
         (!target && entry.kind != kShortcutUninstall))
         return false;
-    entry.directory = expanded(installer, (std::string(dest) + "\\").c_str(), true);
-    entry.path = entry.directory + expanded(installer, child.text, false);
-    entry.target = expanded(installer, target, entry.kind != kShortcutURL);
-    entry.description = expanded(installer, findAttribute(document, tag, "Description"), false);
+    bool& whole = entry.whole;
+    entry.directory = expanded(installer, (std::string(dest) + "\\").c_str(), true, whole);
+    entry.path = entry.directory + expanded(installer, child.text, false, whole);
+    entry.target = expanded(installer, target, entry.kind != kShortcutURL, whole);
+    entry.description = expanded(installer, findAttribute(document, tag, "Description"), false, whole);
     if (entry.description.empty())
         entry.description = kDefaultShortcutDescription;
-    entry.arguments = expanded(installer, findAttribute(document, tag, "Arguments"), false);
-    entry.startPath = expanded(installer, findAttribute(document, tag, "StartPath"), true);
+    entry.arguments = expanded(installer, findAttribute(document, tag, "Arguments"), false, whole);
+    entry.startPath = expanded(installer, findAttribute(document, tag, "StartPath"), true, whole);
     const char* icon = findAttribute(document, tag, "IconPath");
     entry.hasIcon = icon != nullptr;
-    entry.iconPath = expanded(installer, icon, true);
+    entry.iconPath = expanded(installer, icon, true, whole);
     entry.elevate = asksForElevation(findAttribute(document, tag, "Details"));
     return true;
 }
@@ -103,6 +106,12 @@ bool makeDirectory(Installer& installer, PConsole& actionLog, const ShortcutEntr
     return false;
 }
 
+void logFailure(Installer& installer, const ShortcutEntry& entry) {
+    if (PConsole* sink = installer.getLogSink())
+        sink->print("ERROR: Creating shortcut: \"%s\" to \"%s\" and args\"%s\"", entry.path.c_str(),
+                    entry.target.c_str(), entry.arguments.c_str());
+}
+
 bool makeShortcut(Installer& installer, PConsole& actionLog, InstallerUI* ui, const ShortcutEntry& entry) {
     char record[4096] = {};
     if (installer.createShortcut(entry.kind, entry.path.c_str(), entry.target.c_str(),
@@ -124,9 +133,7 @@ bool makeShortcut(Installer& installer, PConsole& actionLog, InstallerUI* ui, co
         // Unrecorded, the uninstallation would never remove it.
         installer.removeShortcut(record, ui);
     }
-    if (PConsole* sink = installer.getLogSink())
-        sink->print("ERROR: Creating shortcut: \"%s\" to \"%s\" and args\"%s\"", entry.path.c_str(),
-                    entry.target.c_str(), entry.arguments.c_str());
+    logFailure(installer, entry);
     return false;
 }
 
@@ -171,6 +178,11 @@ int32_t createShortcuts(Installer& installer, PConsole& actionLog, InstallerUI* 
             ShortcutEntry entry;
             if (!readEntry(installer, children[i], entry))
                 continue;
+            if (!entry.whole) {
+                logFailure(installer, entry);
+                result = 1;
+                continue;
+            }
             if (!makeDirectory(installer, actionLog, entry)) {
                 result = 1;
                 break;

@@ -25,4 +25,6 @@ int32_t parseShortcutKind(const char* type);
 // True when the ";"-separated details hold "ElevateUser" (without regard to case).
 bool asksForElevation(const char* details);
 
+// 0, or 1 when a shortcut failed, its folder could not be made or one of its texts was too long to expand
+// whole (that shortcut is then neither made nor recorded).
 int32_t createShortcuts(Installer& installer, PConsole& actionLog, InstallerUI* ui);

@@ -98,6 +98,11 @@ int32_t VariableManager::expandExpression(const char* text, char* out, size_t ou
     return writer.result();
 }
 
+bool VariableManager::expandWhole(const char* text, char* out, size_t outSize) const {
+    expandExpression(text, out, outSize, false);
+    return outSize > 0 && std::strlen(out) + 1 < outSize;
+}
+
 int32_t VariableManager::expand(const char* text, PString*& target, bool stopOnUninitialised) const {
     int32_t needed = expandExpression(text, nullptr, 0, stopOnUninitialised);
     for (int attempt = 0; attempt < kExpansionAttempts && needed >= 1; ++attempt) {

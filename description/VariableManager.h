@@ -82,6 +82,9 @@ public:
     // the whole expansion plus one, fitted or not; with a null `out` it only measures. 0 for a null or
     // empty text.
     int32_t expandExpression(const char* text, char* out, size_t outSize, bool stopOnUninitialised) const;
+    // The same (unresolved references kept), false when the expansion filled `out`: it may have been cut,
+    // and a cut path or name would name something else.
+    bool expandWhole(const char* text, char* out, size_t outSize) const;
     // The same into a PString, sized to the expansion and made unique first. Below 1: nothing expanded.
     int32_t expand(const char* text, PString*& target, bool stopOnUninitialised) const;
     // Replaces the $NAME references of a formula; false when a name is not found or the result does not

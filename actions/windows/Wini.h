@@ -247,7 +247,9 @@ public:
     // The unlogged write: mode 1 writes, 2 writes before `beforeKey`, 3 deletes the key; others false.
     bool writeIniEntry(const char* file, const char* section, const char* key, const char* value, int32_t mode,
                        const char* beforeKey);
-    // Undoes an INI record's field text; a created entry whose value the user changed since is left.
+    // Undoes an INI record's field text; a created entry whose value the user changed since is left. A file
+    // that taking a created entry out leaves with section headers only (the file the entries made) is
+    // deleted; a missing file is not made again.
     bool undoIniValue(const char* fieldText, InstallerUI* ui);
     // The installer's names of the same operations.
     bool setIniValue(const char* file, const char* section, const char* key, const char* value,

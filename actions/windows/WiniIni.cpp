@@ -2,7 +2,9 @@
 // the unlogged write by mode, and the undo of a record.
 #include "actions/windows/Wini.h"
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "actions/ActionLog.h"
@@ -10,8 +12,9 @@
 #include "actions/BackupRestore.h"
 #include "actions/EnvironmentActionsLists.h"
 #include "core/IniFile.h"
-#include "platform/Files.h"
+#include "core/SystemUtilsFiles.h"
 #include "description/InstallerUI.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -68,17 +71,44 @@ bool readWholeValue(const char* file, const char* section, const char* key, std:
     return result > 1;
 }
 
-// After the removal of a created entry: a section with no entry left goes, and a file with nothing
-// left goes too, so that the uninstallation can remove the folders it made around it.
-void removeEmptiedIniParts(const char* file, const char* section) {
+// After the removal of a created entry: a section with no entry left goes.
+void removeEmptiedSection(const char* file, const char* section) {
     char keys[256] = {};
     if (KUtils::readIniValue(file, section, nullptr, "", keys, sizeof keys) != 0 || keys[0] != '\0')
         return;
-    if (KUtils::writeIniValue(file, section, nullptr, nullptr, nullptr) != 1)
-        return;
+    KUtils::writeIniValue(file, section, nullptr, nullptr, nullptr);
+}
+
+// True when the file holds section headers and nothing else: what the INI writer leaves of a file it
+// created once every entry written into it is taken out again.
+bool holdsOnlySectionHeaders(const char* file) {
+    std::FILE* stream = KUtils::fopenUtf8(file, "rb");
+    if (!stream)
+        return false;
+    KUtils::LineList lines;
+    const bool read = KUtils::readLines(lines, stream);
+    std::fclose(stream);
+    if (!read || lines.count() == 0)
+        return false;
+    for (int32_t i = 0; i < lines.count(); ++i) {
+        const std::string_view line(lines.text(i), lines.length(i));
+        if (line.size() < 2 || line.front() != '[' || line.back() != ']')
+            return false;
+    }
+    return true;
+}
+
+// Removes an INI file that the undo of its entries left empty or with headers only, so that a file the
+// installation created goes with its entries. A file with anything else in it (an entry, a comment, a blank line, a
+// byte-order mark) was written by someone else too and stays.
+bool removeFileLeftEmpty(Installer& installer, InstallerUI* ui, const char* file) {
     Platform::FileInfo info;
-    if (Platform::getFileInfo(file, info) == 0 && !Platform::isDirectory(file) && info.size == 0)
-        Platform::deleteFile(file);
+    const bool empty = Platform::getFileInfo(file, info) == 0 && !Platform::isDirectory(file) && info.size == 0;
+    if (!empty && !holdsOnlySectionHeaders(file))
+        return true;
+    const bool deleted = Platform::deleteFile(file) == 0;
+    showActionLine(installer, ui, (std::string(deleted ? "Delete " : "FAILED to delete ") + file).c_str(), !deleted);
+    return deleted;
 }
 
 } // namespace
@@ -159,9 +189,11 @@ bool Wini::undoIniValue(const char* fieldText, InstallerUI* ui) {
         reportLine(*this, ui, "Left ", file, section, key, false);
         return true;
     }
-    const bool removed = KUtils::writeIniValue(file, section, key, nullptr, nullptr) == 1;
+    // A file that is gone holds the entry no more; the writer would create it again, empty.
+    const bool removed =
+        !KUtils::fileExists(file) || KUtils::writeIniValue(file, section, key, nullptr, nullptr) == 1;
     reportLine(*this, ui, removed ? "Remove " : "FAILED to remove ", file, section, key, !removed);
     if (removed)
-        removeEmptiedIniParts(file, section);
-    return removed;
+        removeEmptiedSection(file, section);
+    return removed && removeFileLeftEmpty(*this, ui, file);
 }

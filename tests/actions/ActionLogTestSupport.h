@@ -66,6 +66,18 @@ public:
 };
 
 // A Windows installer whose description names the action log C:\App\install.log.
+// A folder path that nearly fills an expansion of the actions (C:\Deep and folders below it, 1,500 bytes
+// at least): a name cut inside it still lands in it. `hostFolder` receives its place below the root.
+inline std::string deepFolderPath(std::string& hostFolder) {
+    std::string folder = "C:\\Deep";
+    hostFolder = "drive_c/Deep";
+    while (folder.size() < 1500) {
+        folder += "\\" + std::string(99, 'd');
+        hostFolder += "/" + std::string(99, 'd');
+    }
+    return folder;
+}
+
 class ActionLogMachine : public TemporaryMachine {
 protected:
     void SetUp() override {

@@ -162,6 +162,27 @@ TEST_F(BackupRestore, ATargetThatCannotBeReplacedIsReportedKeptAndFailsTheRestor
     EXPECT_FALSE(hostExists("drive_c/App/a.txt.partial"));
 }
 
+TEST_F(BackupRestore, AnEmptyFileThatCannotBeCreatedIsReportedAndFailsTheRestore) {
+    writeHostFile("drive_c/App/.keep", "");
+    // The restore makes no folders; a locked path cannot be opened for writing.
+    writeHostFile("drive_c/backup.bak", kMagic + record("C:\\Missing\\empty.txt", "") +
+                                            record("C:\\App\\locked.txt", "") + record("C:\\App\\blank.txt", "") +
+                                            kEnd);
+    ASSERT_EQ(machine_->lockPath("C:\\App\\locked.txt"), 0u);
+    EXPECT_EQ(restore(), -1);
+    EXPECT_TRUE(hostExists("drive_c/App/blank.txt"));
+    EXPECT_FALSE(hostExists("drive_c/Missing/empty.txt"));
+    EXPECT_FALSE(hostExists("drive_c/App/locked.txt"));
+    for (const char* path : {"C:\\Missing\\empty.txt", "C:\\App\\locked.txt"}) {
+        EXPECT_TRUE(contains(sink.lines(), std::string("FAILED to restore ") + path)) << path;
+        EXPECT_TRUE(contains(ui.runningText, std::string("FAILED to restore ") + path)) << path;
+        EXPECT_FALSE(contains(sink.lines(), std::string("Zero saved size for ") + path + "; creating blank file"))
+            << path;
+    }
+    EXPECT_TRUE(contains(sink.lines(), "Zero saved size for C:\\App\\blank.txt; creating blank file"));
+    EXPECT_TRUE(contains(ui.runningText, "Restore C:\\App\\blank.txt"));
+}
+
 TEST_F(BackupRestore, ABackupThatIsNotOpenForReadingIsNotRestored) {
     BackupFile backup;
     EXPECT_EQ(restoreBackup(backup, &sink, &ui), -1);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+#include <string>
+
 #include "tests/actions/EnvironmentTestMachine.h"
 
 class IniActions : public EnvironmentTestMachine {
@@ -49,4 +53,35 @@ TEST_F(IniActions, AnEntryWhoseRecordCannotBeWrittenIsUndoneAtOnceAndFails) {
     sink.full = true;
     EXPECT_EQ(machineWide_.applyIniFiles(sink, &ui_), 1);
     EXPECT_EQ(readHostFile(kHost), "[Paths]\r\nData=old\r\n");
+}
+
+TEST_F(IniActions, AnExpansionThatMayHaveBeenCutFailsAndWritesNothing) {
+    // A folder whose path nearly fills an expansion: a file name cut inside it still lands in it.
+    std::string hostFolder;
+    machineWide_.getVariableManager()->setValue("DEEP", deepFolderPath(hostFolder).c_str());
+    writeHostFile(hostFolder + "/.keep", "");
+    struct Case {
+        const char* name;
+        std::string file, section, key, value;
+    };
+    const Case cases[] = {
+        {"file", "[DEEP]\\settings-" + std::string(60, 's') + ".ini", "S", "K", "1"},
+        {"value", "C:\\App\\app.ini", "S", "K", "[DEEP]" + std::string(100, 'v')},
+        {"section", "C:\\App\\app.ini", std::string(600, 's'), "K", "1"},
+        {"key", "C:\\App\\app.ini", "S", std::string(600, 'k'), "1"},
+    };
+    for (const Case& entry : cases) {
+        describe("<IniFiles><Add FileName='" + entry.file + "' Section='" + entry.section + "' Key='" + entry.key +
+                 "'>" + entry.value + "</Add></IniFiles>");
+        writeHostFile(kHost, "");
+        log_.text.clear();
+        LineSink sink;
+        EXPECT_EQ(machineWide_.applyIniFiles(sink, &ui_), 1) << entry.name;
+        EXPECT_TRUE(sink.lines().empty()) << entry.name;
+        EXPECT_EQ(readHostFile(kHost), "") << entry.name;
+        const auto files = std::distance(std::filesystem::directory_iterator(host(hostFolder)),
+                                         std::filesystem::directory_iterator());
+        EXPECT_EQ(files, 1) << entry.name;
+        EXPECT_NE(log_.text.find("ERROR: Updating INI: \""), std::string::npos) << entry.name;
+    }
 }

@@ -85,6 +85,40 @@ TEST_F(InstallationRoutineTest, InstallThenUninstallLeavesTheMachineAsItWas) {
     EXPECT_FALSE(firewallOpen());
 }
 
+TEST_F(InstallationRoutineTest, AnIniFileTheInstallationCreatedGoesUnlessTheUserAddedEntriesToIt) {
+    const std::string ini =
+        "<IniFiles><Add FileName='[INSTALLDIR]\\app.ini' Section='Paths' Key='Install'>[INSTALLDIR]</Add>"
+        "<Add FileName='[INSTALLDIR]\\app.ini' Section='Paths' Key='Data'>[DATADIR]</Add>"
+        "<Add FileName='[INSTALLDIR]\\app.ini' Section='Start' Key='Run'>1</Add></IniFiles>";
+    const std::string setup = writeInstaller(description(kFileSets + ini), kPayload);
+    const std::string iniHost = std::string(kInstallHost) + "/app.ini";
+    const MachineSnapshot before = snapshot();
+    for (const bool userAddsEntries : {false, true}) {
+        {
+            auto installer = openInstallation(setup);
+            ASSERT_EQ(installer->install(&ui), 0) << log.text;
+        }
+        ASSERT_EQ(readHostFile(iniHost), "[Paths]\r\nInstall=C:\\Program Files\\Tarvo\\Engine Test\r\n"
+                                         "Data=C:\\ProgramData\\Tarvo\\Engine Test\r\n[Start]\r\nRun=1\r\n");
+        if (userAddsEntries)
+            writeHostFile(iniHost, readHostFile(iniHost) + "[User]\r\nMine=1\r\n");
+        auto uninstaller = openUninstallation(installedLog());
+        const int32_t result = uninstaller->uninstall(&ui, false);
+        if (!userAddsEntries) {
+            EXPECT_EQ(result, 0) << ::testing::PrintToString(ui.runningText);
+        }
+        MachineSnapshot expected = before;
+        if (userAddsEntries) {
+            // The file and its folder stay with the user's entry; the installation's entries are gone.
+            expected.files["Program Files/Tarvo"] = "<dir>";
+            expected.files["Program Files/Tarvo/Engine Test"] = "<dir>";
+            expected.files["Program Files/Tarvo/Engine Test/app.ini"] = "[User]\r\nMine=1\r\n";
+        }
+        const MachineSnapshot after = snapshot();
+        EXPECT_EQ(after, expected) << userAddsEntries << describeDifferences(expected, after);
+    }
+}
+
 TEST_F(InstallationRoutineTest, BackedUpFilesComeBackAndAFileTheUserEditedIsLeftAndReported) {
     writeHostFile(std::string(kDataHost) + "/settings.ini", "the user's settings");
     writeHostFile(std::string(kDataHost) + "/notes.txt", "the user's notes");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,4 +124,28 @@ TEST_F(ShortcutActions, AShortcutWhoseRecordCannotBeWrittenIsRemovedAgainWithIts
     EXPECT_FALSE(hostExists("drive_c/Users/Public/Desktop/Viewer"));
     EXPECT_FALSE(hostExists("drive_c/Users/Public/Desktop/B.url"));
     EXPECT_TRUE(hostExists("drive_c/Users/Public/Desktop"));
+}
+
+TEST_F(ShortcutActions, AnExpansionThatMayHaveBeenCutFailsAndMakesNothing) {
+    // A folder whose path nearly fills an expansion: a name cut inside it still lands in it.
+    std::string hostFolder;
+    installer.getVariableManager()->setValue("DEEP", deepFolderPath(hostFolder).c_str());
+    writeHostFile(hostFolder + "/.keep", "");
+    const std::string cases[] = {
+        "Dest='[DEEP]\\" + std::string(99, 'e') + "' Target='C:\\a.exe'",
+        "Dest='C:\\Users\\Public\\Desktop' Target='[DEEP]\\" + std::string(99, 't') + ".exe'",
+        "Dest='C:\\Users\\Public\\Desktop' Target='C:\\a.exe' Arguments='[DEEP]" + std::string(99, 'a') + "'",
+        "Dest='C:\\Users\\Public\\Desktop' Target='C:\\a.exe' StartPath='[DEEP]\\" + std::string(99, 's') + "'",
+        "Dest='C:\\Users\\Public\\Desktop' Target='C:\\a.exe' IconPath='[DEEP]\\" + std::string(99, 'i') + "'",
+    };
+    for (const std::string& attributes : cases) {
+        load("<Shortcuts><Add Type='File' " + attributes + ">App.lnk</Add></Shortcuts>");
+        EXPECT_EQ(installer.createShortcuts(actionLog, &ui), 1) << attributes;
+        EXPECT_TRUE(actionLog.lines().empty()) << attributes;
+        EXPECT_FALSE(hostExists("drive_c/Users/Public/Desktop/App.lnk")) << attributes;
+        const auto entries = std::distance(std::filesystem::directory_iterator(host(hostFolder)),
+                                           std::filesystem::directory_iterator());
+        EXPECT_EQ(entries, 1) << attributes;
+        EXPECT_TRUE(logHas("ERROR: Creating shortcut: \"")) << attributes;
+    }
 }

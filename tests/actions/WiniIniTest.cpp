@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/HostAccess.h"
 #include "tests/actions/EnvironmentTestMachine.h"
 #include "tests/support/HostSentinel.h"
@@ -67,6 +70,45 @@ TEST_F(WiniIni, ACreatedEntryTheUserChangedSinceIsLeft) {
     EXPECT_TRUE(machineWide_.undoIniEntry(created.c_str(), &ui_));
     EXPECT_EQ(readHostFile(kHost), "[Paths]\r\nCache=E:\\Mine\r\n");
     EXPECT_EQ(ui_.runningText.back(), "Left [Paths]/Cache in C:\\App\\app.ini");
+}
+
+TEST_F(WiniIni, UndoingTheEntriesOfACreatedFileRemovesItUnlessItHoldsMore) {
+    struct Case {
+        const char* before; // null: no file
+        const char* userAdds;
+        const char* after; // null: no file
+    };
+    const Case cases[] = {
+        {nullptr, "", nullptr},
+        {nullptr, "[Other]\r\nMine=1\r\n", "[Other]\r\nMine=1\r\n"},
+        {"; the user's comment\r\n", "", "; the user's comment\r\n"},
+        {"\r\n", "", "\r\n"},
+    };
+    writeHostFile("drive_c/App/.keep", "");
+    for (const Case& entry : cases) {
+        std::filesystem::remove(host(kHost));
+        if (entry.before)
+            writeHostFile(kHost, entry.before);
+        std::string first, second;
+        ASSERT_TRUE(set("Data", "D:\\Data", first));
+        ASSERT_TRUE(set("Cache", "D:\\Cache", second));
+        writeHostFile(kHost, readHostFile(kHost) + entry.userAdds);
+        ui_.runningText.clear();
+        EXPECT_TRUE(machineWide_.undoIniEntry(second.c_str(), &ui_));
+        EXPECT_TRUE(machineWide_.undoIniEntry(first.c_str(), &ui_));
+        if (entry.after) {
+            EXPECT_EQ(readHostFile(kHost), entry.after);
+        } else {
+            EXPECT_FALSE(hostExists(kHost));
+            EXPECT_EQ(ui_.runningText.back(), "Delete C:\\App\\app.ini");
+        }
+    }
+    // A file that is gone already is not made again.
+    std::string created;
+    ASSERT_TRUE(set("Data", "D:\\Data", created));
+    std::filesystem::remove(host(kHost));
+    EXPECT_TRUE(machineWide_.undoIniEntry(created.c_str(), &ui_));
+    EXPECT_FALSE(hostExists(kHost));
 }
 
 TEST_F(WiniIni, ADirectoryListedUnderAnotherKeyIsSkipped) {
