@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/ErrorChain.h"
 #include "core/InstallerTexts.h"
 #include "core/PStringBuilder.h"
 #include "core/SystemUtilsPaths.h"
@@ -130,9 +131,11 @@ int32_t DiskSpaceField::ask(const FieldRecord& field, InputProvider& provider, I
         return 0;
     DiskSpaceResultList results;
     KUtils::ErrorRecord* error = nullptr;
-    evaluator->evaluateDiskSpace(error, destinations, results);
-    KUtils::releaseError(error);
     PStringBuilder text;
+    // A failed evaluation is shown instead of the sizes, so that the person knows why there are none.
+    if (evaluator->evaluateDiskSpace(error, destinations, results))
+        text.append(KUtils::getErrorString(error).c_str());
+    KUtils::releaseError(error);
     for (int32_t i = 0; i < results.count; ++i) {
         PString* free = formatByteSize(results[i].free);
         PString* required = formatByteSize(results[i].required);

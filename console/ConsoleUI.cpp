@@ -73,8 +73,11 @@ int32_t ConsoleUI::run(UIProcedure procedure, void* context, DialogManager* mana
 
 int32_t ConsoleUI::finishUI() {
     endProgressDisplay();
+    // A run that was cancelled did not succeed either: it is not reported as successful.
+    DialogManager* dialogs = getDialogManager();
+    const bool failed = dialogs && (dialogs->hasErrors() != 0 || dialogs->isExitRequested());
     if (InputProvider* provider = inputProvider())
-        provider->finish(getDialogManager() && getDialogManager()->hasErrors() != 0);
+        provider->finish(failed);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "console/AutomatedInput.h"
 #include "console/UserInput.h"
+#include "description/DiskSpaceEvaluator.h"
 #include "description/VariableManager.h"
 #include "tests/console/ScriptedConsole.h"
 
@@ -161,6 +162,23 @@ TEST(ConsoleFields, AnAutomatedRunStoresEveryDefaultAgain) {
     EXPECT_EQ(model.value("NAME"), "Jane");
     EXPECT_EQ(model.value("KIND"), "1");
     EXPECT_EQ(model.value("BAD"), "-1");
+}
+
+TEST(ConsoleFields, ADiskSpaceThatCannotBeEvaluatedShowsWhy) {
+    struct WithEvaluator : VariablesOnly {
+        DiskSpaceEvaluator* getDiskSpaceEvaluator() override { return &evaluator; }
+        DiskSpaceEvaluator evaluator;
+    } model;
+    ScriptedConsole console;
+    Automated automated(nullptr, false, console);
+    const FieldRecord record = field(kFieldDiskSpace, "Space", "SPACE", "INSTALLDIR");
+    EXPECT_EQ(makeConsoleField(record.type)->ask(record, automated, model), 1);
+    EXPECT_NE(console.out.find("The destination variable \"INSTALLDIR\" is not from the tracked variables"),
+              std::string::npos)
+        << console.out;
+    // Without destinations there is nothing to show.
+    const FieldRecord empty = field(kFieldDiskSpace, "Space", "SPACE", "");
+    EXPECT_EQ(makeConsoleField(empty.type)->ask(empty, automated, model), 0);
 }
 
 TEST(ConsoleFields, TheConsoleAsksOnlyItsKinds) {

@@ -133,4 +133,26 @@ TEST_F(InteractiveConsole, APersonWalksTheSamplesPagesInstallsItAndUninstallsIt)
     EXPECT_TRUE(after == before) << difference(before, after);
 }
 
+TEST_F(InteractiveConsole, CtrlCEndsTheWaitOfAnAutomatedDialog) {
+    // The dialog goes on by itself once its device is attached, which never happens here.
+    writeHostFile("devices/usb", "USB\\VID_1111&PID_2222&REV_0100\n");
+    const std::string installer = buildInstaller(
+        "<TarvoGroupInstallation><ProductDesc><Fullname>Waiting Viewer</Fullname><MajorVersion>1</MajorVersion>"
+        "<MinorVersion>0</MinorVersion></ProductDesc>"
+        "<DefValues><Value Name='INSTALLDIR' DataType='value'>C:\\Waiting</Value></DefValues>"
+        "<Dialogs><Welcome><Text>Waiting for the device</Text></Welcome>"
+        "<AttachUSB Special='Automated'><Text>Plug in the dongle</Text><TestUsb VID='046D' PID='C52B'/></AttachUSB>"
+        "<Finish Special='Finish'/></Dialogs></TarvoGroupInstallation>",
+        {}, "waiting.exe");
+    startInTerminal("'" + host("drive_c/build/waiting.exe") + "' -auto -quiet=0");
+    screenWith("Plug in the dongle");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(screen().find("EXIT="), std::string::npos);  // it waits
+    tmux({"send-keys", "C-c"});
+    const std::string shown = screenWith("EXIT=");
+    EXPECT_THAT(shown, HasSubstr("[CTRL-C] Aborting installation..."));
+    EXPECT_THAT(shown, testing::Not(HasSubstr("successful")));
+    EXPECT_THAT(shown, HasSubstr("The automatic installer has encountered an ERROR!\n"));
+}
+
 } // namespace
