@@ -2,6 +2,7 @@
 #include "controls/DialogField.h"
 
 #include "controls/CheckBoxField.h"
+#include "controls/DirectoryField.h"
 #include "controls/EditBoxField.h"
 #include "controls/RadioButtonsField.h"
 #include "controls/pixels/FieldGeometry.h"
@@ -17,6 +18,8 @@ DialogField* makeField(uint32_t index, const FieldRecord& record, uint32_t spaci
     switch (record.type) {
     case kFieldCheckBox:
         return new CheckBoxField(index, record, spacing);
+    case kFieldDirectory:
+        return new DirectoryField(index, record, spacing);
     case kFieldEditBox:
         return new EditBoxField(index, record, spacing, true);
     case kFieldPassword:
