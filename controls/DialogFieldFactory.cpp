@@ -4,6 +4,8 @@
 #include "controls/CheckBoxField.h"
 #include "controls/DirectoryField.h"
 #include "controls/EditBoxField.h"
+#include "controls/InstallParameterField.h"
+#include "controls/pixels/InstallParameterText.h"
 #include "controls/RadioButtonsField.h"
 #include "controls/pixels/FieldGeometry.h"
 #include "description/InstallExchangeInfo.h"
@@ -20,6 +22,8 @@ DialogField* makeField(uint32_t index, const FieldRecord& record, uint32_t spaci
         return new CheckBoxField(index, record, spacing);
     case kFieldDirectory:
         return new DirectoryField(index, record, spacing);
+    case kFieldInstallParameter:
+        return new InstallParameterField(index, record, spacing, installParameterKind(record.content));
     case kFieldEditBox:
         return new EditBoxField(index, record, spacing, true);
     case kFieldPassword:

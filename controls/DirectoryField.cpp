@@ -157,21 +157,14 @@ void DirectoryField::destroyControls() {
 
 void DirectoryField::setEnabled(bool enabled) {
     DialogField::setEnabled(enabled);
-    for (wxWindow* window : {static_cast<wxWindow*>(label), static_cast<wxWindow*>(edit), browseButton}) {
-        if (window != nullptr) window->Enable(enabled);
-    }
+    enableWindows({label, edit, browseButton}, enabled);
 }
 
 void DirectoryField::setShown(bool shown) {
     setShownFlag(shown);
-    for (wxWindow* window : {static_cast<wxWindow*>(label), static_cast<wxWindow*>(edit), browseButton}) {
-        if (window != nullptr) window->Show(shown);
-    }
+    showWindows({label, edit, browseButton}, shown);
 }
 
 void DirectoryField::raiseControls() {
-    if (!isShown() || edit == nullptr) return;
-    label->Raise();
-    edit->Raise();
-    browseButton->Raise();
+    if (isShown()) raiseWindows({label, edit, browseButton});
 }
