@@ -3,6 +3,7 @@
 
 #include "controls/CheckBoxField.h"
 #include "controls/DirectoryField.h"
+#include "controls/DiskSpaceField.h"
 #include "controls/EditBoxField.h"
 #include "controls/InstallParameterField.h"
 #include "controls/pixels/InstallParameterText.h"
@@ -24,6 +25,8 @@ DialogField* makeField(uint32_t index, const FieldRecord& record, uint32_t spaci
         return new DirectoryField(index, record, spacing);
     case kFieldInstallParameter:
         return new InstallParameterField(index, record, spacing, installParameterKind(record.content));
+    case kFieldDiskSpace:
+        return new DiskSpaceField(index, record, spacing);
     case kFieldEditBox:
         return new EditBoxField(index, record, spacing, true);
     case kFieldPassword:

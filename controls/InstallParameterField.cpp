@@ -2,21 +2,20 @@
 
 #include <wx/stattext.h>
 
+#include "controls/pixels/FieldGeometry.h"
 #include "controls/pixels/InstallParameterText.h"
 
 InstallParameterField::InstallParameterField(uint32_t index, const FieldRecord& record, uint32_t spacing,
                                              uint32_t subType)
     : DialogField(index, record, spacing), subType(subType) {}
 
-int InstallParameterField::leftWidth() const {
-    return 2 * record.layout.width / 5 - static_cast<int>(spacing) / 2;
-}
 
 void InstallParameterField::createControls(int x, int& y, int& nextId, bool shown) {
     if (frame == nullptr) return;
     setShownFlag(shown);
-    const int left = leftWidth();
-    const int right = record.layout.width - static_cast<int>(spacing) - left;
+    const FieldColumns columns = fieldColumns(record.layout.width, static_cast<int>(spacing));
+    const int left = columns.left;
+    const int right = columns.right;
     labelText = new wxStaticText(panel(), nextId++, wxString::FromUTF8(record.label), wxPoint(x, y),
                                  wxSize(left, -1));
     labelText->Show(shown);

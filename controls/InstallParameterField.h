@@ -36,7 +36,6 @@ public:
     uint32_t subType;
 
 private:
-    int leftWidth() const;
     void renderValue(const std::string& value);
     bool fitValueText();
     // The theme colours of both texts: LabelColour, or InvalidFgColour while invalid.

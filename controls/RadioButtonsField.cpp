@@ -11,6 +11,7 @@
 #include "controls/CustomStaticText.h"
 #include "controls/DrawnChoiceControls.h"
 #include "controls/NativeChoiceControls.h"
+#include "controls/pixels/FieldRules.h"
 #include "core/SystemUtilsPaths.h"
 #include "core/TextFunctions.h"
 #include "description/InstallExchangeInfo.h"
@@ -20,21 +21,6 @@
 #include "gui/scale/DisplayScale.h"
 
 namespace {
-
-std::vector<std::string> splitAt(const char* text, char separator, bool keepEmpty) {
-    std::vector<std::string> parts;
-    std::string current;
-    for (const char* p = text;; ++p) {
-        if (*p == separator || *p == '\0') {
-            if (keepEmpty || !current.empty()) parts.push_back(current);
-            current.clear();
-            if (*p == '\0') break;
-        } else {
-            current.push_back(*p);
-        }
-    }
-    return parts;
-}
 
 std::string indexText(int option) {
     char text[16];
@@ -47,7 +33,7 @@ std::string indexText(int option) {
 RadioButtonsField::RadioButtonsField(uint32_t index, const FieldRecord& record, uint32_t spacing)
     : DialogField(index, record, spacing) {
     const char* style = PString::text(record.style);
-    for (const std::string& part : splitAt(style ? style : "", ';', false)) {
+    for (const std::string& part : splitFieldText(style, ';', false)) {
         if (part == "horizontal") horizontal = true;
         else if (part == "vertical") horizontal = false;
         else if (part == "allow_empty") allowEmpty = true;
@@ -62,7 +48,7 @@ bool RadioButtonsField::drawnOptions() const {
 std::vector<std::string> RadioButtonsField::optionTexts(const char* list, bool keepEmpty) const {
     std::vector<std::string> texts;
     VariableManager* manager = variables();
-    for (const std::string& part : splitAt(list, ';', keepEmpty)) {
+    for (const std::string& part : splitFieldText(list, ';', keepEmpty)) {
         PString* expanded = nullptr;
         if (manager != nullptr) manager->expand(part.c_str(), expanded, false);
         std::string text = expanded != nullptr ? PString::text(expanded) : part;
@@ -175,7 +161,7 @@ void RadioButtonsField::selectOnly(int option) {
 
 void RadioButtonsField::updateOptionStates() {
     if (record.enable[0] == '\0') return;
-    const std::vector<std::string> parts = splitAt(record.enable, '|', false);
+    const std::vector<std::string> parts = splitFieldText(record.enable, '|', false);
     bool any = false;
     for (int i = 0; i < optionCount; ++i) {
         if (static_cast<size_t>(i) < parts.size()) optionEnabled[i] = conditionHolds(parts[static_cast<size_t>(i)].c_str());

@@ -4,24 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "controls/pixels/FieldRules.h"
 #include "core/SystemUtilsPaths.h"
 #include "description/FieldRecord.h"
 
 namespace {
 
 std::vector<std::string> parts(const char* text) {
-    std::vector<std::string> result;
-    std::string current;
-    for (const char* p = text != nullptr ? text : "";; ++p) {
-        if (*p == ';' || *p == '\0') {
-            result.push_back(current);
-            current.clear();
-            if (*p == '\0') break;
-        } else {
-            current.push_back(*p);
-        }
-    }
-    return result;
+    return splitFieldText(text, ';', true);
 }
 
 std::string cut(std::string text) {

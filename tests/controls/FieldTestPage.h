@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/DialogField.h"
+#include "description/DiskSpaceEvaluator.h"
 #include "description/InstallExchangeInfo.h"
 #include "description/UiConfiguration.h"
 #include "description/VariableManager.h"
@@ -23,11 +24,13 @@ public:
     const UIConfiguration* getUIConfiguration() override { return &configuration; }
     int32_t getVariableUsage(const char* name, int32_t dialog, int32_t subDialog) override;
     int32_t getState() override { return state; }
+    DiskSpaceEvaluator* getDiskSpaceEvaluator() override { return &diskSpace; }
 
     void set(const char* name, const char* value) { variables.setValue(name, value); }
     std::string value(const char* name) const;
 
     VariableManager variables;
+    DiskSpaceEvaluator diskSpace;
     UIConfiguration configuration;
     bool themed = false;
     int32_t dependentParts = 0;  // what getVariableUsage answers

@@ -28,3 +28,11 @@ TEST(FieldRules, OnlyAValueTurningEmptyOrNotChangesItsEmptiness) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FieldRules, DiskSpaceRowsShowFreeThenRequiredSpace) {
+    EXPECT_EQ(diskSpaceText(1610612736, 2048), "Free space: 1.5 GB, Required space: 2.0 KB");
+}
+
+} // namespace
