@@ -8,6 +8,7 @@
 #include "controls/InstallParameterField.h"
 #include "controls/pixels/InstallParameterText.h"
 #include "controls/RadioButtonsField.h"
+#include "controls/TextWithLinksField.h"
 #include "controls/pixels/FieldGeometry.h"
 #include "description/InstallExchangeInfo.h"
 #include "description/UiConfiguration.h"
@@ -27,6 +28,8 @@ DialogField* makeField(uint32_t index, const FieldRecord& record, uint32_t spaci
         return new InstallParameterField(index, record, spacing, installParameterKind(record.content));
     case kFieldDiskSpace:
         return new DiskSpaceField(index, record, spacing);
+    case kFieldTextWithLinks:
+        return new TextWithLinksField(index, record, spacing);
     case kFieldEditBox:
         return new EditBoxField(index, record, spacing, true);
     case kFieldPassword:

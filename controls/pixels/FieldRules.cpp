@@ -49,3 +49,15 @@ std::vector<std::string> splitFieldText(const char* text, char separator, bool k
     }
     return parts;
 }
+
+std::vector<std::string> linkTextPieces(const char* content) {
+    std::vector<std::string> pieces(1);
+    for (const char* p = content != nullptr ? content : ""; *p != '\0'; ++p) {
+        if (*p == '{' || *p == '}') {
+            pieces.emplace_back();
+        } else {
+            pieces.back().push_back(*p);
+        }
+    }
+    return pieces;
+}

@@ -50,6 +50,7 @@ public:
     void setLastPressedButton(wxWindow* control) override { lastPressed = control; }
     void currentDialogPosition(int32_t& dialog, int32_t& subDialog) override;
     void updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, int32_t relayout) override;
+    void performButtonActions(const char* actions) override { performed.push_back(actions); }
 
     // A field from a record of the kind, made at (x, y) on the page and kept until the page goes.
     DialogField* add(const FieldRecord& record, int x = 10);
@@ -60,6 +61,7 @@ public:
     int row = 10;
     int nextId = 200;
     wxWindow* lastPressed = nullptr;
+    std::vector<std::string> performed;  // the action texts of every performButtonActions call
     std::vector<uint32_t> updates;  // the parts of every updateDialog call
     std::function<void()> onUpdate;  // run by updateDialog, as the page's reload would
     bool navigates = false;

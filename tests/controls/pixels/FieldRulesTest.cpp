@@ -36,3 +36,16 @@ TEST(FieldRules, DiskSpaceRowsShowFreeThenRequiredSpace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FieldRules, LinkPiecesAlternateByPositionAtEveryBrace) {
+    using Pieces = std::vector<std::string>;
+    EXPECT_EQ(linkTextPieces("Read the {licence} or the {notice}."),
+              (Pieces{"Read the ", "licence", " or the ", "notice", "."}));
+    EXPECT_EQ(linkTextPieces("no links"), Pieces{"no links"});
+    EXPECT_EQ(linkTextPieces("{only}"), (Pieces{"", "only", ""}));
+    EXPECT_EQ(linkTextPieces("a}b{c"), (Pieces{"a", "b", "c"}));
+}
+
+} // namespace
