@@ -67,7 +67,8 @@ wxSettableControl* RadioButtonsField::makeOption(int i, const std::string& text,
         const wxFont font = makeScaledFont(record.layout.fontSize == -1 ? 15 : record.layout.fontSize,
                                            record.layout.fontWeight == 0 ? 1 : record.layout.fontWeight);
         wxSize size(record.layout.width, record.layout.height);
-        if (record.layout.width == -1 || record.layout.height == -1) {
+        // No height given (-1 from the description, or none at all): the size follows the text.
+        if (record.layout.width == -1 || record.layout.height < 1) {
             wxClientDC dc(panel());
             dc.SetFont(font);
             const wxSize extent = dc.GetTextExtent(label);
@@ -164,7 +165,8 @@ void RadioButtonsField::updateOptionStates() {
     const std::vector<std::string> parts = splitFieldText(record.enable, '|', false);
     bool any = false;
     for (int i = 0; i < optionCount; ++i) {
-        if (static_cast<size_t>(i) < parts.size()) optionEnabled[i] = conditionHolds(parts[static_cast<size_t>(i)].c_str());
+        const size_t part = static_cast<size_t>(i);
+        if (part < parts.size()) optionEnabled[i] = conditionHolds(parts[part].c_str());
         options[i]->GetControl()->Enable(optionEnabled[i]);
         any = any || optionEnabled[i];
     }
