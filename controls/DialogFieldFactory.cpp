@@ -8,6 +8,7 @@
 #include "controls/InstallParameterField.h"
 #include "controls/pixels/InstallParameterText.h"
 #include "controls/RadioButtonsField.h"
+#include "controls/SpecialEditBoxField.h"
 #include "controls/TextWithLinksField.h"
 #include "controls/pixels/FieldGeometry.h"
 #include "description/InstallExchangeInfo.h"
@@ -18,7 +19,6 @@ namespace {
 
 DialogField* makeField(uint32_t index, const FieldRecord& record, uint32_t spacing,
                        const UIConfiguration* configuration) {
-    (void)configuration;
     switch (record.type) {
     case kFieldCheckBox:
         return new CheckBoxField(index, record, spacing);
@@ -31,6 +31,8 @@ DialogField* makeField(uint32_t index, const FieldRecord& record, uint32_t spaci
     case kFieldTextWithLinks:
         return new TextWithLinksField(index, record, spacing);
     case kFieldEditBox:
+        if (configuration != nullptr && configuration->editBoxFieldVersion == 1)
+            return new SpecialEditBoxField(index, record, spacing);
         return new EditBoxField(index, record, spacing, true);
     case kFieldPassword:
         return new PasswordField(index, record, spacing);
