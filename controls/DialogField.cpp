@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/window.h>
 
 #include "controls/pixels/FieldGeometry.h"
@@ -183,6 +184,25 @@ bool DialogField::beginLayout(int y, int& row) {
     return true;
 }
 
+TextWidth DialogField::panelTextWidth() const {
+    wxWindow* parent = panel();
+    return [parent](const std::string& text) {
+        wxClientDC dc(parent);
+        dc.SetFont(parent->GetFont());
+        return dc.GetTextExtent(wxString::FromUTF8(text.c_str())).x;
+    };
+}
+
+void DialogField::setExpandedTooltip(wxWindow* window, const std::string& text) const {
+    VariableManager* manager = variables();
+    if (window == nullptr || manager == nullptr || text.empty()) return;
+    PString* expanded = nullptr;
+    manager->expand(text.c_str(), expanded, false);
+    const char* value = PString::text(expanded);
+    if (value != nullptr && *value != '\0') window->SetToolTip(wxString::FromUTF8(value));
+    PString::release(expanded);
+}
+
 void DialogField::placeFromRecord(int& column, int& row) const {
     wxSize page = frame->pageSize();
     placeField(record.layout, page.GetWidth(), page.GetHeight(), column, row);
@@ -201,6 +221,24 @@ void DialogField::routeEvent(const wxEventTypeTag<wxCommandEvent>& type, int con
     FieldEventRoutes& routes = frame->fieldEventRoutes();
     routes.add(controlId, this);
     routes.listen(panel(), type);
+}
+
+void DialogField::showWindows(std::initializer_list<wxWindow*> windows, bool shown) {
+    for (wxWindow* window : windows) {
+        if (window != nullptr) window->Show(shown);
+    }
+}
+
+void DialogField::enableWindows(std::initializer_list<wxWindow*> windows, bool enabled) {
+    for (wxWindow* window : windows) {
+        if (window != nullptr) window->Enable(enabled);
+    }
+}
+
+void DialogField::raiseWindows(std::initializer_list<wxWindow*> windows) {
+    for (wxWindow* window : windows) {
+        if (window != nullptr) window->Raise();
+    }
 }
 
 void DialogField::destroyLater(wxWindow* window) {

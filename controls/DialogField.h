@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include <wx/colour.h>
 #include <wx/event.h>
 
 #include "controls/DialogFieldHost.h"
+#include "controls/pixels/ColumnTextFitting.h"
 #include "description/FieldRecord.h"
 
 class InstallExchangeInfo;
@@ -95,12 +97,20 @@ protected:
     // The start of every kind's layout: a false Condition hides the field (false back); else the field is
     // marked shown and `row` is y, or the record's own row when it gives one.
     bool beginLayout(int y, int& row);
+    // Text widths in the panel's font, for fitting texts to columns.
+    TextWidth panelTextWidth() const;
+    // The text with its variable references expanded as a window's tooltip; nothing when that is empty.
+    void setExpandedTooltip(wxWindow* window, const std::string& text) const;
     // The record's explicit placement of the row: the column and row where the record gives them.
     void placeFromRecord(int& column, int& row) const;
     // Tooltip, else Description, else none.
     void applyTooltip(wxWindow* window) const;
     // Binds the control's event on the panel to the page's routing and records the route.
     void routeEvent(const wxEventTypeTag<wxCommandEvent>& type, int controlId);
+    // What the kinds with several windows do to all of them (null windows skipped).
+    static void showWindows(std::initializer_list<wxWindow*> windows, bool shown);
+    static void enableWindows(std::initializer_list<wxWindow*> windows, bool enabled);
+    static void raiseWindows(std::initializer_list<wxWindow*> windows);
     // Hides the window and leaves its destruction to the toolkit's next idle time (buttons whose own
     // click may still be running).
     static void destroyLater(wxWindow* window);

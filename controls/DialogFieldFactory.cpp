@@ -2,8 +2,14 @@
 #include "controls/DialogField.h"
 
 #include "controls/CheckBoxField.h"
+#include "controls/DirectoryField.h"
+#include "controls/DiskSpaceField.h"
 #include "controls/EditBoxField.h"
+#include "controls/InstallParameterField.h"
+#include "controls/pixels/InstallParameterText.h"
 #include "controls/RadioButtonsField.h"
+#include "controls/SpecialEditBoxField.h"
+#include "controls/TextWithLinksField.h"
 #include "controls/pixels/FieldGeometry.h"
 #include "description/InstallExchangeInfo.h"
 #include "description/UiConfiguration.h"
@@ -13,11 +19,20 @@ namespace {
 
 DialogField* makeField(uint32_t index, const FieldRecord& record, uint32_t spacing,
                        const UIConfiguration* configuration) {
-    (void)configuration;
     switch (record.type) {
     case kFieldCheckBox:
         return new CheckBoxField(index, record, spacing);
+    case kFieldDirectory:
+        return new DirectoryField(index, record, spacing);
+    case kFieldInstallParameter:
+        return new InstallParameterField(index, record, spacing, installParameterKind(record.content));
+    case kFieldDiskSpace:
+        return new DiskSpaceField(index, record, spacing);
+    case kFieldTextWithLinks:
+        return new TextWithLinksField(index, record, spacing);
     case kFieldEditBox:
+        if (configuration != nullptr && configuration->editBoxFieldVersion == 1)
+            return new SpecialEditBoxField(index, record, spacing);
         return new EditBoxField(index, record, spacing, true);
     case kFieldPassword:
         return new PasswordField(index, record, spacing);

@@ -63,6 +63,8 @@ public:
     // The dialog manager's current position and the user interface's updateDialog.
     virtual void currentDialogPosition(int32_t& dialog, int32_t& subDialog) = 0;
     virtual void updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, int32_t relayout) = 0;
+    // The dialog manager's performButtonActions, as for a dialog button with these actions.
+    virtual void performButtonActions(const char* actions) = 0;
     // Whether Enter moves to the next page (edit boxes then pass it on).
     virtual bool enterNavigates() { return false; }
     // Set while an edit control of a field has the focus.

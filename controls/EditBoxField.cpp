@@ -115,18 +115,14 @@ void EditBoxField::destroyControls() {
 
 void EditBoxField::setEnabled(bool enabled) {
     DialogField::setEnabled(enabled);
-    if (label != nullptr) label->Enable(enabled);
-    if (edit != nullptr) edit->Enable(enabled);
+    enableWindows({label, edit}, enabled);
 }
 
 void EditBoxField::setShown(bool shown) {
     setShownFlag(shown);
-    if (label != nullptr) label->Show(shown);
-    if (edit != nullptr) edit->Show(shown);
+    showWindows({label, edit}, shown);
 }
 
 void EditBoxField::raiseControls() {
-    if (!isShown() || edit == nullptr) return;
-    label->Raise();
-    edit->Raise();
+    if (isShown()) raiseWindows({label, edit});
 }

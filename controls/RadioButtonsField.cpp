@@ -11,6 +11,7 @@
 #include "controls/CustomStaticText.h"
 #include "controls/DrawnChoiceControls.h"
 #include "controls/NativeChoiceControls.h"
+#include "controls/pixels/FieldRules.h"
 #include "core/SystemUtilsPaths.h"
 #include "core/TextFunctions.h"
 #include "description/InstallExchangeInfo.h"
@@ -20,21 +21,6 @@
 #include "gui/scale/DisplayScale.h"
 
 namespace {
-
-std::vector<std::string> splitAt(const char* text, char separator, bool keepEmpty) {
-    std::vector<std::string> parts;
-    std::string current;
-    for (const char* p = text;; ++p) {
-        if (*p == separator || *p == '\0') {
-            if (keepEmpty || !current.empty()) parts.push_back(current);
-            current.clear();
-            if (*p == '\0') break;
-        } else {
-            current.push_back(*p);
-        }
-    }
-    return parts;
-}
 
 std::string indexText(int option) {
     char text[16];
@@ -47,7 +33,7 @@ std::string indexText(int option) {
 RadioButtonsField::RadioButtonsField(uint32_t index, const FieldRecord& record, uint32_t spacing)
     : DialogField(index, record, spacing) {
     const char* style = PString::text(record.style);
-    for (const std::string& part : splitAt(style ? style : "", ';', false)) {
+    for (const std::string& part : splitFieldText(style, ';', false)) {
         if (part == "horizontal") horizontal = true;
         else if (part == "vertical") horizontal = false;
         else if (part == "allow_empty") allowEmpty = true;
@@ -62,7 +48,7 @@ bool RadioButtonsField::drawnOptions() const {
 std::vector<std::string> RadioButtonsField::optionTexts(const char* list, bool keepEmpty) const {
     std::vector<std::string> texts;
     VariableManager* manager = variables();
-    for (const std::string& part : splitAt(list, ';', keepEmpty)) {
+    for (const std::string& part : splitFieldText(list, ';', keepEmpty)) {
         PString* expanded = nullptr;
         if (manager != nullptr) manager->expand(part.c_str(), expanded, false);
         std::string text = expanded != nullptr ? PString::text(expanded) : part;
@@ -81,7 +67,8 @@ wxSettableControl* RadioButtonsField::makeOption(int i, const std::string& text,
         const wxFont font = makeScaledFont(record.layout.fontSize == -1 ? 15 : record.layout.fontSize,
                                            record.layout.fontWeight == 0 ? 1 : record.layout.fontWeight);
         wxSize size(record.layout.width, record.layout.height);
-        if (record.layout.width == -1 || record.layout.height == -1) {
+        // No height given (-1 from the description, or none at all): the size follows the text.
+        if (record.layout.width == -1 || record.layout.height < 1) {
             wxClientDC dc(panel());
             dc.SetFont(font);
             const wxSize extent = dc.GetTextExtent(label);
@@ -175,10 +162,11 @@ void RadioButtonsField::selectOnly(int option) {
 
 void RadioButtonsField::updateOptionStates() {
     if (record.enable[0] == '\0') return;
-    const std::vector<std::string> parts = splitAt(record.enable, '|', false);
+    const std::vector<std::string> parts = splitFieldText(record.enable, '|', false);
     bool any = false;
     for (int i = 0; i < optionCount; ++i) {
-        if (static_cast<size_t>(i) < parts.size()) optionEnabled[i] = conditionHolds(parts[static_cast<size_t>(i)].c_str());
+        const size_t part = static_cast<size_t>(i);
+        if (part < parts.size()) optionEnabled[i] = conditionHolds(parts[part].c_str());
         options[i]->GetControl()->Enable(optionEnabled[i]);
         any = any || optionEnabled[i];
     }

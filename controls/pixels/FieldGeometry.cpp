@@ -31,3 +31,8 @@ void placeField(const ElementLayout& layout, int32_t pageWidth, int32_t pageHeig
 int32_t labelDrop(int32_t controlHeight, int32_t lineHeight) {
     return controlHeight > lineHeight ? (controlHeight - lineHeight) / 2 : 0;
 }
+
+FieldColumns fieldColumns(int32_t width, int32_t spacing) {
+    const int32_t left = 2 * width / 5 - spacing / 2;
+    return {left, width - spacing - left};
+}

@@ -25,5 +25,12 @@ FieldSize fieldSize(const ElementLayout& layout, int32_t x, int32_t pageWidth);
 // The record's explicit column and row replace `column` and `row` where they are greater than 0.
 void placeField(const ElementLayout& layout, int32_t pageWidth, int32_t pageHeight, int32_t& column,
                 int32_t& row);
+// The two columns of the read-only kinds (disk space, install parameter): left (2w)/5 - spacing/2, right
+// the rest after the spacing.
+struct FieldColumns {
+    int32_t left;
+    int32_t right;
+};
+FieldColumns fieldColumns(int32_t width, int32_t spacing);
 // How far a label moves down beside a control taller than a line; never up.
 int32_t labelDrop(int32_t controlHeight, int32_t lineHeight);

@@ -6,11 +6,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr int32_t kStateFieldsInvalid = 4;
 // The parts bit of updateDialog that re-lays out the page's fields.
 inline constexpr uint32_t kDialogPartFields = 2;
 
+// "Free space: 1.5 GB, Required space: 2.0 KB": what a disk-space row shows of its destination.
+std::string diskSpaceText(int64_t freeBytes, int64_t requiredBytes);
+// The parts of a field's list text (options, destinations, tips) between separators; a null text has one
+// empty part when empty parts are kept, none otherwise.
+std::vector<std::string> splitFieldText(const char* text, char separator, bool keepEmpty);
+// A text-with-links Content cut at every "{" and "}" (empty pieces kept): even pieces are text, odd
+// ones links.
+std::vector<std::string> linkTextPieces(const char* content);
 // Whitespace stripped from both ends.
 std::string trimmedText(const std::string& text);
 bool isRequiredTextValid(const std::string& text, bool trim);

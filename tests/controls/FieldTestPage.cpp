@@ -14,12 +14,16 @@ FieldInstaller::FieldInstaller() {
 }
 
 uint32_t FieldInstaller::getColour(int32_t index) {
-    // A small theme: dark text (11), light faces (6, 8), blue accents (9).
+    // A small theme: dark text (11), light faces (6, 8, 10, and 22 under the pointer), blue links and
+    // accents (7, 9).
     switch (index) {
     case 6: return 0xfff0f0f0u;
+    case 7: return 0xffc06010u;
     case 8: return 0xffe0e0e0u;
     case 9: return 0xffd87a3cu;
+    case 10: return 0xfffafafau;
     case 11: return 0xff303030u;
+    case 22: return 0xffffe8d8u;
     default: return kColourNotSet;
     }
 }
@@ -80,6 +84,7 @@ FieldRecord fieldRecord(uint32_t type, const char* label, const char* variable, 
     FieldRecord record;
     record.set(label, variable, content, condition, description, enable, nullptr, tooltip, style);
     record.type = type;
+    record.layout.height = -1;  // as the description gives a field without a height
     return record;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/DialogField.h"
+#include "description/DiskSpaceEvaluator.h"
 #include "description/InstallExchangeInfo.h"
 #include "description/UiConfiguration.h"
 #include "description/VariableManager.h"
@@ -23,11 +24,13 @@ public:
     const UIConfiguration* getUIConfiguration() override { return &configuration; }
     int32_t getVariableUsage(const char* name, int32_t dialog, int32_t subDialog) override;
     int32_t getState() override { return state; }
+    DiskSpaceEvaluator* getDiskSpaceEvaluator() override { return &diskSpace; }
 
     void set(const char* name, const char* value) { variables.setValue(name, value); }
     std::string value(const char* name) const;
 
     VariableManager variables;
+    DiskSpaceEvaluator diskSpace;
     UIConfiguration configuration;
     bool themed = false;
     int32_t dependentParts = 0;  // what getVariableUsage answers
@@ -47,6 +50,7 @@ public:
     void setLastPressedButton(wxWindow* control) override { lastPressed = control; }
     void currentDialogPosition(int32_t& dialog, int32_t& subDialog) override;
     void updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, int32_t relayout) override;
+    void performButtonActions(const char* actions) override { performed.push_back(actions); }
 
     // A field from a record of the kind, made at (x, y) on the page and kept until the page goes.
     DialogField* add(const FieldRecord& record, int x = 10);
@@ -57,6 +61,7 @@ public:
     int row = 10;
     int nextId = 200;
     wxWindow* lastPressed = nullptr;
+    std::vector<std::string> performed;  // the action texts of every performButtonActions call
     std::vector<uint32_t> updates;  // the parts of every updateDialog call
     std::function<void()> onUpdate;  // run by updateDialog, as the page's reload would
     bool navigates = false;

@@ -104,6 +104,10 @@ TEST_F(RadioButtonsFieldTest, TheGroupTakesItsRowsAndIsDrawnInBothLooks) {
     drawn.layout.colours[kFieldButtonColours] = {0xffd87a3cu, 0xfff0d8c8u};
     auto* field = dynamic_cast<RadioButtonsField*>(host.add(drawn));
     EXPECT_EQ(field->selectedOption(), 1);
+    // No height given: the drawn option's height follows its text, at least 37 and odd.
+    const int height = field->options[0]->GetControl()->GetSize().y;
+    EXPECT_GE(height, 37);
+    EXPECT_EQ(height % 2, 1);
     // A click on a drawn option selects it alone.
     field->options[0]->SetValue(true);
     sendClick(*field->options[0]->GetControl(), wxEVT_RADIOBUTTON);

@@ -65,3 +65,13 @@ TEST_F(FieldGeometry, LabelsDropBesideTallerControlsOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FieldColumns, TheLeftColumnTakesTwoFifthsLessHalfTheSpacing) {
+    const FieldColumns columns = fieldColumns(500, 8);
+    EXPECT_EQ(columns.left, 196);
+    EXPECT_EQ(columns.right, 296);
+}
+
+} // namespace

@@ -28,3 +28,24 @@ TEST(FieldRules, OnlyAValueTurningEmptyOrNotChangesItsEmptiness) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FieldRules, DiskSpaceRowsShowFreeThenRequiredSpace) {
+    EXPECT_EQ(diskSpaceText(1610612736, 2048), "Free space: 1.5 GB, Required space: 2.0 KB");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FieldRules, LinkPiecesAlternateByPositionAtEveryBrace) {
+    using Pieces = std::vector<std::string>;
+    EXPECT_EQ(linkTextPieces("Read the {licence} or the {notice}."),
+              (Pieces{"Read the ", "licence", " or the ", "notice", "."}));
+    EXPECT_EQ(linkTextPieces("no links"), Pieces{"no links"});
+    EXPECT_EQ(linkTextPieces("{only}"), (Pieces{"", "only", ""}));
+    EXPECT_EQ(linkTextPieces("a}b{c"), (Pieces{"a", "b", "c"}));
+}
+
+} // namespace
