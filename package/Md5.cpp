@@ -23,7 +23,7 @@ uint32_t rotateLeft(uint32_t value, unsigned count) {
 
 // One step: the register `a` advanced by the mixed value of the other three, a word and the step's constant.
 inline uint32_t roundStep(uint32_t a, uint32_t b, uint32_t mixed, uint32_t word, uint32_t constant, unsigned rotation) {
-    return b + rotateLeft(a + mixed + constant + word, rotation);
+    return b + rotateLeft(a + (constant + word) + mixed, rotation);
 }
 
 uint32_t loadLittleEndian32(const uint8_t* bytes) {
@@ -63,16 +63,16 @@ void MD5::transform(const uint8_t block[64]) {
     // Four steps at a time, each round's mixing function and word order fixed, so that the compiler
     // unrolls the whole block with every index and rotation a constant.
     for (unsigned step = 0; step < 16; step += 4) {
-        a = roundStep(a, b, (b & c) | (~b & d), words[step], sineTable[step], 7);
-        d = roundStep(d, a, (a & b) | (~a & c), words[step + 1], sineTable[step + 1], 12);
-        c = roundStep(c, d, (d & a) | (~d & b), words[step + 2], sineTable[step + 2], 17);
-        b = roundStep(b, c, (c & d) | (~c & a), words[step + 3], sineTable[step + 3], 22);
+        a = roundStep(a, b, d ^ (b & (c ^ d)), words[step], sineTable[step], 7);
+        d = roundStep(d, a, c ^ (a & (b ^ c)), words[step + 1], sineTable[step + 1], 12);
+        c = roundStep(c, d, b ^ (d & (a ^ b)), words[step + 2], sineTable[step + 2], 17);
+        b = roundStep(b, c, a ^ (c & (d ^ a)), words[step + 3], sineTable[step + 3], 22);
     }
     for (unsigned step = 16; step < 32; step += 4) {
-        a = roundStep(a, b, (b & d) | (c & ~d), words[(5 * step + 1) % 16], sineTable[step], 5);
-        d = roundStep(d, a, (a & c) | (b & ~c), words[(5 * step + 6) % 16], sineTable[step + 1], 9);
-        c = roundStep(c, d, (d & b) | (a & ~b), words[(5 * step + 11) % 16], sineTable[step + 2], 14);
-        b = roundStep(b, c, (c & a) | (d & ~a), words[(5 * step + 16) % 16], sineTable[step + 3], 20);
+        a = roundStep(a, b, (b & d) + (c & ~d), words[(5 * step + 1) % 16], sineTable[step], 5);
+        d = roundStep(d, a, (a & c) + (b & ~c), words[(5 * step + 6) % 16], sineTable[step + 1], 9);
+        c = roundStep(c, d, (d & b) + (a & ~b), words[(5 * step + 11) % 16], sineTable[step + 2], 14);
+        b = roundStep(b, c, (c & a) + (d & ~a), words[(5 * step + 16) % 16], sineTable[step + 3], 20);
     }
     for (unsigned step = 32; step < 48; step += 4) {
         a = roundStep(a, b, b ^ c ^ d, words[(3 * step + 5) % 16], sineTable[step], 4);

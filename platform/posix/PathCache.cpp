@@ -50,6 +50,10 @@ struct PathCache::Listing {
     std::mutex lock;
     bool valid = false;
     FolderStamp stamp;
+    // Changes of this process under way in the folder, and how many ever began: while one is under way
+    // the folder's stamp is the changes' to settle, and the names they told are kept true.
+    int changing = 0;
+    uint64_t begun = 0;
     // Folded name -> the names that fold to it, sorted.
     std::unordered_map<std::u32string, std::vector<std::string>> names;
 
@@ -115,13 +119,17 @@ void PathCache::read(Listing& listing, const std::string& folder) {
 std::optional<std::string> PathCache::existingName(const std::string& folder, std::string_view name) {
     std::shared_ptr<Listing> listing = listingOf(folder, true);
     std::lock_guard guard(listing->lock);
-    // Taken under the listing's lock: a stamp taken before it would miss a change that another thread of
-    // this process made meanwhile and told, and the listing would be read again for nothing.
-    std::optional<FolderStamp> stamp = stampOf(folder);
-    if (!stamp)
-        return std::nullopt;
-    if (!listing->valid || !(listing->stamp == *stamp))
-        read(*listing, folder);
+    // While changes of this process are under way the folder differs from the stamp until they end: the
+    // listing, which they keep true, is taken as it is.
+    if (!listing->valid || listing->changing == 0) {
+        // Taken under the listing's lock: a stamp taken before it would miss a change that another thread
+        // of this process made meanwhile and told, and the listing would be read again for nothing.
+        std::optional<FolderStamp> stamp = stampOf(folder);
+        if (!stamp)
+            return std::nullopt;
+        if (!listing->valid || !(listing->stamp == *stamp))
+            read(*listing, folder);
+    }
     auto found = listing->names.find(foldFileName(name));
     if (found == listing->names.end())
         return std::nullopt;
@@ -219,20 +227,39 @@ PathCache::FolderChange::FolderChange(PathCache& cache, const std::string& folde
     : folder_(folder), listing_(cache.listingOf(folder, false)) {
     if (!listing_)
         return; // never read: nothing to keep true
-    lock_ = std::unique_lock(listing_->lock);
+    // The lock is not held across the change itself, so that threads changing one folder wait only for
+    // each other's bookkeeping. A change alone in the folder is judged by the folder's stamps before and
+    // after it; changes that overlap tell their names, which hold whichever order the host made them in,
+    // and the last to end takes the folder's stamp.
+    std::lock_guard guard(listing_->lock);
+    aloneAt_ = ++listing_->begun;
+    if (++listing_->changing > 1) {
+        aloneAt_ = 0;
+        return;
+    }
+    if (!listing_->valid)
+        return;
     std::optional<FolderStamp> stamp = stampOf(folder_);
-    current_ = listing_->valid && stamp && listing_->stamp == *stamp;
+    if (!stamp || !(listing_->stamp == *stamp))
+        listing_->valid = false; // changed by others since it was looked at
 }
 
 PathCache::FolderChange::~FolderChange() {
     if (!listing_)
         return;
-    std::optional<FolderStamp> stamp = stampOf(folder_);
-    // A folder that changed while nothing was told changed in a way the listing does not know.
-    bool unchanged = stamp && listing_->stamp == *stamp;
-    if (!current_ || !stamp || (changes_.empty() && !unchanged)) {
-        listing_->valid = false;
-        return;
+    std::lock_guard guard(listing_->lock);
+    const bool alone = aloneAt_ != 0 && listing_->begun == aloneAt_;
+    const bool last = --listing_->changing == 0;
+    if (!listing_->valid)
+        return; // read again at the next look
+    std::optional<FolderStamp> stamp;
+    if (alone || last) {
+        stamp = stampOf(folder_);
+        // A folder that changed while nothing was told changed in a way the listing does not know.
+        if (!stamp || (alone && changes_.empty() && !(listing_->stamp == *stamp))) {
+            listing_->valid = false;
+            return;
+        }
     }
     for (const auto& [added, name] : changes_) {
         if (added)
@@ -240,7 +267,8 @@ PathCache::FolderChange::~FolderChange() {
         else
             listing_->remove(name);
     }
-    listing_->stamp = *stamp;
+    if (stamp)
+        listing_->stamp = *stamp;
 }
 
 void PathCache::FolderChange::added(std::string_view name) {

@@ -59,10 +59,10 @@ public:
 
     struct Listing;
 
-    // One change of this process to the host folder `folder`, made while the object lives: it holds the
-    // folder's listing, so that no other thread of the process reads or changes it meanwhile. What the
-    // change did is told with added and removed; a listing that was current stays so, one whose folder
-    // changed otherwise (by another process, or by a change that told nothing) is read again next time.
+    // One change of this process to the host folder `folder`, made while the object lives; several threads
+    // may change one folder at once. What the change did is told with added and removed; a listing that
+    // was current stays so, one whose folder changed otherwise (by another process, or by a change that
+    // told nothing) is read again next time.
     class FolderChange {
     public:
         FolderChange(PathCache& cache, const std::string& folder);
@@ -76,8 +76,7 @@ public:
     private:
         std::string folder_;
         std::shared_ptr<Listing> listing_;
-        std::unique_lock<std::mutex> lock_;
-        bool current_ = false;
+        uint64_t aloneAt_ = 0; // the listing's count of changes begun when this one began alone; 0: not alone
         std::vector<std::pair<bool, std::string>> changes_; // true: added
     };
 

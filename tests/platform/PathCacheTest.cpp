@@ -144,6 +144,9 @@ TEST_F(PathCaching, ThreadsCreatingFilesInOneFolderSeeEachOthersFiles) {
     EXPECT_EQ(entries.size(), static_cast<size_t>(kThreads * kFilesEach));
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(mapped("C:\\shared\\t" + std::to_string(t) + "-7"), host("drive_c/Shared/T" + std::to_string(t) + "-7"));
+    // Once the threads' changes are over, the folder's stamp is settled: a change by another process shows.
+    writeHostFile("drive_c/Shared/Outside.TXT", "");
+    EXPECT_EQ(mapped("C:\\shared\\outside.txt"), host("drive_c/Shared/Outside.TXT"));
 }
 
 } // namespace
