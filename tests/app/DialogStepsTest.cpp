@@ -91,6 +91,54 @@ TEST_F(DialogSteps, AnEmbeddedInstallWithoutAliasFailsAndADownloadDialogNeverDoe
     EXPECT_TRUE(log.contains("Could not obtain mtmlib shared library location.")) << log.text;
 }
 
+// The installer's material-library services, standing in for the downloader: they count what reaches them.
+class CountingDownloads : public MaterialLibraryServices, public MaterialLibraryDownloader {
+public:
+    std::unique_ptr<MaterialLibraryDownloader> createDownloader() override {
+        struct Forward : MaterialLibraryDownloader {
+            explicit Forward(CountingDownloads& owner) : owner(owner) {}
+            int32_t download(const char* path, InstallerUI* ui, PConsole* log, int32_t level,
+                             const DownloadRequest& request) override {
+                return owner.download(path, ui, log, level, request);
+            }
+            void abort(bool wait) override { owner.abort(wait); }
+            CountingDownloads& owner;
+        };
+        return std::make_unique<Forward>(*this);
+    }
+    KUtils::ErrorRecord* proposeDirectory(KUtils::ErrorRecord*& error, PString*&) override { return error; }
+    KUtils::ErrorRecord* storeDirectory(KUtils::ErrorRecord*& error, const char*) override { return error; }
+    int32_t download(const char*, InstallerUI*, PConsole*, int32_t, const DownloadRequest&) override {
+        ++downloads;
+        return 1;
+    }
+    void abort(bool wait) override { waitingAborts += wait ? 1 : 0; }
+
+    int downloads = 0;
+    int waitingAborts = 0;
+};
+
+TEST_F(DialogSteps, ADownloadDialogRunsTheDownloadAndItsButtonAbortsIt) {
+    std::string xml = description("<Welcome/><MtllibDownload><Button Name='Stop' Action='AbortMtlDownload'>Stop"
+                                  "</Button></MtllibDownload><Finish Special='Finish'/>",
+                                  "<FN Dest='[INSTALLDIR]' Alias='MtlLibDownloaderSO'>downloader.so</FN>");
+    const std::string controls = "</InstallerControlVariables>";
+    xml.insert(xml.find(controls), "<MtllibDldDir>MTLDIR</MtllibDldDir><MtllibDldStatus>MTLSTATUS</MtllibDldStatus>");
+    const std::string values = "</DefValues>";
+    xml.insert(xml.find(values), "<Value Name='MTLDIR' DataType='value'>C:\\Materials</Value>");
+    open(xml);
+    auto services = std::make_unique<CountingDownloads>();
+    CountingDownloads& downloads = *services;
+    installer->setMaterialLibraryServices(std::move(services));
+    ui.script = [](DialogManager& flow) { flow.showFirstDialog(), flow.shiftDialog(1); };
+    run();
+    EXPECT_EQ(downloads.downloads, 1);
+    EXPECT_EQ(variable("MTLSTATUS"), "1");
+    EXPECT_EQ(dialogs->lastStepResult(), 0) << "a failed download does not fail the flow";
+    dialogs->performButtonActions("AbortMtlDownload");
+    EXPECT_EQ(downloads.waitingAborts, 1);
+}
+
 TEST_F(DialogSteps, ASuccessfulPostInstallDialogAdvancesOneMoreStep) {
     open(description("<Welcome/><PostInstall/><Skipped/><Finish Special='Finish'/>"));
     ui.script = [](DialogManager& flow) { flow.showFirstDialog(), flow.shiftDialog(1); };
