@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/HeadlessUI.h"
+#include "app/MtlLibDirectory.h"
 
 class DownloadRecordingUI : public HeadlessUI {
 public:
@@ -77,3 +78,18 @@ inline std::string hostFileOnZ(const std::string& hostPath) {
 inline std::string testLibrary(const std::string& name) {
     return hostFileOnZ(std::string(TEST_LIBRARY_FOLDER) + "/" + name + ".so");
 }
+
+// The directory a download stored, or "<none>".
+inline std::string storedMaterialLibraryDir() {
+    KUtils::ErrorRecord* error = nullptr;
+    PString* path = nullptr;
+    getMTLLibDir(error, path);
+    const std::string text = error ? "<none>" : PString::text(path);
+    KUtils::releaseError(error);
+    PString::release(path);
+    return text;
+}
+
+// A file the test server offers, with its SHA-256.
+inline const std::string kServedReadme = "Kelp material library\n";
+inline const std::string kServedReadmeSha = "4e514a26e861e51fb6cd990c4aa97f5e06c131e1c0241fe8fde4b053ae04a732";

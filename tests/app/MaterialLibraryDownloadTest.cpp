@@ -22,8 +22,8 @@ namespace {
 
 const std::string kSteel = "steel: density 7850\n";
 const std::string kSteelSha = "1c8ed95525b10785e667e9bf42320c25d69c2dbb0c0a6670a29ee4774911ab41";
-const std::string kReadme = "Kelp material library\n";
-const std::string kReadmeSha = "4e514a26e861e51fb6cd990c4aa97f5e06c131e1c0241fe8fde4b053ae04a732";
+const std::string& kReadme = kServedReadme;
+const std::string& kReadmeSha = kServedReadmeSha;
 
 class MaterialLibraryDownload : public TemporaryMachine {
 protected:
@@ -75,16 +75,6 @@ protected:
                    : std::string(buffer);
     }
 
-    std::string storedDirectory() {
-        KUtils::ErrorRecord* error = nullptr;
-        PString* path = nullptr;
-        getMTLLibDir(error, path);
-        const std::string text = error ? "<none>" : PString::text(path);
-        KUtils::releaseError(error);
-        PString::release(path);
-        return text;
-    }
-
     // Every file below the download folder, as paths relative to it.
     std::vector<std::string> downloadedFiles() {
         std::vector<std::string> files;
@@ -111,7 +101,7 @@ TEST_F(MaterialLibraryDownload, ADownloadFillsTheFolderSetsStatusZeroAndRecordsT
     EXPECT_EQ(status(), "0");
     EXPECT_EQ(downloadedFiles(), (std::vector<std::string>{"metals/steel.mat", "readme.txt"}));
     EXPECT_EQ(readHostFile("drive_c/Materials/Kelp/metals/steel.mat"), kSteel);
-    EXPECT_EQ(storedDirectory(), "C:\\Materials\\Kelp");
+    EXPECT_EQ(storedMaterialLibraryDir(), "C:\\Materials\\Kelp");
     EXPECT_TRUE(ui_.hasLine("Downloading metals/steel.mat..."));
     EXPECT_TRUE(ui_.hasLine("Downloaded readme.txt"));
     EXPECT_EQ(ui_.percents.back(), 100u);
@@ -126,7 +116,7 @@ TEST_F(MaterialLibraryDownload, ACorruptedFileIsRemovedNamedAndLeavesTheOldOneIn
     EXPECT_TRUE(ui_.hasLine("Error: Checksum mismatch of readme.txt: the file was removed"));
     EXPECT_EQ(downloadedFiles(), (std::vector<std::string>{"metals/steel.mat", "readme.txt"}));
     EXPECT_EQ(readHostFile("drive_c/Materials/Kelp/readme.txt"), "old") << "nothing half-written under its name";
-    EXPECT_EQ(storedDirectory(), "<none>");
+    EXPECT_EQ(storedMaterialLibraryDir(), "<none>");
 }
 
 TEST_F(MaterialLibraryDownload, AnAbortedDownloadGivesTwoAndWritesNothingToTheRegistry) {
@@ -138,7 +128,7 @@ TEST_F(MaterialLibraryDownload, AnAbortedDownloadGivesTwoAndWritesNothingToTheRe
     EXPECT_EQ(installer_.downloadMtlLib(&ui_), -1);
     EXPECT_EQ(status(), "2");
     EXPECT_EQ(downloadedFiles(), (std::vector<std::string>{"metals/steel.mat"}));
-    EXPECT_EQ(storedDirectory(), "<none>");
+    EXPECT_EQ(storedMaterialLibraryDir(), "<none>");
 }
 
 TEST_F(MaterialLibraryDownload, AnUnreachableListFailsWithItsAddress) {

@@ -24,7 +24,7 @@ TEST_F(InstallerFileSets, TheSamplesFilesGetTheirDestinationsAliasesAndSizes) {
     ASSERT_EQ(installer.readFileSets(), 0);
 
     const FileSetList& sets = installer.fileSets();
-    ASSERT_EQ(sets.count, 4);
+    ASSERT_EQ(sets.count, 5);
     EXPECT_STREQ(sets[0].name, "Program");
     EXPECT_STREQ(sets[0].description, "The viewer and its libraries");
     EXPECT_STREQ(sets[1].condition, "'[INSTALL_PLUGINS]' == '1'");
@@ -47,9 +47,12 @@ TEST_F(InstallerFileSets, TheSamplesFilesGetTheirDestinationsAliasesAndSizes) {
         {2, "license-shared", "license.txt", "[DATADIR]", 1561},
         {3, "uninstaller", "setup.exe", "[INSTALLDIR]\\uninstall", 16},
         {3, "install.xml", "install.xml", "[INSTALLDIR]\\uninstall", -1},  // the description's own size
+        // The downloader comes from the build, not the sample's folder: the package here lacks it.
+        {4, "tarvo-networking", "tarvo_networking.so", "[INSTALLDIR]\\bin", 0},
+        {4, "MtlLibDownloaderSO", "tarvo_mtllib_downloader.so", "[INSTALLDIR]\\bin", 0},
     };
     const FileList& files = installer.files();
-    ASSERT_EQ(files.count, 9);
+    ASSERT_EQ(files.count, 11);
     for (int32_t i = 0; i < files.count; ++i) {
         SCOPED_TRACE(expected[i].alias);
         EXPECT_EQ(files[i].fileSetIndex, expected[i].set);

@@ -88,13 +88,13 @@ TEST_F(InstallerInitialisation, SampleBecomesAReadyModel) {
     EXPECT_FALSE(installer_.isVariableIncluded("CUSTOMIZE", kExcludeFromConfigFile));
     EXPECT_FALSE(installer_.isVariableIncluded("PREVIOUS_INSTALLATION", kExcludeFromConfigFile));
     EXPECT_TRUE(installer_.isVariableIncluded("INSTALLDIR", kExcludeFromConfigFile));
-    EXPECT_EQ(installer_.fileSets().count, 4);
+    EXPECT_EQ(installer_.fileSets().count, 5);
     EXPECT_TRUE(installer_.getDiskSpaceEvaluator()->isTracked("INSTALLDIR"));
     EXPECT_TRUE(installer_.getDiskSpaceEvaluator()->isTracked("DATADIR"));
     char title[200];
     EXPECT_EQ(installer_.getProductTitle(title, sizeof title), 0);
     EXPECT_STREQ(title, "Tarvo Sample Viewer - ver. 2.4.1");
-    ASSERT_EQ(installer_.getDialogCount(), 6);
+    ASSERT_EQ(installer_.getDialogCount(), 7);
     EXPECT_EQ(installer_.getFieldCount(2, -1), 3);
 }
 
