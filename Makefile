@@ -52,7 +52,7 @@ bench: deps
 # installed and uninstalls it through its registered command (scripts/demo).
 demo: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE) --target installer installer-pack machine-report -j $(JOBS)
+	cmake --build $(RELEASE) --target installer installer-pack machine-report tarvo_mtllib_downloader -j $(JOBS)
 	scripts/demo $(RELEASE)
 
 clean:
