@@ -57,6 +57,7 @@ protected:
                  {"license", "docs/license.txt"}, {"license-shared", "docs/license.txt"},
                  {"export-plugin", "plugins/export.dll"}, {"settings", "config/settings.ini"}})
             payload.emplace_back(alias, fileText(sample / "payload" / path));
+        payload.emplace_back("uninstaller", "the uninstaller");
         payload.emplace_back("MtlLibDownloaderSO", fileText(DOWNLOADER_LIBRARY));
         payload.emplace_back("tarvo-networking", fileText(NETWORKING_LIBRARY));
         open(xml, payload);
@@ -80,8 +81,8 @@ TEST_F(SampleDownload, AConsoleRunInstallsTheDownloaderAndDownloadsIntoThePropos
     std::ofstream(www_ + "/manifest.txt") << kReadmeSha << " 22 readme.txt\n";
     openSample();
     run();
-    EXPECT_EQ(ui.pageNames(), (std::vector<std::string>{"Welcome", "Destination", "CopyProgress", "MtllibDownload",
-                                                        "Finish"}));
+    EXPECT_EQ(ui.pageNames(), (std::vector<std::string>{"Welcome", "License", "Destination", "CopyProgress",
+                                                        "RegisterApplication", "MtllibDownload", "Finish"}));
     EXPECT_TRUE(hostExists("drive_c/Program Files/Tarvo/Sample Viewer/bin/tarvo_mtllib_downloader.so"));
     EXPECT_EQ(variable("MTLLIB_DOWNLOAD_STATUS"), "0") << log.text;
     EXPECT_EQ(readHostFile(downloadFolderHost() + "/readme.txt"), kReadme);
@@ -97,8 +98,8 @@ TEST_F(SampleDownload, OnAWorkerThreadTheStopButtonAbortsTheDownload) {
     openSample();
     ui.script = [](DialogManager& flow) {
         flow.showFirstDialog();
-        flow.shiftDialog(1);
-        flow.shiftDialog(1);
+        for (int page = 0; page < 3; ++page)  // to the installation
+            flow.shiftDialog(1);
     };
     ASSERT_EQ(dialogs->initAndRunUI(error_), nullptr) << errorText();
     ASSERT_EQ(ui.takeEvent(), DialogManager::kInitialisedEvent);
