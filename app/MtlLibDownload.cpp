@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <system_error>
 
 #include "app/DownloadLogger.h"
@@ -32,7 +33,7 @@ bool sameText(const PString* a, const PString* b) {
     const char* right = PString::text(b);
     if (!left || !right)
         return left == right;
-    return std::char_traits<char>::compare(left, right, std::char_traits<char>::length(left) + 1) == 0;
+    return std::strcmp(left, right) == 0;
 }
 
 } // namespace

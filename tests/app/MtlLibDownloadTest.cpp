@@ -10,6 +10,13 @@
 #include "tests/app/DownloadTestSupport.h"
 #include "tests/support/TemporaryMachine.h"
 
+// The downloader library carries its own copy of the platform layer, whose case-folding locale lives for
+// the process in a static; once the library is unloaded the leak checker no longer sees that static, and
+// would report each load's locale as leaked.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__newlocale\n";
+}
+
 namespace {
 
 class MtlLibDownloadTest : public TemporaryMachine {
