@@ -63,8 +63,21 @@ int32_t WxGUI::run(UIProcedure newProcedure, void* context, DialogManager* manag
     int count = 1;
     runningGUI = this;
     runningDialogManager = manager;
+    // A toolkit that cannot start says why on the standard error stream, not in a window it cannot open.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInstance(new InstallerApp);
-    const int loopResult = wxEntry(count, arguments);
+    int loopResult = -1;
+    if (wxEntryStart(count, arguments)) {
+        if (wxTheApp->CallOnInit())
+            loopResult = wxTheApp->OnRun();
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    } else {
+        withoutDisplay_ = true;
+        setDialogManager(manager);
+        const int32_t procedureResult = procedure ? procedure(procedureContext) : 0;
+        loopResult = procedureResult;
+    }
     runningGUI = nullptr;
     runningDialogManager = nullptr;
     frame = nullptr;
@@ -80,6 +93,10 @@ void WxGUI::postCommandEvent(int32_t id) {
 }
 
 int32_t WxGUI::startUI() {
+    if (withoutDisplay_) {
+        showMessage(kNoDisplayMessage, nullptr, 2, 0);
+        return 1;
+    }
     measureDisplayScale();
     int32_t firstResult = 0;
     if (!createMainFrame(firstResult))

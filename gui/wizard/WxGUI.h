@@ -20,6 +20,7 @@
 #include <wx/stopwatch.h>
 
 #include "app/GenericUI.h"
+#include "app/HeadlessUI.h"
 
 class MainFrame;
 class ProgressBarInterface;
@@ -33,6 +34,10 @@ struct PageControl;
 
 class WxGUI : public GenericUI {
 public:
+    static constexpr const char* kNoDisplayMessage =
+        "The graphical interface cannot start: no display could be opened. Run the installer with -gui=0 "
+        "for the console interface.";
+
     explicit WxGUI(int32_t uninstallerMode);
     ~WxGUI() override;
 
@@ -58,7 +63,8 @@ public:
     int32_t keepControl(const char* name) override;
     int32_t confirmCancel() override;
     int32_t setNavigationEnabled(int32_t enabled) override;
-    bool isAsynchronous() override { return true; }
+    // Without a display the run goes on as a run without interface: the procedures run inline.
+    bool isAsynchronous() override { return !withoutDisplay_; }
     void postCommandEvent(int32_t id) override;
     int32_t yieldToEventLoop() override;
     void setTaskCount(int32_t count) override;
@@ -126,6 +132,9 @@ private:
     int32_t tasksDone_ = 0;
     int32_t taskCount_ = 0;
     wxEvtHandler* applicationHandler_ = nullptr;
+    // Set when the toolkit could not start; messages then go to the standard streams.
+    bool withoutDisplay_ = false;
+    HeadlessUI streams_{0, 0};
 };
 
 // The interface that `run` entered the event loop with, and its dialog manager; null outside run.

@@ -151,6 +151,8 @@ int32_t WxGUI::setTaskState(const char* name, const char* text, int32_t state) {
 }
 
 int32_t WxGUI::askQuestion(const char* text, int32_t kind) {
+    if (withoutDisplay_)
+        return streams_.askQuestion(text, kind);
     const wxString message = wxString::FromUTF8(text ? text : "");
     switch (kind) {
     case 0: return wxMessageBox(message, "Installation", wxOK | wxCANCEL, frame) == wxOK ? 1 : 0;
@@ -163,6 +165,10 @@ int32_t WxGUI::askQuestion(const char* text, int32_t kind) {
 void WxGUI::showMessage(const char* message, const char* title, int32_t kind, uint32_t flags) {
     if (!message || !*message)
         return;
+    if (withoutDisplay_) {
+        streams_.showMessage(message, title, kind, flags);
+        return;
+    }
     wxString caption = wxString::FromUTF8(title ? title : "");
     if (caption.empty() && !(flags & kMessageUntitled) && kind >= 0 && kind <= 2)
         caption = kDefaultTitles[kind];
