@@ -1,0 +1,129 @@
+// MainFrame: the wizard window. One frame shows one page at a time: the buttons and controls of the
+// current dialog and of its current sub-dialog, built from the installation description by the graphical
+// interface (WxGUI) into the frame's page lists. The frame turns button presses into button actions and
+// dialog shifts, shows progress, status and running text posted from the installation's worker thread,
+// asks before it is closed and destroys itself on the first idle event after the dialog manager asked to
+// end, which ends the event loop.
+//
+//   MainFrame* frame = new MainFrame(gui, "Setup", wxSize(760, 560), style);
+//   gui.showDialog(0);   // fills dialogButtons and dialogControls
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+class WxGUI;
+class ProgressBarInterface;
+struct ButtonRecord;
+struct StaticElementRecord;
+
+// The toolkit colour of a 0xAABBGGRR value of the description (alpha ignored).
+inline wxColour colourOf(uint32_t value) { return wxColour(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
+
+// One button of a page.
+struct PageButton {
+    static constexpr uint32_t kMoves = 1;       // moves by `shift` dialogs
+    static constexpr uint32_t kHasActions = 2;
+    static constexpr uint32_t kLink = 4;
+    static constexpr uint32_t kFollowsNavigation = 8;
+    static constexpr uint32_t kDefault = 16;
+
+    uint32_t id = 0;
+    wxWindow* window = nullptr;
+    uint32_t flags = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    int32_t horizontalAnchor = 0;
+    int32_t verticalAnchor = 0;
+    std::string label;
+    std::string showCondition;
+    std::string enableCondition;
+    std::string actions;
+    int32_t shift = 0;
+};
+
+// One static control of a page.
+struct PageControl {
+    wxBitmap picture;  // Image and SlideShow: made into a window when the control is first shown
+    uint32_t windowId = 0;
+    uint32_t kind = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    wxWindow* window = nullptr;
+    std::string name;
+    std::string condition;
+    uint32_t hAnchor = 0, vAnchor = 0;
+};
+
+// One entry of a page's task list.
+struct TaskItem {
+    std::string name;
+    std::string text;
+    int32_t state = 0;
+};
+
+// The lists of one page, parked while the exit confirmation page is shown.
+struct PageLists {
+    std::vector<PageControl> dialogControls, subDialogControls;
+    std::vector<PageButton> dialogButtons, subDialogButtons;
+};
+
+class MainFrame : public wxFrame {
+public:
+    MainFrame(WxGUI& gui, const wxString& title, const wxSize& size, long style);
+    ~MainFrame() override;
+
+    // ---- Buttons (PageButtons.cpp)
+    PageButton* findButton(uint32_t id);
+    void createButton(PageButton& out, const ButtonRecord& record, int32_t& idCounter);
+    void buildButtonAccelerators();
+    void refocus(bool force);
+
+    // ---- Controls (PageControls.cpp)
+    void createControl(PageControl& out, const StaticElementRecord& record, int32_t& idCounter);
+    void createPictureControl(PageControl& control);
+    void placeControl(PageControl& control, const StaticElementRecord& record);
+
+    // The client size of the page.
+    wxSize getPageSize() const;
+    // Hides and destroys the windows of the list and empties it.
+    static void destroyControls(std::vector<PageControl>& controls);
+    static void destroyButtons(std::vector<PageButton>& buttons);
+    // Moves the page lists to parkedPage and hides their windows; parkPage again replaces nothing.
+    void parkPage();
+    void enableDragging(wxWindow* window);
+
+    WxGUI& gui;
+    wxPanel* panel = nullptr;
+    std::vector<PageButton> dialogButtons, subDialogButtons, exitButtons;
+    std::vector<PageControl> dialogControls, subDialogControls, keptControls, exitControls;
+    PageLists parkedPage;
+    std::vector<TaskItem> taskItems;
+    ProgressBarInterface* overallProgressBar = nullptr;
+    uint32_t defaultButtonId = 100;
+    bool altState = false;
+    bool enterNavigates = false;
+    wxWindow* lastPressedButton = nullptr;
+    bool navigationEnabled = true;
+
+private:
+    void onButton(wxCommandEvent& event);
+    void onAltToggle(wxCommandEvent& event);
+    void onFirstShow(wxCommandEvent& event);
+    void onStepForward(wxCommandEvent& event);
+    void onInstallerCommand(wxCommandEvent& event);
+    void onIdle(wxIdleEvent& event);
+    void onClose(wxCloseEvent& event);
+    void pressButton(uint32_t id);
+    void onDragStart(wxMouseEvent& event);
+    void onDragMove(wxMouseEvent& event);
+    void onDragEnd(wxMouseEvent& event);
+
+    wxPoint dragOrigin_;
+    bool dragging_ = false;
+    bool closing_ = false;
+};
