@@ -8,6 +8,7 @@
 #include "controls/InstallParameterField.h"
 #include "controls/pixels/InstallParameterText.h"
 #include "controls/RadioButtonsField.h"
+#include "controls/SpecialDirectoryField.h"
 #include "controls/SpecialEditBoxField.h"
 #include "controls/TextWithLinksField.h"
 #include "controls/pixels/FieldGeometry.h"
@@ -23,6 +24,8 @@ DialogField* makeField(uint32_t index, const FieldRecord& record, uint32_t spaci
     case kFieldCheckBox:
         return new CheckBoxField(index, record, spacing);
     case kFieldDirectory:
+        if (configuration != nullptr && configuration->directoryFieldVersion == 1)
+            return new SpecialDirectoryField(index, record, spacing);
         return new DirectoryField(index, record, spacing);
     case kFieldInstallParameter:
         return new InstallParameterField(index, record, spacing, installParameterKind(record.content));

@@ -18,17 +18,24 @@ namespace {
 
 constexpr size_t kPathRoom = 511;
 
-std::string normalised(std::string path) {
+} // namespace
+
+std::string DirectoryField::normalised(std::string path) {
     if (path.size() > kPathRoom) path.resize(kPathRoom);
     path.push_back('\0');
     KUtils::normalizePath(path.data());
     return path.c_str();
 }
 
-} // namespace
-
 DirectoryField::DirectoryField(uint32_t index, const FieldRecord& record, uint32_t spacing)
     : DialogField(index, record, spacing) {}
+
+void DirectoryField::alignedColumn(int x, int buttonWidth, int& column, int& width) const {
+    const int alignX = static_cast<int>(record.layout.extra);
+    if (alignX == 0) return;
+    column = alignX;
+    width = x - buttonWidth - static_cast<int>(spacing) - alignX + record.layout.width;
+}
 
 wxWindow* DirectoryField::makeBrowseButton(const wxPoint& position, int width, int id) {
     if (themeUsed()) {
@@ -48,23 +55,12 @@ void DirectoryField::createControls(int x, int& y, int& nextId, bool shown) {
     const int buttonWidth = scaleLength(30);
     int column = x + w / 3 + gap;
     int width = 2 * w / 3 - 2 * gap - buttonWidth;
-    if (const int alignX = static_cast<int>(record.layout.extra); alignX != 0) {
-        column = alignX;
-        width = x - buttonWidth - gap - alignX + w;
-    }
+    alignedColumn(x, buttonWidth, column, width);
     edit = new wxTextCtrl(panel(), nextId++, wxString::FromUTF8(value.c_str()), wxPoint(column, y),
                           wxSize(width, -1), 0, wxDefaultValidator, "text");
     edit->Bind(wxEVT_TEXT, &DirectoryField::onTextChanged, this);
-    edit->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        focused = true;
-        frame->setEnterNavigates(true);
-        event.Skip();
-    });
-    edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        focused = false;
-        frame->setEnterNavigates(false);
-        event.Skip();
-    });
+    edit->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) { onFocus(event, true); });
+    edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) { onFocus(event, false); });
     edit->Show(shown);
     label = createStaticText(themeUsed(), panel(), nextId++, wxString::FromUTF8(record.label), wxPoint(x, y),
                              wxSize(w / 3, -1), 0, themeColour(11));
@@ -79,6 +75,12 @@ void DirectoryField::createControls(int x, int& y, int& nextId, bool shown) {
     rowAdvance = static_cast<uint32_t>(std::max(edit->GetSize().y, label->GetSize().y)) + spacing * 3 / 2;
     if (shown) y += static_cast<int>(rowAdvance);
     routeEvent(wxEVT_BUTTON, buttonId);
+}
+
+void DirectoryField::onFocus(wxFocusEvent& event, bool gained) {
+    focused = gained;
+    frame->setEnterNavigates(gained);
+    event.Skip();
 }
 
 bool DirectoryField::chooseDirectory(const std::string& start, std::string& chosen) {

@@ -40,6 +40,11 @@ public:
     bool focused = false;
 
 protected:
+    // Cut to 511 bytes and normalised: the form the variable holds.
+    static std::string normalised(std::string path);
+    virtual void onFocus(wxFocusEvent& event, bool gained);
+    // AlignPositionX, when given, starts the entry there and ends it before the button.
+    void alignedColumn(int x, int buttonWidth, int& column, int& width) const;
     // The directory chooser: true with the chosen Windows path when the person confirms it.
     virtual bool chooseDirectory(const std::string& start, std::string& chosen);
 

@@ -25,6 +25,14 @@ void OwnLookInput::takeThemeColours(InstallExchangeInfo* installer) {
 void OwnLookInput::attach(wxWindow* label, wxWindow* edit) {
     label_ = label;
     edit_ = edit;
+    edit->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
+        onHover(true);
+        event.Skip();
+    });
+    edit->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        onHover(false);
+        event.Skip();
+    });
 }
 
 void OwnLookInput::apply(const wxColour& background, const wxColour& labelColour) {

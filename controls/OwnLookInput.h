@@ -16,6 +16,7 @@ class OwnLookInput {
 public:
     // The five colours from the installer's theme (none without an installer).
     void takeThemeColours(InstallExchangeInfo* installer);
+    // Also follows the pointer entering and leaving the entry (the field holding the look outlives both).
     void attach(wxWindow* label, wxWindow* edit);
     // The normal look: normal background and label colour, repainted at once.
     void reset();

@@ -30,14 +30,6 @@ void SpecialEditBoxField::createControls(int x, int& y, int& nextId, bool shown)
     makeEdit(wxPoint(column, y), width, nextId++, wxString::FromUTF8(variableText(511).c_str()));
     edit->SetFont(editFont);
     edit->SetSize(width, edit->GetBestSize().y);
-    edit->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
-        look.onHover(true);
-        event.Skip();
-    });
-    edit->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
-        look.onHover(false);
-        event.Skip();
-    });
     edit->Show(shown);
     label = createStaticText(themeUsed(), panel(), nextId++, labelText, wxPoint(x, y), wxDefaultSize, 0,
                              themeColour(11));
