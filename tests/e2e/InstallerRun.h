@@ -4,6 +4,7 @@
 // bits, so -1 reads 255, -2 254, -3 253.
 #pragma once
 
+#include "platform/Environment.h"
 #include "platform/Processes.h"
 #include "tests/support/TemporaryMachine.h"
 
@@ -34,6 +35,9 @@ protected:
     // the folder `workingDirectory` (Windows form; C:\e2e when empty).
     Result runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingDirectory = {}) {
+        // No display: a graphical run ends at once, the same on a desktop as on a build machine.
+        Platform::setEnvironmentVariable("DISPLAY", "");
+        Platform::setEnvironmentVariable("WAYLAND_DISPLAY", "");
         Platform::ProcessStartInfo start;
         start.commandLine = "\"" + program + "\"";
         for (const std::string& argument : arguments)

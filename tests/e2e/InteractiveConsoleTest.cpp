@@ -40,6 +40,10 @@ protected:
         std::filesystem::copy(kSampleFolder / "payload", host("drive_c/build/payload"),
                               std::filesystem::copy_options::recursive);
         std::filesystem::copy_file(INSTALLER_PROGRAM, host("drive_c/build/payload/setup.exe"));
+        // The material-library downloader the sample carries is built beside the installer.
+        const std::filesystem::path built = std::filesystem::path(INSTALLER_PROGRAM).parent_path();
+        for (const char* library : {"tarvo_mtllib_downloader.so", "tarvo_networking.so"})
+            std::filesystem::copy_file(built / library, host("drive_c/build/payload/bin") + "/" + library);
         const std::string stub = onDriveZ(INSTALLER_PROGRAM);
         const Result addon = pack({"build", "--stub", stub, "--description", onDriveZ((kSampleFolder / "addon" / "install.xml").string()),
                                    "--payload", onDriveZ((kSampleFolder / "addon" / "payload").string()), "--output",

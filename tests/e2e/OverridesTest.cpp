@@ -36,9 +36,9 @@ TEST_F(Overrides, AnInstallerPackedWithRulesBehavesAsIfTheImpliedOptionsWereGive
         {"auto:help", {"-gui=0"}, kReachedTheDialogs, "* Tarvo Group installer"},
         {"quiet,auto:help=2", {"-quiet=0"}, 0, "-bin=<filename>"},
         {"gui=0:help", {"-gui=1", "-gui=0"}, 0, "Usage:"},
-        // The last -gui wins: a graphical run, which this build refuses.
-        {"gui=0:help", {"-gui=0", "-gui=1"}, 255, "no graphical wizard yet"},
-        {"gui=0:help", {"-gui"}, 255, "no graphical wizard yet"},
+        // The last -gui wins: a graphical run, which finds no display here.
+        {"gui=0:help", {"-gui=0", "-gui=1"}, 255, "The graphical interface cannot start"},
+        {"gui=0:help", {"-gui"}, 255, "The graphical interface cannot start"},
         {"configFile=Setup.XML:help", {"-gui=0", "-configfile=setup.xml"}, 0, "Usage:"},
         {":backup=no", {"-gui=0"}, 254, "Invalid value set to parameter backup from override (value: no)"},
     };
