@@ -1,9 +1,11 @@
 #include "gui/wizard/MainFrame.h"
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/stopwatch.h>
 
 #include "app/DialogManager.h"
+#include "controls/DialogField.h"
 #include "controls/ProgressBars.h"
 #include "description/Installer.h"
 #include "gui/ImageDecoding.h"
@@ -18,6 +20,11 @@ MainFrame::MainFrame(WxGUI& owner, const wxString& title, const wxSize& size, lo
     panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     panel->SetFont(referenceFont());
     enableDragging(panel);
+    {
+        wxClientDC measure(panel);
+        measure.SetFont(panel->GetFont());
+        lineHeight_ = measure.GetTextExtent("The quick brown fox jumps over the lazy dog").y;
+    }
     if (InstallExchangeInfo* installer = gui.exchange()) {
         AliasData icon;
         KUtils::ErrorRecord* error = nullptr;
@@ -51,6 +58,10 @@ MainFrame::MainFrame(WxGUI& owner, const wxString& title, const wxSize& size, lo
 }
 
 MainFrame::~MainFrame() {
+    for (std::vector<DialogField*>* list : {&dialogFields, &subDialogFields, &parkedPage.dialogFields,
+                                            &parkedPage.subDialogFields})
+        for (DialogField* field : *list)
+            delete field;
     if (gui.frame == this) {
         gui.frame = nullptr;
         gui.runningTextCtrl = nullptr;
@@ -98,8 +109,43 @@ void MainFrame::destroyButtons(std::vector<PageButton>& buttons) {
     buttons.clear();
 }
 
+InstallExchangeInfo* MainFrame::fieldInstaller() { return gui.exchange(); }
+
+void MainFrame::currentDialogPosition(int32_t& dialog, int32_t& subDialog) {
+    dialog = subDialog = -1;
+    if (DialogManager* manager = gui.getDialogManager()) {
+        dialog = manager->getCurrentDialogPosition().dialog;
+        subDialog = manager->getCurrentDialogPosition().subDialog;
+    }
+}
+
+void MainFrame::updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, int32_t relayout) {
+    gui.updateDialog(dialog, subDialog, parts, relayout);
+}
+
+void MainFrame::performButtonActions(const char* actions) {
+    if (DialogManager* manager = gui.getDialogManager())
+        manager->performButtonActions(actions);
+}
+
+void MainFrame::destroyFields(std::vector<DialogField*>& fields) {
+    for (DialogField* field : fields) {
+        fieldRoutes.removeField(field);
+        field->destroyControls();
+        delete field;
+    }
+    fields.clear();
+}
+
 void MainFrame::parkPage() {
+    for (std::vector<DialogField*>* list : {&parkedPage.dialogFields, &parkedPage.subDialogFields})
+        destroyFields(*list);
     parkedPage = PageLists{};
+    std::swap(dialogFields, parkedPage.dialogFields);
+    std::swap(subDialogFields, parkedPage.subDialogFields);
+    for (std::vector<DialogField*>* list : {&parkedPage.dialogFields, &parkedPage.subDialogFields})
+        for (DialogField* field : *list)
+            field->setShown(false);
     std::swap(dialogControls, parkedPage.dialogControls);
     std::swap(subDialogControls, parkedPage.subDialogControls);
     std::swap(dialogButtons, parkedPage.dialogButtons);

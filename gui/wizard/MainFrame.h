@@ -18,6 +18,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include "controls/DialogFieldHost.h"
+
 class WxGUI;
 class ProgressBarInterface;
 struct ButtonRecord;
@@ -68,11 +70,12 @@ struct TaskItem {
 
 // The lists of one page, parked while the exit confirmation page is shown.
 struct PageLists {
+    std::vector<DialogField*> dialogFields, subDialogFields;
     std::vector<PageControl> dialogControls, subDialogControls;
     std::vector<PageButton> dialogButtons, subDialogButtons;
 };
 
-class MainFrame : public wxFrame {
+class MainFrame : public wxFrame, public DialogFieldHost {
 public:
     MainFrame(WxGUI& gui, const wxString& title, const wxSize& size, long style);
     ~MainFrame() override;
@@ -96,17 +99,34 @@ public:
     // Moves the page lists to parkedPage and hides their windows; parkPage again replaces nothing.
     void parkPage();
     void enableDragging(wxWindow* window);
+    // Destroys the fields' controls, deletes them and empties the list.
+    void destroyFields(std::vector<DialogField*>& fields);
+
+    // ---- What the fields need of their page
+    wxWindow* fieldPanel() override { return panel; }
+    InstallExchangeInfo* fieldInstaller() override;
+    wxSize pageSize() override { return getPageSize(); }
+    int lineHeight() override { return lineHeight_; }
+    FieldEventRoutes& fieldEventRoutes() override { return fieldRoutes; }
+    void setLastPressedButton(wxWindow* control) override { lastPressedButton = control; }
+    void currentDialogPosition(int32_t& dialog, int32_t& subDialog) override;
+    void updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, int32_t relayout) override;
+    void performButtonActions(const char* actions) override;
+    bool enterNavigates() override { return enterMovesFocus; }
+    void setEnterNavigates(bool navigates) override { enterMovesFocus = navigates; }
 
     WxGUI& gui;
     wxPanel* panel = nullptr;
     std::vector<PageButton> dialogButtons, subDialogButtons, exitButtons;
     std::vector<PageControl> dialogControls, subDialogControls, keptControls, exitControls;
+    std::vector<DialogField*> dialogFields, subDialogFields;  // owned
+    FieldEventRoutes fieldRoutes;
     PageLists parkedPage;
     std::vector<TaskItem> taskItems;
     ProgressBarInterface* overallProgressBar = nullptr;
     uint32_t defaultButtonId = 100;
     bool altState = false;
-    bool enterNavigates = false;
+    bool enterMovesFocus = false;
     wxWindow* lastPressedButton = nullptr;
     bool navigationEnabled = true;
 
@@ -123,6 +143,7 @@ private:
     void onDragMove(wxMouseEvent& event);
     void onDragEnd(wxMouseEvent& event);
 
+    int lineHeight_ = 0;
     wxPoint dragOrigin_;
     bool dragging_ = false;
     bool closing_ = false;

@@ -123,7 +123,7 @@ void MainFrame::onButton(wxCommandEvent& event) {
         return;
     int id = event.GetId();
     if (id == kEnterCommand) {
-        if (enterNavigates) {
+        if (enterMovesFocus) {
             if (wxWindow* focused = wxWindow::FindFocus(); focused && focused->GetParent())
                 focused->GetParent()->Navigate();
             return;

@@ -231,10 +231,20 @@ void MainFrame::createControl(PageControl& out, const StaticElementRecord& recor
             auto* view = new wxCustomHtmlWindow(panel, id, position, size, wxHW_SCROLLBAR_AUTO, "htmlWindow");
             view->SetPage(wxString::FromUTF8(document));
             out.window = view;
-        } else if (record.kind == kStaticRichEditText && !isMarkdown(record.details)) {
+        } else if (record.kind == kStaticRichEditText) {
             auto* view = new wxRichTextCtrl(panel, id, "", position, size,
                                             wxRE_MULTILINE | wxRE_READONLY | wxVSCROLL | wxBORDER_STATIC);
-            showRtfDocument(view, document.c_str(), nullptr);
+            if (isMarkdown(record.details)) {
+                MarkdownOptions parsing;
+                parsing.flags = MarkdownOptions::kListContinuesText | MarkdownOptions::kLetterLists;
+                RichEditOptions options;
+                options.flags = RichEditOptions::kIndentLists;
+                options.indentWidth = 120;
+                // A document that does not parse leaves the view empty.
+                showMarkupDocument(view, document.c_str(), parsing, options);
+            } else {
+                showRtfDocument(view, document.c_str(), nullptr);
+            }
             out.window = view;
         } else {
             std::string plain;

@@ -8,6 +8,8 @@
 #include <wx/textctrl.h>
 
 #include "app/DialogManager.h"
+#include "controls/DialogField.h"
+#include "controls/FieldValidation.h"
 #include "controls/ProgressBars.h"
 #include "controls/SplashScreen.h"
 #include "core/InstallerPath.h"
@@ -155,8 +157,12 @@ int32_t WxGUI::updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, i
     DialogManager* manager = getDialogManager();
     if (manager)
         manager->runDialogTriggers(2, manager->getCurrentDialogPosition());
-    if (parts & 2)
+    if (parts & 2) {
+        storeFields(subDialog >= 0);
         refreshControls(dialog, subDialog);
+    }
+    if (validateFieldList(*frame, frame->dialogFields) | validateFieldList(*frame, frame->subDialogFields))
+        installer->setInstallerState(4);
     if ((parts & 4) && manager)
         manager->updateSubDialogStates();
     if (parts & 1)
@@ -183,7 +189,29 @@ int32_t WxGUI::updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, i
     return 0;
 }
 
-int32_t WxGUI::refreshControls(int32_t, int32_t) { return 0; }
+int32_t WxGUI::refreshControls(int32_t, int32_t subDialog) {
+    if (!frame)
+        return 0;
+    std::vector<std::vector<DialogField*>*> lists = {&frame->dialogFields};
+    if (subDialog >= 0)
+        lists.push_back(&frame->subDialogFields);
+    for (std::vector<DialogField*>* list : lists) {
+        for (DialogField* field : *list) {
+            field->loadValue();
+            const FieldRecord& record = field->fieldRecord();
+            if (record.enable[0] && record.type != kFieldRadioButtons)
+                field->setEnabled(conditionHolds(record.enable));
+        }
+    }
+    return 0;
+}
+
+void WxGUI::storeFields(bool subDialogList) {
+    if (!frame)
+        return;
+    for (DialogField* field : subDialogList ? frame->subDialogFields : frame->dialogFields)
+        field->storeValue();
+}
 
 void WxGUI::showControls(std::vector<PageControl>& controls, bool show) {
     for (PageControl& control : controls) {
@@ -241,15 +269,18 @@ int32_t WxGUI::setControlsEnabled(int32_t, int32_t subDialog, int32_t show) {
     return 0;
 }
 
-int32_t WxGUI::beginPage(bool) {
+int32_t WxGUI::beginPage(bool subDialogList) {
     if (!installer)
         return -1;
+    storeFields(subDialogList);
+    if (frame)
+        frame->fieldRoutes.clear();
     if (wxTheApp)
         wxTheApp->ProcessPendingEvents();
     if (frame) {
         frame->lastPressedButton = nullptr;
         frame->altState = false;
-        frame->enterNavigates = false;
+        frame->enterMovesFocus = false;
         frame->defaultButtonId = kDialogButtonIds;
     }
     return 0;
@@ -261,6 +292,7 @@ int32_t WxGUI::beginSubDialog(int32_t, int32_t) { return beginPage(true); }
 int32_t WxGUI::endDialog(int32_t) {
     if (!installer)
         return -1;
+    storeFields(false);
     if (overallProgress && frame) {
         bool kept = false;
         for (const PageControl& control : frame->keptControls)
@@ -276,7 +308,10 @@ int32_t WxGUI::endDialog(int32_t) {
 int32_t WxGUI::endSubDialog(int32_t dialog, int32_t subDialog) {
     if (subDialog < 0)
         return endDialog(dialog);
-    return installer ? 0 : -1;
+    if (!installer)
+        return -1;
+    storeFields(true);
+    return 0;
 }
 
 int32_t WxGUI::resetPageState() {
@@ -289,6 +324,7 @@ int32_t WxGUI::destroyDialogControls() {
     if (!frame)
         return 0;
     MainFrame::destroyControls(frame->subDialogControls);
+    frame->destroyFields(frame->subDialogFields);
     MainFrame::destroyButtons(frame->subDialogButtons);
     return 0;
 }

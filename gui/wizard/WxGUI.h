@@ -92,6 +92,7 @@ public:
     MainFrame* createMainFrame(int32_t& firstDialogResult);
     int32_t buildButtons(int32_t dialog, int32_t subDialog, bool subDialogList);
     int32_t buildControls(int32_t dialog, int32_t subDialog, bool subDialogList);
+    int32_t buildFields(int32_t dialog, int32_t subDialog, bool subDialogList);
     KUtils::ErrorRecord* createExitConfirmationControls(KUtils::ErrorRecord*& error);
     // Finds the page's named special controls (running text, status text, progress texts, overall bar).
     void bindPageControls();
@@ -118,6 +119,7 @@ public:
 
 private:
     int32_t beginPage(bool subDialogList);
+    void storeFields(bool subDialogList);
     void showControls(std::vector<PageControl>& controls, bool show);
     // Posts an event carrying text or a number to the frame.
     void postToFrame(int id, const wxString& text, int value);

@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 
+#include "controls/DialogField.h"
 #include "core/PString.h"
 #include "description/DialogRecord.h"
 #include "description/Installer.h"
@@ -127,6 +128,11 @@ KUtils::ErrorRecord* WxGUI::returnFromExitConfirmation(KUtils::ErrorRecord*& err
             control.window->Hide();
     frame->dialogControls.clear();
     frame->lastPressedButton = nullptr;
+    std::swap(frame->dialogFields, frame->parkedPage.dialogFields);
+    std::swap(frame->subDialogFields, frame->parkedPage.subDialogFields);
+    for (std::vector<DialogField*>* list : {&frame->dialogFields, &frame->subDialogFields})
+        for (DialogField* field : *list)
+            field->setShown(conditionHolds(field->fieldRecord().condition));
     std::swap(frame->dialogControls, frame->parkedPage.dialogControls);
     std::swap(frame->subDialogControls, frame->parkedPage.subDialogControls);
     std::swap(frame->dialogButtons, frame->parkedPage.dialogButtons);

@@ -6,6 +6,8 @@
 #include <wx/settings.h>
 
 #include "app/DialogManager.h"
+#include "controls/DialogField.h"
+#include "controls/FieldValidation.h"
 #include "description/ButtonRecord.h"
 #include "description/DialogRecord.h"
 #include "description/Installer.h"
@@ -72,8 +74,8 @@ int32_t WxGUI::showDialog(int32_t dialog) {
     frame->lastPressedButton = nullptr;
     buildButtons(dialog, -1, false);
     buildControls(dialog, -1, false);
-    if (installer->getInstallerState() == 4)
-        installer->setInstallerState(0);
+    buildFields(dialog, -1, false);
+    installer->setInstallerState(validatePageFields(*frame, frame->dialogFields, frame->subDialogFields));
     updateNavigation(dialog, -1);
     bindPageControls();
     return 0;
@@ -85,8 +87,8 @@ int32_t WxGUI::showSubDialog(int32_t dialog, int32_t subDialog) {
     frame->lastPressedButton = nullptr;
     buildButtons(dialog, subDialog, true);
     buildControls(dialog, subDialog, true);
-    if (installer->getInstallerState() == 4)
-        installer->setInstallerState(0);
+    buildFields(dialog, subDialog, true);
+    installer->setInstallerState(validatePageFields(*frame, frame->dialogFields, frame->subDialogFields));
     updateNavigation(dialog, subDialog);
     bindPageControls();
     return 0;
@@ -144,6 +146,33 @@ int32_t WxGUI::buildControls(int32_t dialog, int32_t subDialog, bool subDialogLi
         PageControl control;
         frame->createControl(control, *record, id);
         list.push_back(control);
+    }
+    return 0;
+}
+
+int32_t WxGUI::buildFields(int32_t dialog, int32_t subDialog, bool subDialogList) {
+    if (!installer)
+        return -1;
+    std::vector<DialogField*>& list = subDialogList ? frame->subDialogFields : frame->dialogFields;
+    frame->destroyFields(list);
+    frame->fieldRoutes.clear();
+    int y = scaleLength(65);
+    const wxSize page = frame->getPageSize();
+    int nextId = kFieldIds;
+    const int32_t count = installer->getFieldCount(dialog, subDialog);
+    for (int32_t i = 0; i < count; ++i) {
+        const FieldRecord* record = installer->getField(dialog, i, subDialog);
+        if (!record)
+            continue;
+        const ElementLayout& layout = record->layout;
+        if (layout.y != -1)
+            y = layout.verticalAlignment == kAlignBottom ? page.y - scaleLength(layout.y) : scaleLength(layout.y);
+        int x = layout.horizontalAlignment == kAlignRight ? page.x - scaleLength(layout.x) : scaleLength(layout.x);
+        if (layout.x == -1)
+            x = scaleLength(25);
+        const bool shown = conditionHolds(record->condition);
+        if (DialogField* field = DialogField::create(*frame, *record, x, y, nextId, static_cast<uint32_t>(i), shown))
+            list.push_back(field);
     }
     return 0;
 }

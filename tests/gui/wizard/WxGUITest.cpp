@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 
 #include "actions/windows/Wini.h"
+#include "controls/DialogField.h"
 #include "app/DialogManager.h"
 #include "controls/ProgressBars.h"
 #include "description/VariableManager.h"
@@ -152,19 +153,28 @@ TEST_F(WizardRun, TheFirstPageShowsItsTitleAndButtonsAtTheirPlaces) {
 
 TEST_F(WizardRun, NextAndBackWalkTheDialogsAndRebuildThePage) {
     click("Next");
+    EXPECT_EQ(currentName(), "License");
+    EXPECT_NE(findLabel(*gui->frame, "Licence agreement"), nullptr);
+    screenshot("license");
+    click("I agree");
     EXPECT_EQ(currentName(), "Destination");
     EXPECT_NE(findLabel(*gui->frame, "Choose where to install"), nullptr);
     EXPECT_EQ(findLabel(*gui->frame, "Welcome to the Tarvo Sample Viewer setup"), nullptr);
     ASSERT_NE(buttonWindow("Back"), nullptr);
     EXPECT_EQ(buttonWindow("Back")->GetId(), 100);
     screenshot("destination");
+    // The page's fields are built: the directory and the check box show their variables' values.
+    EXPECT_EQ(gui->frame->dialogFields.size(), 3u);
+    click("Back");
     click("Back");
     EXPECT_EQ(currentName(), "Welcome");
     EXPECT_NE(findLabel(*gui->frame, "Welcome to the Tarvo Sample Viewer setup"), nullptr);
+    EXPECT_TRUE(gui->frame->dialogFields.empty());
 }
 
 TEST_F(WizardRun, InstallRunsOnTheWorkerThreadAndReachesTheFinishPage) {
     click("Next");
+    click("I agree");
     click("Install");
     // The progress page is up while the worker installs; its bar is the one the page made.
     ASSERT_TRUE(waitFor("Finish")) << currentName();
