@@ -34,12 +34,14 @@ protected:
     }
 
     // Packs the sample as the demo does: the add-on first, then the sample with the built installer as its
-    // uninstaller.
+    // uninstaller and the built material-library downloader.
     std::string packSample() {
         std::filesystem::create_directories(host("drive_c/build/payload"));
         std::filesystem::copy(kSampleFolder / "payload", host("drive_c/build/payload"),
                               std::filesystem::copy_options::recursive);
         std::filesystem::copy_file(INSTALLER_PROGRAM, host("drive_c/build/payload/setup.exe"));
+        std::filesystem::copy_file(DOWNLOADER_LIBRARY, host("drive_c/build/payload/bin/tarvo_mtllib_downloader.so"));
+        std::filesystem::copy_file(NETWORKING_LIBRARY, host("drive_c/build/payload/bin/tarvo_networking.so"));
         const std::string stub = onDriveZ(INSTALLER_PROGRAM);
         const Result addon = pack({"build", "--stub", stub, "--description", onDriveZ((kSampleFolder / "addon" / "install.xml").string()),
                                    "--payload", onDriveZ((kSampleFolder / "addon" / "payload").string()), "--output",
