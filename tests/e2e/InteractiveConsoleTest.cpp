@@ -34,16 +34,14 @@ protected:
     }
 
     // Packs the sample as the demo does: the add-on first, then the sample with the built installer as its
-    // uninstaller.
+    // uninstaller and the built material-library downloader.
     std::string packSample() {
         std::filesystem::create_directories(host("drive_c/build/payload"));
         std::filesystem::copy(kSampleFolder / "payload", host("drive_c/build/payload"),
                               std::filesystem::copy_options::recursive);
         std::filesystem::copy_file(INSTALLER_PROGRAM, host("drive_c/build/payload/setup.exe"));
-        // The material-library downloader the sample carries is built beside the installer.
-        const std::filesystem::path built = std::filesystem::path(INSTALLER_PROGRAM).parent_path();
-        for (const char* library : {"tarvo_mtllib_downloader.so", "tarvo_networking.so"})
-            std::filesystem::copy_file(built / library, host("drive_c/build/payload/bin") + "/" + library);
+        std::filesystem::copy_file(DOWNLOADER_LIBRARY, host("drive_c/build/payload/bin/tarvo_mtllib_downloader.so"));
+        std::filesystem::copy_file(NETWORKING_LIBRARY, host("drive_c/build/payload/bin/tarvo_networking.so"));
         const std::string stub = onDriveZ(INSTALLER_PROGRAM);
         const Result addon = pack({"build", "--stub", stub, "--description", onDriveZ((kSampleFolder / "addon" / "install.xml").string()),
                                    "--payload", onDriveZ((kSampleFolder / "addon" / "payload").string()), "--output",
