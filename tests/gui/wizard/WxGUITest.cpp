@@ -183,6 +183,9 @@ TEST_F(WizardRun, InstallRunsOnTheWorkerThreadAndReachesTheFinishPage) {
     EXPECT_EQ(dialogs->hasErrors(), 0);
     EXPECT_TRUE(hostExists("drive_c/Program Files/Tarvo/Sample Viewer/bin/viewer.exe"));
     EXPECT_TRUE(hostExists("drive_c/ProgramData/Tarvo/Sample Viewer/settings.ini"));
+    // Finish is the Next button of the last dialog: it ends the run.
+    click("Finish");
+    EXPECT_TRUE(dialogs->isAborted());
 }
 
 TEST_F(WizardRun, ProgressReachesTheOverallBarThroughPostedEvents) {
