@@ -27,8 +27,9 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
 
-# The fuzzers run for a short, bounded time over their seed corpora; `make fuzz` runs each for
-# FUZZ_SECONDS (default 600) instead.
+# The fuzzers run for a short, bounded time over their seed corpora (TEST_FUZZ_SECONDS each, so that a
+# whole `make test` stays well under twenty minutes); `make fuzz` runs each for FUZZ_SECONDS instead.
+TEST_FUZZ_SECONDS ?= 10
 FUZZ_SECONDS ?= 600
 
 fuzz-build: deps
@@ -36,7 +37,7 @@ fuzz-build: deps
 	cmake --build $(FUZZ) -j $(JOBS)
 
 test-fuzz: fuzz-build
-	scripts/run-fuzzers $(FUZZ)
+	scripts/run-fuzzers $(FUZZ) $(TEST_FUZZ_SECONDS)
 
 fuzz: fuzz-build
 	scripts/run-fuzzers $(FUZZ) $(FUZZ_SECONDS)
