@@ -161,7 +161,10 @@ int32_t WxGUI::updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, i
         storeFields(subDialog >= 0);
         refreshControls(dialog, subDialog);
     }
-    if (validateFieldList(*frame, frame->dialogFields) | validateFieldList(*frame, frame->subDialogFields))
+    // Both lists are validated, so that every invalid field shows its colour.
+    const bool dialogInvalid = validateFieldList(*frame, frame->dialogFields);
+    const bool subDialogInvalid = validateFieldList(*frame, frame->subDialogFields);
+    if (dialogInvalid || subDialogInvalid)
         installer->setInstallerState(4);
     if ((parts & 4) && manager)
         manager->updateSubDialogStates();
