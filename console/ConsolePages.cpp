@@ -7,15 +7,15 @@
 #include "app/DialogManager.h"
 #include "app/InputProvider.h"
 #include "console/ConsoleFields.h"
-#include "console/RtfTextReader.h"
+#include "document/RtfTextReader.h"
 #include "core/StringHashMap.h"
 #include "core/TextFunctions.h"
 #include "description/DialogRecord.h"
 #include "description/InstallExchangeInfo.h"
 #include "description/StaticElementRecord.h"
 #include "description/VariableManager.h"
-#include "gui/text/InstallerPlainTextTranslator.h"
-#include "gui/text/MarkdownParser.h"
+#include "document/InstallerPlainTextTranslator.h"
+#include "document/MarkdownParser.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "gui/RichTextDisplay.h"
 
-#include "console/RtfTextReader.h"
+#include "document/RtfTextReader.h"
 #include "gui/wxRTFCallback.h"
 
 void showRtfDocument(wxRichTextCtrl* control, const char* rtf, const wxColour* textColour) {

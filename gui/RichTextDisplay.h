@@ -8,7 +8,7 @@
 #include <wx/colour.h>
 
 #include "gui/WxRichEditTranslator.h"
-#include "gui/text/MarkdownParser.h"
+#include "document/MarkdownParser.h"
 
 class wxRichTextCtrl;
 

@@ -13,7 +13,7 @@
 
 #include "core/GrowableArray.h"
 #include "core/PStringBuilder.h"
-#include "gui/text/TMKTranslator.h"
+#include "document/TMKTranslator.h"
 
 class wxRichTextCtrl;
 class wxString;

@@ -14,7 +14,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
-#include "console/RichTextCallback.h"
+#include "document/RichTextCallback.h"
 
 class wxRichTextCtrl;
 

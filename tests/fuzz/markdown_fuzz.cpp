@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "gui/text/BasicHTMLTranslator.h"
-#include "gui/text/InstallerPlainTextTranslator.h"
-#include "gui/text/MarkdownParser.h"
+#include "document/BasicHTMLTranslator.h"
+#include "document/InstallerPlainTextTranslator.h"
+#include "document/MarkdownParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)

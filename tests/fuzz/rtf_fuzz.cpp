@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/RtfTextReader.h"
+#include "document/RtfTextReader.h"
 
 namespace {
 

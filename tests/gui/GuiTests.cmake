@@ -1,8 +1,8 @@
-# The graphical tests: tests/gui/*.cpp and tests/controls/*.cpp as one program with its own main
-# (GuiTestMain.cpp starts the toolkit), run as one ctest entry on a virtual screen of 1920 x 1200 at 24 bits
-# and 96 dpi, the X11 backend and the Adwaita theme, so that what it draws is the same on every machine.
+# The graphical tests: tests/gui/*.cpp, tests/wizard/*.cpp and tests/controls/*.cpp as one program with its
+# own main (GuiTestMain.cpp starts the toolkit), run as one ctest entry on a virtual screen of 1920 x 1200 at
+# 24 bits and 96 dpi, the X11 backend and the Adwaita theme, so that what it draws is the same on every machine.
 # It writes its contact sheet of every control to gui-contact-sheet.png in this build folder.
-file(GLOB gui_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gui/*.cpp ${CMAKE_SOURCE_DIR}/tests/gui/wizard/*.cpp
+file(GLOB gui_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/gui/*.cpp ${CMAKE_SOURCE_DIR}/tests/wizard/*.cpp
      ${CMAKE_SOURCE_DIR}/tests/controls/*.cpp)
 if(NOT gui_test_sources OR NOT TARGET controls)
   return()

@@ -1,13 +1,13 @@
 # Checks the layering of the code folders: only platform/posix includes operating-system headers, and a
 # folder includes headers only of its own library and of the libraries below it, in the order
-# platform, core, package, description, actions, app, console / gui, controls (tools/pack sits on
-# package; the console and the graphical interface share the RTF reader and the markup translators).
+# platform, core, package, description, actions, app, document, gui, controls, console / wizard, installer
+# (tools/pack sits on package; the console and the wizard share the document readers).
 # Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayering.cmake; fails with one line per breach.
 
 set(ranks
   "platform=0" "platform/posix=0" "core=10" "package=20" "tools/pack=25" "description=30" "actions=40"
-  "actions/windows=40" "app=50" "console=60" "gui=60" "gui/text=60" "gui/image=60" "gui/scale=60"
-  "controls=70" "controls/pixels=70")
+  "actions/windows=40" "app=50" "document=55" "gui=60" "gui/image=60" "gui/scale=60" "controls=70"
+  "controls/pixels=70" "console=80" "wizard=80" "installer=90")
 set(system_headers
   "unistd\\.h" "strings\\.h" "fcntl\\.h" "sys/[a-z_/]+\\.h" "dirent\\.h" "pthread\\.h" "dlfcn\\.h" "termios\\.h"
   "spawn\\.h" "semaphore\\.h" "poll\\.h" "pwd\\.h" "grp\\.h" "glob\\.h" "fnmatch\\.h" "libgen\\.h" "sched\\.h"
@@ -56,8 +56,7 @@ foreach(entry IN LISTS ranks)
           math(EXPR breaches "${breaches} + 1")
         elseif(included_rank GREATER own_rank OR
                (included_rank EQUAL own_rank AND NOT included_folder MATCHES "^${folder}" AND
-                NOT folder MATCHES "^${included_folder}" AND NOT (folder MATCHES "^(console|gui)" AND
-                                                                  included_folder MATCHES "^(console|gui)")))
+                NOT folder MATCHES "^${included_folder}"))
           message("${shown}: includes ${included_folder}, which is not below ${folder}")
           math(EXPR breaches "${breaches} + 1")
         endif()
