@@ -29,13 +29,13 @@ Variable read(bool machineWide, const char* name) {
     Variable variable;
     std::shared_ptr<Platform::RegistryStore> store;
     Platform::RegKey key;
-    if (!name || KUtils::currentRegistry(store) != Platform::ERROR_SUCCESS ||
+    if (!name || KUtils::currentRegistry(store) != Platform::kErrorSuccess ||
         store->openKey(Platform::RegKey::rootKey(rootOf(machineWide)), keyOf(machineWide),
-                       Platform::RegistryView::Default, key) != Platform::ERROR_SUCCESS)
+                       Platform::RegistryView::Default, key) != Platform::kErrorSuccess)
         return variable;
     Platform::RegValue value;
-    if (store->queryValue(key, name, value) != Platform::ERROR_SUCCESS ||
-        (value.type != Platform::REG_SZ && value.type != Platform::REG_EXPAND_SZ))
+    if (store->queryValue(key, name, value) != Platform::kErrorSuccess ||
+        (value.type != Platform::kRegSz && value.type != Platform::kRegExpandSz))
         return variable;
     variable.exists = true;
     variable.type = value.type;
@@ -45,23 +45,23 @@ Variable read(bool machineWide, const char* name) {
 
 uint32_t typeFor(const std::string& text, bool expandable) {
     if (expandable)
-        return Platform::REG_EXPAND_SZ;
+        return Platform::kRegExpandSz;
     if (text.empty())
-        return Platform::REG_NONE;
-    return text.find('%') != std::string::npos ? Platform::REG_EXPAND_SZ : Platform::REG_SZ;
+        return Platform::kRegNone;
+    return text.find('%') != std::string::npos ? Platform::kRegExpandSz : Platform::kRegSz;
 }
 
 KUtils::ErrorRecord* write(KUtils::ErrorRecord*& error, bool machineWide, const char* name, const std::string& text,
                            uint32_t type) {
     std::shared_ptr<Platform::RegistryStore> store;
     Platform::RegKey key;
-    uint32_t code = name ? KUtils::currentRegistry(store) : Platform::ERROR_INVALID_PARAMETER;
-    if (code == Platform::ERROR_SUCCESS)
+    uint32_t code = name ? KUtils::currentRegistry(store) : Platform::kErrorInvalidParameter;
+    if (code == Platform::kErrorSuccess)
         code = store->createKey(Platform::RegKey::rootKey(rootOf(machineWide)), keyOf(machineWide),
                                 Platform::RegistryView::Default, key);
-    if (code == Platform::ERROR_SUCCESS)
+    if (code == Platform::kErrorSuccess)
         code = store->setValue(key, name, type, Platform::registryString(text));
-    if (code != Platform::ERROR_SUCCESS)
+    if (code != Platform::kErrorSuccess)
         return KUtils::makeError(error, "EnvironmentStore::write", static_cast<int32_t>(code),
                                  "cannot set the %s environment variable %s: %s", scopeName(machineWide),
                                  name ? name : "(null)", Platform::errorText(code));
@@ -71,15 +71,15 @@ KUtils::ErrorRecord* write(KUtils::ErrorRecord*& error, bool machineWide, const 
 KUtils::ErrorRecord* remove(KUtils::ErrorRecord*& error, bool machineWide, const char* name) {
     std::shared_ptr<Platform::RegistryStore> store;
     Platform::RegKey key;
-    uint32_t code = name ? KUtils::currentRegistry(store) : Platform::ERROR_INVALID_PARAMETER;
-    if (code == Platform::ERROR_SUCCESS)
+    uint32_t code = name ? KUtils::currentRegistry(store) : Platform::kErrorInvalidParameter;
+    if (code == Platform::kErrorSuccess)
         code = store->openKey(Platform::RegKey::rootKey(rootOf(machineWide)), keyOf(machineWide),
                               Platform::RegistryView::Default, key);
-    if (code == Platform::ERROR_SUCCESS)
+    if (code == Platform::kErrorSuccess)
         code = store->deleteValue(key, name);
-    if (code == Platform::ERROR_FILE_NOT_FOUND)
-        code = Platform::ERROR_SUCCESS;
-    if (code != Platform::ERROR_SUCCESS)
+    if (code == Platform::kErrorFileNotFound)
+        code = Platform::kErrorSuccess;
+    if (code != Platform::kErrorSuccess)
         return KUtils::makeError(error, "EnvironmentStore::remove", static_cast<int32_t>(code),
                                  "cannot remove the %s environment variable %s: %s", scopeName(machineWide),
                                  name ? name : "(null)", Platform::errorText(code));

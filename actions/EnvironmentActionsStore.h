@@ -20,7 +20,7 @@ inline constexpr const char* kUserKey = "Environment";
 
 struct Variable {
     bool exists = false;
-    uint32_t type = 0; // REG_SZ or REG_EXPAND_SZ when it exists
+    uint32_t type = 0; // kRegSz or kRegExpandSz when it exists
     std::string text;
 };
 

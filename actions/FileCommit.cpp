@@ -17,7 +17,7 @@ std::string candidate(const std::string& target, int n, const char* suffix) {
 }
 
 bool isNameTaken(uint32_t code) {
-    return code == Platform::ERROR_FILE_EXISTS || code == Platform::ERROR_ALREADY_EXISTS;
+    return code == Platform::kErrorFileExists || code == Platform::kErrorAlreadyExists;
 }
 
 } // namespace
@@ -30,10 +30,10 @@ uint32_t createNew(const std::string& path) {
     if (error) {
         code = static_cast<uint32_t>(KUtils::getErrorCode(error));
         if (code == 0)
-            code = Platform::ERROR_CANNOT_MAKE;
+            code = Platform::kErrorCannotMake;
         // The stream reports an existing file as the system did; either code means the name is taken.
         if (Platform::fileExists(path) && !isNameTaken(code))
-            code = Platform::ERROR_FILE_EXISTS;
+            code = Platform::kErrorFileExists;
     }
     KUtils::releaseError(error);
     if (!code)
@@ -44,7 +44,7 @@ uint32_t createNew(const std::string& path) {
 
 uint32_t createBeside(const std::string& target, std::string& partialOut) {
     partialOut.clear();
-    uint32_t code = Platform::ERROR_FILE_EXISTS;
+    uint32_t code = Platform::kErrorFileExists;
     for (int n = 0; n < kNameAttempts && isNameTaken(code); ++n) {
         const std::string name = candidate(target, n, ".partial");
         code = createNew(name);

@@ -51,7 +51,7 @@ int32_t missingProtocols(const FirewallPortRule& rule, uint32_t& missing) {
             rule.port,
             bit == FirewallPortRule::kTcp ? Platform::FirewallProtocol::Tcp : Platform::FirewallProtocol::Udp,
             open);
-        if (error == Platform::ERROR_SERVICE_NOT_ACTIVE)
+        if (error == Platform::kErrorServiceNotActive)
             return kFirewallServiceOff;
         if (error)
             return kFirewallFailed;
@@ -153,7 +153,7 @@ int32_t addApplicationRule(Installer& installer, PConsole& actionLog, InstallerU
     bool enabled = false;
     const uint32_t query = Platform::isFirewallApplicationEnabled(path, enabled);
     int32_t result = kFirewallDone;
-    if (query == Platform::ERROR_SERVICE_NOT_ACTIVE) {
+    if (query == Platform::kErrorServiceNotActive) {
         result = kFirewallServiceOff;
     } else if (query != 0 || !enabled) {
         KUtils::ErrorRecord* error = nullptr;

@@ -19,7 +19,7 @@ Platform::FirewallProtocol protocolCode(uint32_t flags) {
 
 // A call that finds the service gone is the same condition as a firewall that cannot be reached at all.
 void throwIfServiceOff(uint32_t error) {
-    if (error == Platform::ERROR_SERVICE_NOT_ACTIVE)
+    if (error == Platform::kErrorServiceNotActive)
         throw NonFatalError("CoCreateInstance failed (Firewall service stopped/unaccessible)! Error(%d)",
                             static_cast<int>(error));
 }
@@ -35,7 +35,7 @@ FirewallOperations::FirewallOperations() {
     bool on = false;
     const uint32_t error = Platform::isFirewallServiceOn(on);
     if (error == 0 && !on)
-        throwIfServiceOff(Platform::ERROR_SERVICE_NOT_ACTIVE);
+        throwIfServiceOff(Platform::kErrorServiceNotActive);
     throwIfServiceOff(error);
     if (error)
         throw GenericError("Getting Local policy failed! Error(%d)", static_cast<int>(error));
@@ -53,7 +53,7 @@ bool FirewallOperations::appIsEnabled(const char* path) const {
     bool enabled = false;
     const uint32_t error = Platform::isFirewallApplicationEnabled(path, enabled);
     throwIfServiceOff(error);
-    if (error == Platform::ERROR_NOT_FOUND || error == Platform::ERROR_FILE_NOT_FOUND)
+    if (error == Platform::kErrorNotFound || error == Platform::kErrorFileNotFound)
         return false;
     if (error)
         throw GenericError("Getting Application Enabled call failed! Error(%d)", static_cast<int>(error));
@@ -88,7 +88,7 @@ void FirewallOperations::addPort(int32_t port, uint32_t protocolFlags, const cha
     bool open = false;
     uint32_t error = Platform::isFirewallPortOpen(port, protocol, open);
     throwIfServiceOff(error);
-    if (error && error != Platform::ERROR_NOT_FOUND)
+    if (error && error != Platform::kErrorNotFound)
         throw GenericError("Getting Globally opened ports failed! Error(%d)", static_cast<int>(error));
     if (open)
         return;

@@ -191,7 +191,7 @@ bool InstallationRoutine::recordFile(const FileRecord& file, std::string& fullPa
     if (ui_)
         ui_->setStatusText(fullPath.c_str());
     const uint32_t attributes = Platform::getFileAttributes(fullPath);
-    existed = attributes != Platform::INVALID_FILE_ATTRIBUTES && !(attributes & Platform::FILE_ATTRIBUTE_DIRECTORY);
+    existed = attributes != Platform::kInvalidFileAttributes && !(attributes & Platform::kFileAttributeDirectory);
     // Unpacking only keeps no log.
     if ((file.logMode & kFileLogUninstall) && !installer_.isUnpackOnly()) {
         // A file that was not there is new whatever it asks for, so that the uninstallation removes it.

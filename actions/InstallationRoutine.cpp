@@ -148,7 +148,7 @@ bool InstallationRoutine::openLogAndBackup() {
 }
 
 bool InstallationRoutine::openPartialLog() {
-    uint32_t code = Platform::ERROR_PATH_NOT_FOUND;
+    uint32_t code = Platform::kErrorPathNotFound;
     if (!logFinal_.empty()) {
         code = FileCommit::createBeside(logFinal_, logPartial_);
     } else {

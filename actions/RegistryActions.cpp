@@ -120,7 +120,7 @@ bool addValue(Installer& installer, PConsole& actionLog, const RegistryAction& a
     int32_t created = 0;
     const int32_t result = WinRegistryOperations::setWinRegValue(action.place.c_str(), action.path.c_str(), type,
                                                                  action.valueName.c_str(), data.c_str(), created);
-    if (result == static_cast<int32_t>(Platform::ERROR_INVALID_DATA))
+    if (result == static_cast<int32_t>(Platform::kErrorInvalidData))
         logLine(installer.getLogSink(), "ERROR: Registry data \"%s\" is not of type %s (Place: %s|Path: %s|Value: %s)",
                 data.c_str(), type ? type : "REG_SZ", action.place.c_str(), action.path.c_str(),
                 action.valueName.c_str());

@@ -46,13 +46,13 @@ uint32_t listSubkeyNames(Platform::RegistryStore& store, const Platform::RegKey&
     namesOut.reserve(info.subKeyCount);
     std::string name;
     for (uint32_t index = 0; index < info.subKeyCount; ++index) {
-        if (store.enumKey(key, index, name) != Platform::ERROR_SUCCESS)
+        if (store.enumKey(key, index, name) != Platform::kErrorSuccess)
             continue;
         if (KUtils::utf8ToWide(name.c_str(), nullptr, 0) > kMaxSubkeyName)
             continue;
         namesOut.push_back(name);
     }
-    return Platform::ERROR_SUCCESS;
+    return Platform::kErrorSuccess;
 }
 
 void copyTextCut(char* buffer, size_t size, std::string_view text) {

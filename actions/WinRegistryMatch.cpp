@@ -85,7 +85,7 @@ KUtils::ErrorRecord* getWinRegStrMatch(KUtils::ErrorRecord*& error, PString*& re
         return KUtils::makeError(error, kSource, -2, "Invalid registry place specified (%s)", place);
     std::string path;
     if (!normaliseKeyPath(keyName, path))
-        return KUtils::makeError(error, kSource, static_cast<int32_t>(Platform::ERROR_BAD_PATHNAME),
+        return KUtils::makeError(error, kSource, static_cast<int32_t>(Platform::kErrorBadPathname),
                                  "Registry key path is too long (%s)", keyName);
 
     const KUtils::RegistryKey rootKey(*root);
@@ -95,9 +95,9 @@ KUtils::ErrorRecord* getWinRegStrMatch(KUtils::ErrorRecord*& error, PString*& re
     std::shared_ptr<Platform::RegistryStore> store;
     uint32_t code = KUtils::currentRegistry(store);
     Platform::RegKeyInfo info;
-    if (code == Platform::ERROR_SUCCESS)
+    if (code == Platform::kErrorSuccess)
         code = store->queryInfoKey(key.handle(), info);
-    if (code != Platform::ERROR_SUCCESS) {
+    if (code != Platform::kErrorSuccess) {
         PString* reason = KUtils::getWin32ErrorText(code);
         KUtils::makeError(error, kSource, static_cast<int32_t>(code), "Could not query number of subkeys: %s",
                           PString::text(reason) ? PString::text(reason) : "");

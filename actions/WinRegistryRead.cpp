@@ -62,9 +62,9 @@ int32_t winRegDataToText(char* buffer, int32_t size, const uint8_t* data, int32_
         return -1;
     const std::span<const uint8_t> bytes(data, static_cast<size_t>(dataSize));
     switch (type) {
-    case Platform::REG_SZ:
+    case Platform::kRegSz:
         return textToBuffer(buffer, size, Platform::registryStringText(bytes));
-    case Platform::REG_EXPAND_SZ: {
+    case Platform::kRegExpandSz: {
         PString* expanded = nullptr;
         if (!KUtils::expandEnvironmentReferences(Platform::registryStringText(bytes).c_str(), expanded)) {
             buffer[0] = '\0';
@@ -75,13 +75,13 @@ int32_t winRegDataToText(char* buffer, int32_t size, const uint8_t* data, int32_
         PString::release(expanded);
         return 0;
     }
-    case Platform::REG_BINARY:
+    case Platform::kRegBinary:
         if (bytesToHex(buffer, size, data, dataSize) != 0) {
             buffer[0] = '\0';
             return -1;
         }
         return 0;
-    case Platform::REG_DWORD: {
+    case Platform::kRegDword: {
         char digits[9];
         std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(littleEndianDword(data, dataSize)));
         return textToBuffer(buffer, size, digits);
@@ -100,7 +100,7 @@ int32_t readValueAsText(Platform::RegistryStore& store, const Platform::RegKey& 
     const size_t capacity = 2 * static_cast<size_t>(size);
     std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[capacity]);
     if (!data)
-        return static_cast<int32_t>(Platform::ERROR_NOT_ENOUGH_MEMORY);
+        return static_cast<int32_t>(Platform::kErrorNotEnoughMemory);
     uint32_t type = 0;
     uint32_t read = capacity > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(capacity);
     if (const uint32_t code = store.queryValue(key, valueName ? valueName : "", &type, data.get(), &read))
@@ -126,7 +126,7 @@ int32_t getWinRegStr(const char* place, const char* key, const char* valueName, 
         return -1;
     std::string path;
     if (!normaliseKeyPath(key, path))
-        return static_cast<int32_t>(Platform::ERROR_BAD_PATHNAME);
+        return static_cast<int32_t>(Platform::kErrorBadPathname);
     return readKeyValueAsText(*root, path, valueName, buffer, size, view32);
 }
 

@@ -83,10 +83,10 @@ void expandWinRegWildcard(Platform::RegistryRoot root, const RegistryKeyRecord& 
     Platform::RegKey parentKey;
     const std::string_view parentPath =
         parent.empty() ? std::string_view() : std::string_view(parent).substr(0, parent.size() - 1);
-    if (openRegistryKey(root, parentPath, view32, store, parentKey) != Platform::ERROR_SUCCESS)
+    if (openRegistryKey(root, parentPath, view32, store, parentKey) != Platform::kErrorSuccess)
         return;
     std::vector<std::string> names;
-    if (listSubkeyNames(*store, parentKey, names) != Platform::ERROR_SUCCESS)
+    if (listSubkeyNames(*store, parentKey, names) != Platform::kErrorSuccess)
         return;
     for (const std::string& name : names) {
         if (name.compare(0, prefix.size(), prefix) != 0)
@@ -110,11 +110,11 @@ int32_t getWinRegValue(const char* place, const char* keyPattern, const char* va
         return -1;
     std::string pattern;
     if (!normaliseKeyPath(keyPattern, pattern))
-        return static_cast<int32_t>(Platform::ERROR_BAD_PATHNAME);
+        return static_cast<int32_t>(Platform::kErrorBadPathname);
 
     RegistryKeyRecordList candidates(100);
     if (!appendRecord(candidates, pattern, 0))
-        return static_cast<int32_t>(Platform::ERROR_NOT_ENOUGH_MEMORY);
+        return static_cast<int32_t>(Platform::kErrorNotEnoughMemory);
     do {
         expandPass(*root, candidates, wildcard, view32);
     } while (anyWildcardLeft(candidates, wildcard));
@@ -135,10 +135,10 @@ int32_t findWinRegKeysByValue(PStringArray& keysOut, const char* place, const ch
         return 0;
     std::shared_ptr<Platform::RegistryStore> store;
     Platform::RegKey parent;
-    if (openRegistryKey(*root, path, view32, store, parent) != Platform::ERROR_SUCCESS)
+    if (openRegistryKey(*root, path, view32, store, parent) != Platform::kErrorSuccess)
         return 0;
     std::vector<std::string> names;
-    if (listSubkeyNames(*store, parent, names) != Platform::ERROR_SUCCESS)
+    if (listSubkeyNames(*store, parent, names) != Platform::kErrorSuccess)
         return 0;
 
     const std::vector<uint8_t> wanted = Platform::registryString(expected);
@@ -150,10 +150,10 @@ int32_t findWinRegKeysByValue(PStringArray& keysOut, const char* place, const ch
         Platform::RegKey subkey;
         Platform::RegValue value;
         if (store->openKey(parent, name, Platform::RegistryView::Default, subkey) !=
-                Platform::ERROR_SUCCESS ||
-            store->queryValue(subkey, valueName, value) != Platform::ERROR_SUCCESS)
+                Platform::kErrorSuccess ||
+            store->queryValue(subkey, valueName, value) != Platform::kErrorSuccess)
             continue;
-        if (value.type != Platform::REG_SZ || value.data.empty())
+        if (value.type != Platform::kRegSz || value.data.empty())
             continue;
         // Compared as UTF-16 up to the stored text's NUL, exactly.
         const std::string text = Platform::registryStringText(value.data);

@@ -50,7 +50,7 @@ uint32_t createKeyLevels(Platform::RegistryStore& store, Platform::RegistryRoot 
     const Platform::RegKey rootKey = Platform::RegKey::rootKey(root);
     const std::vector<std::string> components = keyComponents(path);
     if (components.empty())
-        return Platform::ERROR_BAD_PATHNAME;
+        return Platform::kErrorBadPathname;
     size_t existing = components.size();
     while (existing > 0 &&
            !store.keyExists(rootKey, joinComponents(components, existing), Platform::RegistryView::Default))
@@ -58,7 +58,7 @@ uint32_t createKeyLevels(Platform::RegistryStore& store, Platform::RegistryRoot 
     if (const uint32_t code = store.createKey(rootKey, path, Platform::RegistryView::Default, keyOut))
         return code;
     createdOut = static_cast<int32_t>(components.size() - existing);
-    return Platform::ERROR_SUCCESS;
+    return Platform::kErrorSuccess;
 }
 
 bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -107,7 +107,7 @@ int32_t prepareWrite(const char* place, const char* path, WriteTarget& target) {
         return -1;
     target.root = *root;
     if (!normaliseKeyPath(path, target.path, true))
-        return static_cast<int32_t>(Platform::ERROR_BAD_PATHNAME);
+        return static_cast<int32_t>(Platform::kErrorBadPathname);
     return static_cast<int32_t>(KUtils::currentRegistry(target.store));
 }
 
@@ -118,7 +118,7 @@ bool encodeWinRegData(const char* type, const char* data, uint32_t& typeOut, std
         return false;
     const std::string name = type ? type : "REG_SZ";
     if (name == "REG_SZ") {
-        typeOut = Platform::REG_SZ;
+        typeOut = Platform::kRegSz;
         bytesOut = Platform::registryString(data);
         return true;
     }
@@ -126,12 +126,12 @@ bool encodeWinRegData(const char* type, const char* data, uint32_t& typeOut, std
         uint32_t number = 0;
         if (!parseDword(data, number))
             return false;
-        typeOut = Platform::REG_DWORD;
+        typeOut = Platform::kRegDword;
         bytesOut = Platform::registryDword(number);
         return true;
     }
     if (name == "REG_BINARY") {
-        typeOut = Platform::REG_BINARY;
+        typeOut = Platform::kRegBinary;
         return parseBinary(data, bytesOut);
     }
     return false;
@@ -145,7 +145,7 @@ int32_t createWinRegKey(const char* place, const char* path) {
         return 0;
     int32_t created = 0;
     Platform::RegKey key;
-    return createKeyLevels(*target.store, target.root, target.path, created, key) == Platform::ERROR_SUCCESS
+    return createKeyLevels(*target.store, target.root, target.path, created, key) == Platform::kErrorSuccess
                ? created
                : 0;
 }
@@ -158,19 +158,19 @@ int32_t setWinRegValue(const char* place, const char* path, const char* type, co
     uint32_t valueType = 0;
     std::vector<uint8_t> bytes;
     if (!encodeWinRegData(type, data, valueType, bytes))
-        return static_cast<int32_t>(Platform::ERROR_INVALID_DATA);
+        return static_cast<int32_t>(Platform::kErrorInvalidData);
     WriteTarget target;
     if (const int32_t code = prepareWrite(place, path, target))
         return code;
     Platform::RegKey key;
     uint32_t code = target.store->openKey(Platform::RegKey::rootKey(target.root), target.path,
                                           Platform::RegistryView::Default, key);
-    if (code == Platform::ERROR_FILE_NOT_FOUND)
+    if (code == Platform::kErrorFileNotFound)
         code = createKeyLevels(*target.store, target.root, target.path, createdOut, key);
-    if (code != Platform::ERROR_SUCCESS)
+    if (code != Platform::kErrorSuccess)
         return static_cast<int32_t>(code);
     code = target.store->setValue(key, valueName, valueType, bytes);
-    if (code != Platform::ERROR_SUCCESS && createdOut > 0) {
+    if (code != Platform::kErrorSuccess && createdOut > 0) {
         // Keys made only to hold the value go again with it.
         deleteWinRegKey(place, target.path.c_str(), static_cast<uint32_t>(createdOut));
         createdOut = 0;
@@ -187,7 +187,7 @@ int32_t deleteWinRegValue(const char* place, const char* path, const char* value
     Platform::RegKey key;
     uint32_t code = target.store->openKey(Platform::RegKey::rootKey(target.root), target.path,
                                           Platform::RegistryView::Default, key);
-    if (code == Platform::ERROR_SUCCESS)
+    if (code == Platform::kErrorSuccess)
         code = target.store->deleteValue(key, valueName);
     return static_cast<int32_t>(code);
 }
@@ -206,7 +206,7 @@ int32_t deleteWinRegKey(const char* place, const char* path, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         const std::string key = joinComponents(components, components.size() - i);
         if (target.store->deleteKey(Platform::RegKey::rootKey(target.root), key, Platform::RegistryView::Default) ==
-            Platform::ERROR_SUCCESS)
+            Platform::kErrorSuccess)
             ++deleted;
     }
     return deleted;

@@ -92,8 +92,8 @@ std::shared_ptr<Installer> createInstaller(const CommandLineArguments& arguments
 }
 
 bool consoleControlHandler(uint32_t event) {
-    if (event != Platform::CTRL_C_EVENT && event != Platform::CTRL_CLOSE_EVENT &&
-        event != Platform::CTRL_LOGOFF_EVENT && event != Platform::CTRL_SHUTDOWN_EVENT)
+    if (event != Platform::kCtrlCEvent && event != Platform::kCtrlCloseEvent &&
+        event != Platform::kCtrlLogoffEvent && event != Platform::kCtrlShutdownEvent)
         return false;
     if (DialogManager* manager = activeDialogManager.load())
         manager->cancel();

@@ -71,7 +71,7 @@ KUtils::ErrorRecord* getMTLLibDir(KUtils::ErrorRecord*& error, PString*& path) {
     } else if (queried != 0) {
         return pushSystemError(error, kSource, "Query Target Dir Size: %s", queried);
     }
-    if (type != Platform::REG_SZ || size > kMaximumValueBytes) {
+    if (type != Platform::kRegSz || size > kMaximumValueBytes) {
         KUtils::pushError(error, kSource, -1, "Unexpected registry key (len=%i, type=%i)", int(size), int(type));
         return error;
     }
@@ -119,7 +119,7 @@ KUtils::ErrorRecord* setPathToMTLLib(KUtils::ErrorRecord*& error, const char* pa
     std::vector<uint8_t> data = Platform::registryString(path ? path : "");
     if (data.size() >= 2)
         data.resize(data.size() - 2);
-    if (const uint32_t failed = registry->setValue(key, kMtlLibValueName, Platform::REG_SZ, data))
+    if (const uint32_t failed = registry->setValue(key, kMtlLibValueName, Platform::kRegSz, data))
         pushSystemError(error, kSource, "RegSetValueEx: %s", failed);
     return error;
 }

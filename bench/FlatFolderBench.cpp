@@ -24,8 +24,8 @@ bool createFiles(int count) {
         const std::string name = "C:\\Flat\\file-" + std::to_string(i) + ".dat";
         const std::string partial = name + ".partial";
         Platform::File file;
-        if (file.open(partial, Platform::FileOpenOptions::creatingNew()) != Platform::ERROR_SUCCESS ||
-            file.close() != Platform::ERROR_SUCCESS || Platform::renameFile(partial, name) != Platform::ERROR_SUCCESS) {
+        if (file.open(partial, Platform::FileOpenOptions::creatingNew()) != Platform::kErrorSuccess ||
+            file.close() != Platform::kErrorSuccess || Platform::renameFile(partial, name) != Platform::kErrorSuccess) {
             std::fprintf(stderr, "cannot create %s\n", name.c_str());
             return false;
         }
@@ -40,9 +40,9 @@ bool timeOneCount(int count) {
     bool done = false;
     {
         std::shared_ptr<Platform::Machine> machine;
-        if (Platform::Machine::open(folder + "/machine", machine) == Platform::ERROR_SUCCESS) {
+        if (Platform::Machine::open(folder + "/machine", machine) == Platform::kErrorSuccess) {
             Platform::ScopedCurrentMachine current(machine);
-            if (Platform::createDirectory("C:\\Flat") == Platform::ERROR_SUCCESS) {
+            if (Platform::createDirectory("C:\\Flat") == Platform::kErrorSuccess) {
                 const auto start = std::chrono::steady_clock::now();
                 done = createFiles(count);
                 const double seconds =

@@ -21,7 +21,7 @@ constexpr size_t kPathLimit = 1559;
 // Attributes that keep a folder from counting as part of an empty chain (read-only, hidden, system,
 // device).
 constexpr uint32_t kKeepingAttributes =
-    Platform::FILE_ATTRIBUTE_READONLY | 0x2 | 0x4 | Platform::FILE_ATTRIBUTE_DEVICE;
+    Platform::kFileAttributeReadOnly | 0x2 | 0x4 | Platform::kFileAttributeDevice;
 
 std::string backslashed(const char* path) {
     std::string copy(path, strnlen(path, kPathLimit));
@@ -34,7 +34,7 @@ std::string backslashed(const char* path) {
 // True when the folder holds nothing, or (with `onlyChild`) nothing but that one plain folder.
 bool holdsOnly(const std::string& folder, const std::string* onlyChild) {
     std::vector<Platform::DirectoryEntry> entries;
-    if (Platform::listDirectory(folder, "*", entries) != Platform::ERROR_SUCCESS)
+    if (Platform::listDirectory(folder, "*", entries) != Platform::kErrorSuccess)
         return false;
     if (!onlyChild)
         return entries.empty();
@@ -42,8 +42,8 @@ bool holdsOnly(const std::string& folder, const std::string* onlyChild) {
         return false;
     const Platform::DirectoryEntry& entry = entries[0];
     const uint32_t attributes = entry.info.attributes;
-    return (attributes & Platform::FILE_ATTRIBUTE_DIRECTORY) && !(attributes & kKeepingAttributes) &&
-           !(attributes & Platform::FILE_ATTRIBUTE_REPARSE_POINT) &&
+    return (attributes & Platform::kFileAttributeDirectory) && !(attributes & kKeepingAttributes) &&
+           !(attributes & Platform::kFileAttributeReparsePoint) &&
            Platform::fileNamesEqual(entry.name, *onlyChild);
 }
 
@@ -76,10 +76,10 @@ std::vector<std::string> emptyChain(std::string start) {
 
 bool isFolderNotLink(const char* path) {
     Platform::FileInfo info;
-    if (Platform::getFileInfo(path, info) != Platform::ERROR_SUCCESS)
+    if (Platform::getFileInfo(path, info) != Platform::kErrorSuccess)
         return false;
-    return (info.attributes & Platform::FILE_ATTRIBUTE_DIRECTORY) &&
-           !(info.attributes & Platform::FILE_ATTRIBUTE_REPARSE_POINT);
+    return (info.attributes & Platform::kFileAttributeDirectory) &&
+           !(info.attributes & Platform::kFileAttributeReparsePoint);
 }
 
 } // namespace
@@ -139,7 +139,7 @@ int removeEmptyDirectories(const char* path) {
     // Folder by folder from the lowest, each only while it is empty: whatever appeared in the chain since
     // it was examined is left alone.
     for (const std::string& folder : chain)
-        if (Platform::removeDirectory(folder) != Platform::ERROR_SUCCESS)
+        if (Platform::removeDirectory(folder) != Platform::kErrorSuccess)
             return 0;
     return static_cast<int>(chain.size());
 }

@@ -15,21 +15,21 @@ namespace {
 // The run time reports its failures in errno.
 int errnoFor(uint32_t code) {
     switch (code) {
-    case Platform::ERROR_FILE_NOT_FOUND:
-    case Platform::ERROR_PATH_NOT_FOUND:
+    case Platform::kErrorFileNotFound:
+    case Platform::kErrorPathNotFound:
         return ENOENT;
-    case Platform::ERROR_ACCESS_DENIED:
-    case Platform::ERROR_SHARING_VIOLATION:
-    case Platform::ERROR_LOCK_VIOLATION:
+    case Platform::kErrorAccessDenied:
+    case Platform::kErrorSharingViolation:
+    case Platform::kErrorLockViolation:
         return EACCES;
-    case Platform::ERROR_FILE_EXISTS:
-    case Platform::ERROR_ALREADY_EXISTS:
+    case Platform::kErrorFileExists:
+    case Platform::kErrorAlreadyExists:
         return EEXIST;
-    case Platform::ERROR_DIR_NOT_EMPTY:
+    case Platform::kErrorDirNotEmpty:
         return ENOTEMPTY;
-    case Platform::ERROR_DIRECTORY:
+    case Platform::kErrorDirectory:
         return ENOTDIR;
-    case Platform::ERROR_NOT_SAME_DEVICE:
+    case Platform::kErrorNotSameDevice:
         return EXDEV;
     default:
         return EINVAL;
@@ -37,7 +37,7 @@ int errnoFor(uint32_t code) {
 }
 
 int runtimeResult(uint32_t code) {
-    if (code == Platform::ERROR_SUCCESS)
+    if (code == Platform::kErrorSuccess)
         return 0;
     errno = errnoFor(code);
     return -1;

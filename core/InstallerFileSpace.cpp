@@ -73,7 +73,7 @@ ErrorRecord* getDiskFreeSpace(ErrorRecord*& error, const char* path, uint64_t& f
                                  "There is no parent directory of the chosen \"%s\" directory that exists",
                                  path ? path : "");
     Platform::DiskSpace space;
-    if (Platform::getDiskFreeSpace(PString::text(parent), space) != Platform::ERROR_SUCCESS) {
+    if (Platform::getDiskFreeSpace(PString::text(parent), space) != Platform::kErrorSuccess) {
         KUtils::makeError(error, kSource, -1, "Could not get the free disk space in directory: \"%s\"",
                           PString::text(parent));
         PString::release(parent);
@@ -117,7 +117,7 @@ int getTempDirectory(char* buffer, size_t size) {
     if (!buffer || size == 0)
         return 1;
     std::string path;
-    if (Platform::getTempDirectory(path) != Platform::ERROR_SUCCESS || path.empty())
+    if (Platform::getTempDirectory(path) != Platform::kErrorSuccess || path.empty())
         return 1;
     // The system fills a UTF-16 buffer of `size` units; the UTF-8 form must fit `size` bytes as well, for a
     // cut path would name another folder.

@@ -69,7 +69,7 @@ ErrorRecord* PFileStream::openWith(ErrorRecord*& error, const char* source,
                                    const Platform::FileOpenOptions& options) {
     // Opening again closes the file held before, so the count stays that of one file.
     const bool wasOpen = file_.isOpen();
-    if (uint32_t code = file_.open(fileName_, options); code != Platform::ERROR_SUCCESS) {
+    if (uint32_t code = file_.open(fileName_, options); code != Platform::kErrorSuccess) {
         if (wasOpen)
             --openCount_;
         return systemError(error, source, code);
@@ -138,35 +138,35 @@ ErrorRecord* PFileStream::SetFile(ErrorRecord*& error, const char* fileName, uin
 ErrorRecord* PFileStream::Close(ErrorRecord*& error) {
     if (!file_.isOpen())
         return nullptr;
-    if (uint32_t code = file_.close(); code != Platform::ERROR_SUCCESS)
+    if (uint32_t code = file_.close(); code != Platform::kErrorSuccess)
         return systemError(error, "PFileStream::Close", code);
     --openCount_;
     return nullptr;
 }
 
 ErrorRecord* PFileStream::Flush(ErrorRecord*& error) {
-    if (uint32_t code = file_.flush(); code != Platform::ERROR_SUCCESS)
+    if (uint32_t code = file_.flush(); code != Platform::kErrorSuccess)
         return systemError(error, "PFileStream::Flush", code);
     return nullptr;
 }
 
 ErrorRecord* PFileStream::Write(ErrorRecord*& error, const void* data, uint32_t count, uint32_t& written) {
     written = 0;
-    if (uint32_t code = file_.write(data, count, written); code != Platform::ERROR_SUCCESS)
+    if (uint32_t code = file_.write(data, count, written); code != Platform::kErrorSuccess)
         return systemError(error, "PFileStream::Write", code);
     return nullptr;
 }
 
 ErrorRecord* PFileStream::Read(ErrorRecord*& error, void* buffer, uint32_t count, uint32_t& got) {
     got = 0;
-    if (uint32_t code = file_.read(buffer, count, got); code != Platform::ERROR_SUCCESS)
+    if (uint32_t code = file_.read(buffer, count, got); code != Platform::kErrorSuccess)
         return systemError(error, "PFileStream::Read", code);
     return nullptr;
 }
 
 ErrorRecord* PFileStream::seekFrom(ErrorRecord*& error, const char* source, int64_t distance,
                                    Platform::SeekOrigin origin) {
-    if (uint32_t code = file_.seek(distance, origin); code != Platform::ERROR_SUCCESS)
+    if (uint32_t code = file_.seek(distance, origin); code != Platform::kErrorSuccess)
         return systemError(error, source, code);
     return nullptr;
 }
@@ -185,18 +185,18 @@ ErrorRecord* PFileStream::SeekEnd(ErrorRecord*& error, int64_t distance) {
 
 int64_t PFileStream::GetSize() {
     int64_t size = 0;
-    return file_.getSize(size) == Platform::ERROR_SUCCESS ? size : -1;
+    return file_.getSize(size) == Platform::kErrorSuccess ? size : -1;
 }
 
 ErrorRecord* PFileStream::Truncate(ErrorRecord*& error) {
-    if (uint32_t code = file_.truncate(); code != Platform::ERROR_SUCCESS)
+    if (uint32_t code = file_.truncate(); code != Platform::kErrorSuccess)
         return systemError(error, "PFileStream::Truncate", code);
     return nullptr;
 }
 
 int64_t PFileStream::GetPosition() {
     int64_t position = 0;
-    return file_.getPosition(position) == Platform::ERROR_SUCCESS ? position : -1;
+    return file_.getPosition(position) == Platform::kErrorSuccess ? position : -1;
 }
 
 bool PFileStream::IsEOF() {
@@ -207,7 +207,7 @@ int64_t PFileStream::GetSizeByName(const char* fileName) {
     if (!fileName || !*fileName)
         return -1;
     Platform::FileInfo info;
-    if (Platform::getFileInfo(fileName, info) != Platform::ERROR_SUCCESS)
+    if (Platform::getFileInfo(fileName, info) != Platform::kErrorSuccess)
         return -1;
     return static_cast<int64_t>(info.size);
 }

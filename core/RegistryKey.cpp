@@ -18,11 +18,11 @@ constexpr const char* kOpenSource = "KUtils::RegistryKey::open";
 constexpr const char* kReadSource = "KUtils::readRegistryValue";
 
 bool holdsText(uint32_t type) {
-    return type == Platform::REG_SZ || type == Platform::REG_EXPAND_SZ;
+    return type == Platform::kRegSz || type == Platform::kRegExpandSz;
 }
 
 bool holdsNumber(uint32_t type) {
-    return type == Platform::REG_DWORD || type == Platform::REG_QWORD;
+    return type == Platform::kRegDword || type == Platform::kRegQword;
 }
 
 // A failed registry call of readRegistryValue: `format` takes the value name and the system's text.
@@ -67,7 +67,7 @@ void RegistryKey::close() {
 uint32_t currentRegistry(std::shared_ptr<Platform::RegistryStore>& storeOut) {
     std::shared_ptr<Platform::Machine> machine = Platform::Machine::current();
     if (!machine)
-        return Platform::ERROR_NOT_READY;
+        return Platform::kErrorNotReady;
     return machine->registry(storeOut);
 }
 
@@ -84,12 +84,12 @@ ErrorRecord* RegistryKey::open(ErrorRecord*& errorOut, const RegistryKey& base, 
     std::shared_ptr<Platform::RegistryStore> store;
     Platform::RegKey opened;
     uint32_t code = currentRegistry(store);
-    if (code == Platform::ERROR_SUCCESS) {
+    if (code == Platform::kErrorSuccess) {
         const Platform::RegistryView view =
             (mode & kView32) ? Platform::RegistryView::Wow32 : Platform::RegistryView::Default;
         code = store->openKey(baseKey, subKey, view, opened);
     }
-    if (code != Platform::ERROR_SUCCESS)
+    if (code != Platform::kErrorSuccess)
         return makeError(errorOut, kOpenSource, static_cast<int32_t>(code),
                          "Failed to open registry sub key: %s", subKey);
     key_ = std::move(opened);
@@ -116,9 +116,9 @@ ErrorRecord* readRegistryValue(ErrorRecord*& errorOut, const RegistryKey& key, c
     uint32_t type = 0;
     uint32_t size = 0;
     uint32_t code = currentRegistry(store);
-    if (code == Platform::ERROR_SUCCESS)
+    if (code == Platform::kErrorSuccess)
         code = store->queryValue(key.handle(), valueName, &type, nullptr, &size);
-    if (code != Platform::ERROR_SUCCESS)
+    if (code != Platform::kErrorSuccess)
         return registryFailure(errorOut, code, "Error in registry value query of %s (%s)", valueName);
 
     if (holdsNumber(type)) {
@@ -126,7 +126,7 @@ ErrorRecord* readRegistryValue(ErrorRecord*& errorOut, const RegistryKey& key, c
         uint8_t bytes[sizeof value.inlineValue] = {};
         uint32_t read = sizeof bytes;
         code = store->queryValue(key.handle(), valueName, nullptr, bytes, &read);
-        if (code != Platform::ERROR_SUCCESS)
+        if (code != Platform::kErrorSuccess)
             return registryFailure(errorOut, code, "Error in registry value read of %s (%s)", valueName);
         replaceData(value, nullptr);
         value.inlineValue = littleEndian(bytes, read);
@@ -147,7 +147,7 @@ ErrorRecord* readRegistryValue(ErrorRecord*& errorOut, const RegistryKey& key, c
     }
     uint32_t read = size;
     code = store->queryValue(key.handle(), valueName, nullptr, buffer, &read);
-    if (code != Platform::ERROR_SUCCESS) {
+    if (code != Platform::kErrorSuccess) {
         memFree(buffer);
         return registryFailure(errorOut, code, "Error in registry value read of %s (%s)", valueName);
     }
@@ -164,7 +164,7 @@ int32_t getRegistryString(const RegistryValue& value, PString*& textOut) {
     if (!value.data)
         return 2;
     const std::string text = Platform::registryStringText(std::span(value.data, size_t{value.size} + 2));
-    if (value.type == Platform::REG_EXPAND_SZ)
+    if (value.type == Platform::kRegExpandSz)
         return expandEnvironmentReferences(text.c_str(), textOut) ? 0 : 3;
     PString* result = nullptr;
     PString::fromBytes(result, text.data(), text.size());
@@ -181,7 +181,7 @@ int32_t expandEnvironmentStrings(const RegistryValue& value, PString*& textOut) 
 }
 
 int32_t getRegistryDword(const RegistryValue& value, uint32_t& out) {
-    if (value.type != Platform::REG_DWORD)
+    if (value.type != Platform::kRegDword)
         return 1;
     out = static_cast<uint32_t>(value.inlineValue);
     return 0;

@@ -64,9 +64,9 @@ private:
 // One value read from the registry. The data buffer is owned; a REG_SZ or REG_EXPAND_SZ buffer holds two
 // more bytes than `size`, a UTF-16 NUL, so that its text always ends.
 struct RegistryValue {
-    uint32_t type = 0;        // Platform::REG_SZ, REG_DWORD, ...
+    uint32_t type = 0;        // Platform::kRegSz, kRegDword, ...
     uint32_t size = 0;        // bytes of the value as stored
-    uint64_t inlineValue = 0; // a REG_DWORD or REG_QWORD
+    uint64_t inlineValue = 0; // a kRegDword or kRegQword
     uint8_t* data = nullptr;  // every other type; null when there is none
 
     RegistryValue() = default;

@@ -5,8 +5,8 @@
 
 void* loadLibEx(const char* name, uint32_t, KUtils::ErrorRecord*& errorOut) {
     Platform::LibraryHandle library = nullptr;
-    const uint32_t code = name ? Platform::loadLibrary(name, library) : Platform::ERROR_INVALID_PARAMETER;
-    if (code == Platform::ERROR_SUCCESS)
+    const uint32_t code = name ? Platform::loadLibrary(name, library) : Platform::kErrorInvalidParameter;
+    if (code == Platform::kErrorSuccess)
         return library;
     const char* text = Platform::errorText(code);
     KUtils::ErrorRecord* made = nullptr;

@@ -65,7 +65,7 @@ KUtils::ErrorRecord* SystemDirsCollection::getDirectory(KUtils::ErrorRecord*& er
     if (flags & kCreate)
         csidl |= KUtils::kCsidlFlagCreate;
     const uint32_t code = KUtils::getShellFolderPath(csidl, pathOut);
-    if (code == Platform::ERROR_SUCCESS)
+    if (code == Platform::kErrorSuccess)
         return nullptr;
     const char* reason = Platform::errorText(code);
     return KUtils::makeError(errorOut, kSource, shellResultOf(code), "Failed obtaining system directory: %s",

@@ -48,10 +48,10 @@ std::optional<Platform::StandardFolder> standardFolderOf(int32_t number) {
 uint32_t createFolder(const std::string& path) {
     ErrorRecord* error = nullptr;
     if (!createPath(error, path.c_str()))
-        return Platform::ERROR_SUCCESS;
+        return Platform::kErrorSuccess;
     const int32_t code = getErrorCode(error);
     releaseError(error);
-    return code > 0 ? static_cast<uint32_t>(code) : Platform::ERROR_CANNOT_MAKE;
+    return code > 0 ? static_cast<uint32_t>(code) : Platform::kErrorCannotMake;
 }
 
 } // namespace
@@ -59,25 +59,25 @@ uint32_t createFolder(const std::string& path) {
 uint32_t getShellFolderPath(int32_t csidl, PString*& pathOut) {
     const std::optional<Platform::StandardFolder> folder = standardFolderOf(csidl & ~kCsidlFlagMask);
     if (!folder)
-        return Platform::ERROR_INVALID_PARAMETER;
+        return Platform::kErrorInvalidParameter;
     const std::shared_ptr<Platform::Machine> machine = Platform::Machine::current();
     if (!machine)
-        return Platform::ERROR_NOT_READY;
+        return Platform::kErrorNotReady;
     const std::string path = machine->folder(*folder);
     if (!isDirectory(path.c_str())) {
         if (!(csidl & kCsidlFlagCreate))
-            return Platform::ERROR_FILE_NOT_FOUND;
-        if (uint32_t code = createFolder(path); code != Platform::ERROR_SUCCESS)
+            return Platform::kErrorFileNotFound;
+        if (uint32_t code = createFolder(path); code != Platform::kErrorSuccess)
             return code;
     }
     PString* text = nullptr;
     PString::fromBytes(text, path.data(), path.size());
     if (!text || !text->buffer) {
         PString::release(text);
-        return Platform::ERROR_NOT_ENOUGH_MEMORY;
+        return Platform::kErrorNotEnoughMemory;
     }
     PString::moveAssign(pathOut, text);
-    return Platform::ERROR_SUCCESS;
+    return Platform::kErrorSuccess;
 }
 
 } // namespace KUtils

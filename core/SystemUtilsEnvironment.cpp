@@ -14,10 +14,10 @@ int setEnvVariable(const char* name, const char* value) {
         return -1;
     const uint32_t code = Platform::setEnvironmentVariable(name, value ? value : "");
     switch (code) {
-    case Platform::ERROR_SUCCESS:
+    case Platform::kErrorSuccess:
         return 0;
-    case Platform::ERROR_NOT_ENOUGH_MEMORY:
-    case Platform::ERROR_OUTOFMEMORY:
+    case Platform::kErrorNotEnoughMemory:
+    case Platform::kErrorOutOfMemory:
         return ENOMEM;
     default:
         return EINVAL;

@@ -52,15 +52,15 @@ size_t creatableStart(const std::string& path) {
 // Creates one folder unless it is there; false when the walk must stop (a file in the way).
 bool createOneFolder(ErrorRecord*& error, const std::string& folder, uint32_t& firstFailure) {
     Platform::FileInfo info;
-    if (Platform::getFileInfo(folder, info) == Platform::ERROR_SUCCESS) {
-        if (info.attributes & Platform::FILE_ATTRIBUTE_DIRECTORY)
+    if (Platform::getFileInfo(folder, info) == Platform::kErrorSuccess) {
+        if (info.attributes & Platform::kFileAttributeDirectory)
             return true;
-        makeError(error, "createPathImpl", static_cast<int32_t>(Platform::ERROR_ALREADY_EXISTS),
+        makeError(error, "createPathImpl", static_cast<int32_t>(Platform::kErrorAlreadyExists),
                   "%s already exists, but is not a valid directory", folder.c_str());
         return false;
     }
     const uint32_t code = Platform::createDirectory(folder);
-    if (code != Platform::ERROR_SUCCESS && code != Platform::ERROR_ALREADY_EXISTS && firstFailure == 0)
+    if (code != Platform::kErrorSuccess && code != Platform::kErrorAlreadyExists && firstFailure == 0)
         firstFailure = code;
     return true;
 }
@@ -138,7 +138,7 @@ bool DirectoryListing::refresh() {
         names = pattern;
     }
     std::vector<Platform::DirectoryEntry> entries;
-    if (names.empty() || Platform::listDirectory(directory, names, entries) != Platform::ERROR_SUCCESS)
+    if (names.empty() || Platform::listDirectory(directory, names, entries) != Platform::kErrorSuccess)
         return false;
     if (!paths.setCount(static_cast<int32_t>(entries.size()), true))
         return false;

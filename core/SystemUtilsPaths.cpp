@@ -247,7 +247,7 @@ PString*& makeAbsolutePath(PString*& out, const char* path, const char* base) {
 PString*& getCurrentDirectory(PString*& out) {
     out = nullptr;
     std::string directory;
-    if (Platform::getCurrentDirectory(directory) != Platform::ERROR_SUCCESS)
+    if (Platform::getCurrentDirectory(directory) != Platform::kErrorSuccess)
         return out;
     return assignText(out, directory);
 }

@@ -14,7 +14,7 @@ namespace KUtils {
 PString*& getProcessImagePath(PString*& out, unsigned processId) {
     out = nullptr;
     std::string path;
-    if (Platform::getProcessImagePath(processId, path) != Platform::ERROR_SUCCESS || path.empty())
+    if (Platform::getProcessImagePath(processId, path) != Platform::kErrorSuccess || path.empty())
         return out;
     return PString::fromBytes(out, path.data(), path.size());
 }
@@ -23,7 +23,7 @@ size_t getProcessImagePath(char* buffer, size_t size, unsigned processId) {
     if (!buffer || size == 0)
         return 0;
     std::string path;
-    if (Platform::getProcessImagePath(processId, path) != Platform::ERROR_SUCCESS || path.empty()) {
+    if (Platform::getProcessImagePath(processId, path) != Platform::kErrorSuccess || path.empty()) {
         buffer[0] = '\0';
         return 0;
     }

@@ -35,7 +35,7 @@ TempDirectoryCache& tempDirectoryCache() {
 
 std::string readTempDirectory() {
     std::string path;
-    if (Platform::getTempDirectory(path) != Platform::ERROR_SUCCESS || path.empty() ||
+    if (Platform::getTempDirectory(path) != Platform::kErrorSuccess || path.empty() ||
         path.size() >= kTempPathLimit)
         return "C:\\Temp\\";
     return path;
@@ -73,9 +73,9 @@ PString*& createUniqueFile(PString*& out, const char* directory, const char* pre
         path += end;
         Platform::File file;
         const uint32_t code = file.open(path, Platform::FileOpenOptions::creatingNew());
-        if (code == Platform::ERROR_FILE_EXISTS || code == Platform::ERROR_ALREADY_EXISTS)
+        if (code == Platform::kErrorFileExists || code == Platform::kErrorAlreadyExists)
             continue;
-        if (code != Platform::ERROR_SUCCESS)
+        if (code != Platform::kErrorSuccess)
             return out;
         file.close();
         return PString::fromBytes(out, path.data(), path.size());

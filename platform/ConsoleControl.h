@@ -13,11 +13,11 @@
 namespace Platform {
 
 // The console events, with their Windows numbers.
-inline constexpr uint32_t CTRL_C_EVENT = 0;        // SIGINT
-inline constexpr uint32_t CTRL_BREAK_EVENT = 1;    // not raised on this system
-inline constexpr uint32_t CTRL_CLOSE_EVENT = 2;    // SIGHUP
-inline constexpr uint32_t CTRL_LOGOFF_EVENT = 5;   // not raised on this system
-inline constexpr uint32_t CTRL_SHUTDOWN_EVENT = 6; // SIGTERM
+inline constexpr uint32_t kCtrlCEvent = 0;        // SIGINT
+inline constexpr uint32_t kCtrlBreakEvent = 1;    // not raised on this system
+inline constexpr uint32_t kCtrlCloseEvent = 2;    // SIGHUP
+inline constexpr uint32_t kCtrlLogoffEvent = 5;   // not raised on this system
+inline constexpr uint32_t kCtrlShutdownEvent = 6; // SIGTERM
 
 // True when the handler took the event.
 using ConsoleControlHandler = std::function<bool(uint32_t event)>;

@@ -20,18 +20,18 @@
 namespace Platform {
 
 // File attribute bits, with their Windows values.
-inline constexpr uint32_t FILE_ATTRIBUTE_READONLY = 0x1;
-inline constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
-inline constexpr uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
-inline constexpr uint32_t FILE_ATTRIBUTE_DEVICE = 0x40;
-inline constexpr uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
-inline constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+inline constexpr uint32_t kFileAttributeReadOnly = 0x1;
+inline constexpr uint32_t kFileAttributeDirectory = 0x10;
+inline constexpr uint32_t kFileAttributeArchive = 0x20;
+inline constexpr uint32_t kFileAttributeDevice = 0x40;
+inline constexpr uint32_t kFileAttributeReparsePoint = 0x400;
+inline constexpr uint32_t kInvalidFileAttributes = 0xFFFFFFFF;
 
 // What Windows reports of a file, folder or link. Times are FILETIME values: 100-nanosecond intervals
 // since 1601-01-01 UTC. A link is described itself (REPARSE_POINT, plus DIRECTORY when it leads to a folder;
 // size 0), not what it leads to. A file without write permission is READONLY.
 struct FileInfo {
-    uint32_t attributes = INVALID_FILE_ATTRIBUTES;
+    uint32_t attributes = kInvalidFileAttributes;
     uint64_t size = 0;
     uint64_t creationTime = 0; // the birth time where the file system keeps one, else the last change
     uint64_t lastAccessTime = 0;

@@ -25,7 +25,7 @@ inline constexpr std::string_view kProcessFault = "processFault";
 
 inline constexpr uint32_t kInfiniteWait = 0xFFFFFFFFu;
 // The exit code a process reports while it runs.
-inline constexpr uint32_t STILL_ACTIVE = 259;
+inline constexpr uint32_t kStillActive = 259;
 
 struct ProcessStartInfo {
     // The program and its arguments as Windows writes them. A program named with a folder or a drive is
@@ -74,7 +74,7 @@ private:
 
     uint32_t processId_ = 0;
     bool ended_ = false;
-    uint32_t exitCode_ = STILL_ACTIVE;
+    uint32_t exitCode_ = kStillActive;
     std::optional<uint32_t> terminatedWith_;
 };
 

@@ -22,13 +22,13 @@
 namespace Platform {
 
 // Value types, with their Windows numbers.
-inline constexpr uint32_t REG_NONE = 0;
-inline constexpr uint32_t REG_SZ = 1;
-inline constexpr uint32_t REG_EXPAND_SZ = 2;
-inline constexpr uint32_t REG_BINARY = 3;
-inline constexpr uint32_t REG_DWORD = 4;
-inline constexpr uint32_t REG_MULTI_SZ = 7;
-inline constexpr uint32_t REG_QWORD = 11;
+inline constexpr uint32_t kRegNone = 0;
+inline constexpr uint32_t kRegSz = 1;
+inline constexpr uint32_t kRegExpandSz = 2;
+inline constexpr uint32_t kRegBinary = 3;
+inline constexpr uint32_t kRegDword = 4;
+inline constexpr uint32_t kRegMultiSz = 7;
+inline constexpr uint32_t kRegQword = 11;
 
 // The predefined root keys. HKEY_CURRENT_USER is HKEY_USERS\<SID of the current user>; HKEY_CLASSES_ROOT is
 // HKEY_LOCAL_MACHINE\SOFTWARE\Classes.
@@ -51,7 +51,7 @@ struct RegKey {
 
 // One value: its type and its bytes as stored (REG_SZ: UTF-16LE with its NUL, as the writer gave it).
 struct RegValue {
-    uint32_t type = REG_NONE;
+    uint32_t type = kRegNone;
     std::vector<uint8_t> data;
 };
 

@@ -56,7 +56,7 @@ int32_t Wini::getTemporaryFileName(char* buffer, int32_t size) {
         const uint32_t code = FileCommit::createNew(buffer);
         if (code == 0)
             return 0;
-        if (code != Platform::ERROR_FILE_EXISTS && code != Platform::ERROR_ALREADY_EXISTS)
+        if (code != Platform::kErrorFileExists && code != Platform::kErrorAlreadyExists)
             break;
     }
     buffer[0] = '\0';

@@ -87,7 +87,7 @@ bool Wini::setEnvironmentVariable(const char* name, const char* value, int32_t m
         const std::vector<std::string> fields =
             current.exists ? std::vector<std::string>{"REPLACE", name, current.text}
                            : std::vector<std::string>{"CREATE", name};
-        const uint32_t type = current.exists ? (expandable ? Platform::REG_EXPAND_SZ : current.type)
+        const uint32_t type = current.exists ? (expandable ? Platform::kRegExpandSz : current.type)
                                              : EnvironmentStore::typeFor(text, expandable);
         const bool written = recordable(recordOut, fields) && writeVariable(*this, name, text, type);
         if (written)
@@ -103,12 +103,12 @@ bool Wini::setEnvironmentVariable(const char* name, const char* value, int32_t m
     uint32_t type = EnvironmentStore::typeFor(text, expandable);
     if (current.exists) {
         if ((options & kPathOption) && listHoldsDirectory(current.text.c_str(), value)) {
-            if (expandable && current.type != Platform::REG_EXPAND_SZ)
-                return writeVariable(*this, name, current.text, Platform::REG_EXPAND_SZ);
+            if (expandable && current.type != Platform::kRegExpandSz)
+                return writeVariable(*this, name, current.text, Platform::kRegExpandSz);
             giveRecord(recordOut, {"NONE"});
             return true;
         }
-        type = expandable ? Platform::REG_EXPAND_SZ : current.type;
+        type = expandable ? Platform::kRegExpandSz : current.type;
         if (mode == kAppend) {
             newText = appendToList(current.text, text);
         } else {

@@ -82,7 +82,7 @@ void askToStop(const std::string& imagePath, uint32_t wait) {
     Platform::Process request;
     if (Platform::startProcess(start, request) != 0)
         return;
-    if (request.wait(wait) == Platform::WAIT_TIMEOUT) {
+    if (request.wait(wait) == Platform::kWaitTimeout) {
         request.terminate(0);
         request.wait(Platform::kInfiniteWait);
     }
@@ -173,7 +173,7 @@ KUtils::ErrorRecord* Wini::pipeProcess(KUtils::ErrorRecord*& error, const std::s
 }
 
 bool Wini::enablePrivilege(const char* name, bool enable) {
-    return name && Platform::enablePrivilege(name, enable) == Platform::ERROR_SUCCESS;
+    return name && Platform::enablePrivilege(name, enable) == Platform::kErrorSuccess;
 }
 
 bool Wini::isAppRunning(const char* exeName, const char* directory) {
@@ -190,7 +190,7 @@ bool Wini::stopApplication(const char* exeName, bool askToStopFirst, const char*
     for (const Platform::ProcessEntry& process : findProcesses(exeName, directory, getLogSink())) {
         if (askToStopFirst)
             askToStop(process.imagePath, stopRequestWait_);
-        if (Platform::terminateProcess(process.processId, 0) == Platform::ERROR_SUCCESS) {
+        if (Platform::terminateProcess(process.processId, 0) == Platform::kErrorSuccess) {
             stopped = true;
             break;
         }
@@ -207,10 +207,10 @@ bool Wini::openHelpURL() {
         return false;
     }
     url.resize(std::char_traits<char>::length(url.c_str()));
-    return Platform::shellOpen(url) == Platform::ERROR_SUCCESS;
+    return Platform::shellOpen(url) == Platform::kErrorSuccess;
 }
 
 bool Wini::isUsbDeviceAttached(uint16_t vendorId, uint16_t productId) {
     bool attached = false;
-    return Platform::isUsbDeviceAttached(vendorId, productId, attached) == Platform::ERROR_SUCCESS && attached;
+    return Platform::isUsbDeviceAttached(vendorId, productId, attached) == Platform::kErrorSuccess && attached;
 }

@@ -43,7 +43,7 @@ uint32_t Wini::createShellLink(const char* path, const char* target, const char*
                                const char* arguments, const char* startPath, const char* iconPath,
                                uint32_t flags) {
     if (!path || !*path || !target || !*target)
-        return Platform::ERROR_INVALID_PARAMETER;
+        return Platform::kErrorInvalidParameter;
     Platform::ShellLink link;
     link.target = target;
     link.description = description ? description : "";
@@ -60,7 +60,7 @@ uint32_t Wini::createUninstallShortcut(const char* path, const char* description
     char product[512] = {};
     if (getUninstallCmd(program, sizeof program) != 0 || !program[0] ||
         getInstallLogFile(logFile, sizeof logFile) != 0 || getProductFullName(product, sizeof product) != 0)
-        return Platform::ERROR_INVALID_PARAMETER;
+        return Platform::kErrorInvalidParameter;
     const std::string quoted = std::string("\"") + program + "\"";
     const std::string arguments =
         std::string("-uninstall=\"") + logFile + "\" -uninstallApp=\"" + product + "\"";
@@ -79,19 +79,19 @@ bool Wini::createShortcut(int32_t kind, const char* path, const char* target, co
         switch (kind) {
         case kShortcutSymlink:
             return target && *target ? Platform::createSymbolicLink(path, target)
-                                     : Platform::ERROR_INVALID_PARAMETER;
+                                     : Platform::kErrorInvalidParameter;
         case kShortcutFile:
             return createShellLink(path, target, description, arguments, startPath, iconPath, flags);
         case kShortcutURL:
             return target && *target ? Platform::saveInternetShortcut(path, target)
-                                     : Platform::ERROR_INVALID_PARAMETER;
+                                     : Platform::kErrorInvalidParameter;
         default:
             return createUninstallShortcut(path, description, flags);
         }
     };
     // The uninstallation deletes the file its record names, so a file that is there already (the user's
     // own, or another product's) is never replaced by a shortcut: it would be lost twice over.
-    const uint32_t error = Platform::fileExists(path) ? Platform::ERROR_FILE_EXISTS : make();
+    const uint32_t error = Platform::fileExists(path) ? Platform::kErrorFileExists : make();
     if (!error && record && recordSize > 0)
         std::snprintf(record, static_cast<size_t>(recordSize), "CREATE\t%s", path);
     reportShortcut(*this, ui, "Create ", "FAILED to create ", path, error);
@@ -108,8 +108,8 @@ bool Wini::removeShortcut(const char* fieldText, InstallerUI* ui) {
     const size_t pathStart = tab == std::string::npos ? std::string::npos : text.find_first_not_of('\t', tab);
     const std::string path = pathStart == std::string::npos ? std::string() : text.substr(pathStart);
     // An action log names files of the machine only: never one of the host's, even where it may be written.
-    const uint32_t error = path.empty()                   ? Platform::ERROR_INVALID_PARAMETER
-                           : !isMachinePath(path.c_str()) ? Platform::ERROR_ACCESS_DENIED
+    const uint32_t error = path.empty()                   ? Platform::kErrorInvalidParameter
+                           : !isMachinePath(path.c_str()) ? Platform::kErrorAccessDenied
                                                           : Platform::deleteFile(path);
     reportShortcut(*this, ui, "Remove ", "FAILED to remove ", path.c_str(), error);
     return error == 0;

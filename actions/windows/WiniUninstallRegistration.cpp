@@ -91,16 +91,16 @@ KUtils::ErrorRecord* Wini::registerApplication(KUtils::ErrorRecord*& error) {
     std::shared_ptr<Platform::RegistryStore> store;
     Platform::RegKey uninstallKey;
     uint32_t code = KUtils::currentRegistry(store);
-    if (code == Platform::ERROR_SUCCESS)
+    if (code == Platform::kErrorSuccess)
         // A user's hive may not have the list yet: it is made, as Windows does on the first registration.
         code = store->createKey(Platform::RegKey::rootKey(productRoot()), kUninstallKey, Platform::RegistryView::Default,
                                 uninstallKey);
-    if (code != Platform::ERROR_SUCCESS)
+    if (code != Platform::kErrorSuccess)
         return KUtils::makeError(error, kRegisterSource, static_cast<int32_t>(code),
                                  "Failed to open registry key for uninstall: %s", systemText(code));
     Platform::RegKey entry;
     code = store->createKey(uninstallKey, name, Platform::RegistryView::Default, entry);
-    if (code != Platform::ERROR_SUCCESS)
+    if (code != Platform::kErrorSuccess)
         return KUtils::makeError(error, kRegisterSource, static_cast<int32_t>(code),
                                  "Failed to create uninstall registry key (%s): %s", name.c_str(), systemText(code));
     const std::pair<const char*, std::string> values[] = {
@@ -109,8 +109,8 @@ KUtils::ErrorRecord* Wini::registerApplication(KUtils::ErrorRecord*& error) {
     for (const auto& [valueName, text] : values) {
         if (text.empty())
             continue;
-        code = store->setValue(entry, valueName, Platform::REG_SZ, Platform::registryString(text));
-        if (code != Platform::ERROR_SUCCESS)
+        code = store->setValue(entry, valueName, Platform::kRegSz, Platform::registryString(text));
+        if (code != Platform::kErrorSuccess)
             KUtils::pushError(error, kRegisterSource, static_cast<int32_t>(code),
                               "Failed to create uninstall registry value (%s): %s", valueName, systemText(code));
     }
@@ -121,10 +121,10 @@ bool Wini::unregisterApplication(const char* name) {
     if (!name || !*name)
         return false;
     std::shared_ptr<Platform::RegistryStore> store;
-    if (KUtils::currentRegistry(store) != Platform::ERROR_SUCCESS)
+    if (KUtils::currentRegistry(store) != Platform::kErrorSuccess)
         return false;
     return store->deleteKey(Platform::RegKey::rootKey(productRoot()), std::string(kUninstallKey) + "\\" + name,
-                            Platform::RegistryView::Default) == Platform::ERROR_SUCCESS;
+                            Platform::RegistryView::Default) == Platform::kErrorSuccess;
 }
 
 bool Wini::uninstallApplication(const char* name, uint32_t flags, InstallerUI* ui, const char* arguments) {
@@ -159,9 +159,9 @@ bool Wini::uninstallApplication(const char* name, uint32_t flags, InstallerUI* u
     Platform::ProcessStartInfo start;
     start.commandLine = command;
     Platform::Process process;
-    if (Platform::startProcess(start, process) != Platform::ERROR_SUCCESS)
+    if (Platform::startProcess(start, process) != Platform::kErrorSuccess)
         return false;
-    if (started && started->wait(kUninstallerStartWait) == Platform::ERROR_SUCCESS && ended)
+    if (started && started->wait(kUninstallerStartWait) == Platform::kErrorSuccess && ended)
         ended->wait(kUninstallerEndWait);
     return true;
 }

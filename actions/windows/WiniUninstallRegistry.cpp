@@ -33,12 +33,12 @@ bool readUninstallString(Platform::RegistryRoot root, const std::string& entry, 
     std::shared_ptr<Platform::RegistryStore> store;
     Platform::RegKey key;
     const uint32_t opened = WinRegistryOperations::openRegistryKey(root, entry, use32BitView, store, key);
-    entryMissing = opened == Platform::ERROR_FILE_NOT_FOUND;
-    if (opened != Platform::ERROR_SUCCESS)
+    entryMissing = opened == Platform::kErrorFileNotFound;
+    if (opened != Platform::kErrorSuccess)
         return false;
     Platform::RegValue value;
-    if (store->queryValue(key, "UninstallString", value) != Platform::ERROR_SUCCESS ||
-        value.type != Platform::REG_SZ)
+    if (store->queryValue(key, "UninstallString", value) != Platform::kErrorSuccess ||
+        value.type != Platform::kRegSz)
         return false;
     WinRegistryOperations::copyTextCut(buffer, static_cast<size_t>(size),
                                        Platform::registryStringText(value.data));
@@ -75,7 +75,7 @@ bool Wini::hasUninstallEntry(const char* name, bool use32BitView) {
     std::shared_ptr<Platform::RegistryStore> store;
     Platform::RegKey key;
     return WinRegistryOperations::openRegistryKey(productRoot(), entryPath(name), use32BitView, store, key) ==
-           Platform::ERROR_SUCCESS;
+           Platform::kErrorSuccess;
 }
 
 int32_t Wini::findRegisteredApplications(PStringArray* names, const char* filter, const char* publisher,

@@ -121,7 +121,7 @@ ssize_t textWrite(void* cookie, const char* data, size_t size) {
             translated += '\r';
         translated += data[i];
     }
-    return writeAll(stream->fd, translated) == ERROR_SUCCESS ? static_cast<ssize_t>(size) : -1;
+    return writeAll(stream->fd, translated) == kErrorSuccess ? static_cast<ssize_t>(size) : -1;
 }
 
 int textSeek(void* cookie, off64_t* position, int whence) {
@@ -167,18 +167,18 @@ std::FILE* openCFile(std::string_view windowsPath, std::string_view mode) {
         return nullptr;
     }
     MappedPath mapped;
-    if (uint32_t error = mapPath(windowsPath, mapped); error != ERROR_SUCCESS) {
-        errno = error == ERROR_INVALID_NAME           ? EINVAL
-                : error == ERROR_FILENAME_EXCED_RANGE ? ENAMETOOLONG
+    if (uint32_t error = mapPath(windowsPath, mapped); error != kErrorSuccess) {
+        errno = error == kErrorInvalidName           ? EINVAL
+                : error == kErrorFileNameExcedRange ? ENAMETOOLONG
                                                       : ENOENT;
         return nullptr;
     }
     if (uint32_t error = parsed.writes ? confineWrite(*mapped.machine, windowsPath, mapped.host,
                                                       WriteTarget::Contents)
-                                       : ERROR_SUCCESS;
-        error != ERROR_SUCCESS) {
-        errno = error == ERROR_INVALID_NAME           ? EINVAL
-                : error == ERROR_FILENAME_EXCED_RANGE ? ENAMETOOLONG
+                                       : kErrorSuccess;
+        error != kErrorSuccess) {
+        errno = error == kErrorInvalidName           ? EINVAL
+                : error == kErrorFileNameExcedRange ? ENAMETOOLONG
                                                       : EACCES;
         return nullptr;
     }

@@ -47,7 +47,7 @@ int hostWorkingDirectory(std::string_view workingDirectory, std::string& hostOut
         return 0;
     }
     MappedPath mapped;
-    if (mapPath(std::string(workingDirectory), mapped) != ERROR_SUCCESS)
+    if (mapPath(std::string(workingDirectory), mapped) != kErrorSuccess)
         return ENOENT;
     struct stat status {};
     if (::stat(mapped.host.c_str(), &status) != 0)
@@ -63,7 +63,7 @@ int spawnWithPipe(const std::vector<std::string>& arguments, bool reading, int c
     std::string program = arguments[0];
     if (namesFolder(program)) {
         MappedPath mapped;
-        if (mapPath(program, mapped) != ERROR_SUCCESS)
+        if (mapPath(program, mapped) != kErrorSuccess)
             return ENOENT;
         program = mapped.host;
     }

@@ -44,7 +44,7 @@ uint32_t readLinkText(const std::string& link, std::string& textOut) {
             return errorFromErrno(errno);
         if (static_cast<size_t>(length) < buffer.size()) {
             textOut.assign(buffer.data(), static_cast<size_t>(length));
-            return ERROR_SUCCESS;
+            return kErrorSuccess;
         }
         buffer.resize(buffer.size() * 2);
     }
@@ -61,7 +61,7 @@ std::vector<std::string> findMachineDrives(const Machine& machine) {
     std::vector<std::string> drives;
     for (const std::string& candidate : candidates) {
         std::string landing;
-        if (resolveLanding(candidate, true, landing) != ERROR_SUCCESS)
+        if (resolveLanding(candidate, true, landing) != kErrorSuccess)
             continue;
         if (landing == root || !hostPathIsWithin(landing, root) ||
             hostPathIsWithin(landing, machine.dosDevicesPath()) || hostPathIsWithin(landing, root + "/devices"))
@@ -91,9 +91,9 @@ uint32_t landingOf(const Machine& machine, const std::string& host, bool followL
     }
     // A name the host would refuse is refused here as the host refuses it, looked at or not.
     if (hostFileName(host).size() > NAME_MAX)
-        return ERROR_FILENAME_EXCED_RANGE;
+        return kErrorFileNameExcedRange;
     landingOut = joinHostPath(*folder, hostFileName(host));
-    return landingOut.size() >= PATH_MAX ? ERROR_FILENAME_EXCED_RANGE : ERROR_SUCCESS;
+    return landingOut.size() >= PATH_MAX ? kErrorFileNameExcedRange : kErrorSuccess;
 }
 
 bool isAllowed(const Machine& machine, const std::string& landing) {
@@ -115,7 +115,7 @@ bool isAllowed(const Machine& machine, const std::string& landing) {
 // ERROR_INVALID_NAME when a component below the path's drive or share is a device name.
 uint32_t holdsDeviceName(const Machine& machine, std::string_view windowsPath) {
     std::string full;
-    if (uint32_t error = fullWindowsPath(machine, windowsPath, full); error != ERROR_SUCCESS)
+    if (uint32_t error = fullWindowsPath(machine, windowsPath, full); error != kErrorSuccess)
         return error;
     size_t start = full.rfind("\\\\", 0) == 0 ? full.find('\\', full.find('\\', 2) + 1) : full.find('\\');
     while (start != std::string::npos && start < full.size()) {
@@ -123,10 +123,10 @@ uint32_t holdsDeviceName(const Machine& machine, std::string_view windowsPath) {
         std::string_view component =
             std::string_view(full).substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
         if (isReservedDeviceName(component))
-            return ERROR_INVALID_NAME;
+            return kErrorInvalidName;
         start = end;
     }
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace
@@ -177,9 +177,9 @@ uint32_t resolveLanding(const std::string& host, bool followLast, std::string& l
             continue;
         }
         if (++links > kMaximumLinks)
-            return ERROR_CANT_RESOLVE_FILENAME;
+            return kErrorCantResolveFileName;
         std::string text;
-        if (uint32_t error = readLinkText(candidate, text); error != ERROR_SUCCESS)
+        if (uint32_t error = readLinkText(candidate, text); error != kErrorSuccess)
             return error;
         if (!text.empty() && text.front() == '/')
             resolved = "/";
@@ -187,30 +187,30 @@ uint32_t resolveLanding(const std::string& host, bool followLast, std::string& l
         pending.insert(pending.begin(), target.begin(), target.end());
     }
     if (resolved.size() >= PATH_MAX)
-        return ERROR_FILENAME_EXCED_RANGE;
+        return kErrorFileNameExcedRange;
     landingOut = std::move(resolved);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t confineWrite(const Machine& machine, std::string_view windowsPath, const std::string& host,
                       WriteTarget target) {
-    if (uint32_t error = holdsDeviceName(machine, windowsPath); error != ERROR_SUCCESS)
+    if (uint32_t error = holdsDeviceName(machine, windowsPath); error != kErrorSuccess)
         return error;
     std::string landing;
-    if (uint32_t error = landingOf(machine, host, target == WriteTarget::Contents, landing); error != ERROR_SUCCESS)
+    if (uint32_t error = landingOf(machine, host, target == WriteTarget::Contents, landing); error != kErrorSuccess)
         return error;
     for (const std::string& drive : machineDrives(machine))
         if (hostPathIsWithin(landing, drive))
-            return ERROR_SUCCESS;
+            return kErrorSuccess;
     if (isAllowed(machine, landing))
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     debugOutput("Access denied: " + std::string(windowsPath) + " lies outside the machine (it would land at " +
                 landing + ")\n");
-    return ERROR_ACCESS_DENIED;
+    return kErrorAccessDenied;
 }
 
 uint32_t mapPathForWriting(std::string_view windowsPath, WriteTarget target, MappedPath& mappedOut) {
-    if (uint32_t error = mapPath(windowsPath, mappedOut); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPath(windowsPath, mappedOut); error != kErrorSuccess)
         return error;
     return confineWrite(*mappedOut.machine, windowsPath, mappedOut.host, target);
 }

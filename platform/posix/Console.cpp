@@ -50,7 +50,7 @@ uint32_t readLine(std::string& line) {
     bool readAny = false;
     for (;;) {
         if (!waitForInput())
-            return ERROR_HANDLE_EOF;
+            return kErrorHandleEof;
         char c = 0;
         ssize_t got = ::read(STDIN_FILENO, &c, 1);
         if (got < 0 && errno == EINTR)
@@ -66,7 +66,7 @@ uint32_t readLine(std::string& line) {
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return readAny ? ERROR_SUCCESS : ERROR_HANDLE_EOF;
+    return readAny ? kErrorSuccess : kErrorHandleEof;
 }
 
 } // namespace
@@ -86,7 +86,7 @@ bool getConsoleSize(int& columns, int& rows) {
 
 uint32_t writeConsole(StandardStream stream, std::string_view bytes) {
     if (stream == StandardStream::Input)
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     return writeAll(descriptorOf(stream), bytes);
 }
 

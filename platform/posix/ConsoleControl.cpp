@@ -38,11 +38,11 @@ sigset_t consoleSignals() {
 uint32_t eventOfSignal(int signal) {
     switch (signal) {
     case SIGINT:
-        return CTRL_C_EVENT;
+        return kCtrlCEvent;
     case SIGHUP:
-        return CTRL_CLOSE_EVENT;
+        return kCtrlCloseEvent;
     default:
-        return CTRL_SHUTDOWN_EVENT;
+        return kCtrlShutdownEvent;
     }
 }
 
@@ -80,7 +80,7 @@ uint32_t setConsoleControlHandler(ConsoleControlHandler handler) {
     std::lock_guard guard(control.lock);
     control.handler = std::move(handler);
     if (control.started)
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     const sigset_t signals = consoleSignals();
     if (int error = ::pthread_sigmask(SIG_BLOCK, &signals, nullptr))
         return errorFromErrno(error);
@@ -88,30 +88,30 @@ uint32_t setConsoleControlHandler(ConsoleControlHandler handler) {
     control.signalThread = thread.native_handle();
     thread.detach();
     control.started = true;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t generateConsoleControlEvent(uint32_t event) {
     int signal = 0;
     switch (event) {
-    case CTRL_C_EVENT:
+    case kCtrlCEvent:
         signal = SIGINT;
         break;
-    case CTRL_CLOSE_EVENT:
+    case kCtrlCloseEvent:
         signal = SIGHUP;
         break;
-    case CTRL_SHUTDOWN_EVENT:
+    case kCtrlShutdownEvent:
         signal = SIGTERM;
         break;
     default:
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     }
     ConsoleControl& control = console();
     std::lock_guard guard(control.lock);
     if (!control.started)
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     int error = ::pthread_kill(control.signalThread, signal);
-    return error == 0 ? ERROR_SUCCESS : errorFromErrno(error);
+    return error == 0 ? kErrorSuccess : errorFromErrno(error);
 }
 
 } // namespace Platform

@@ -27,10 +27,10 @@ std::optional<std::string> getEnvironmentVariable(std::string_view name) {
 uint32_t setEnvironmentVariable(std::string_view name, std::string_view value) {
     std::string key(name);
     if (key.empty() || key.find('=') != std::string::npos)
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     std::lock_guard guard(environmentLock());
     int result = value.empty() ? ::unsetenv(key.c_str()) : ::setenv(key.c_str(), std::string(value).c_str(), 1);
-    return result == 0 ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
+    return result == 0 ? kErrorSuccess : kErrorNotEnoughMemory;
 }
 
 } // namespace Platform

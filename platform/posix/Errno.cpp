@@ -11,69 +11,69 @@ namespace Platform {
 uint32_t errorFromErrno(int error) {
     switch (error) {
     case 0:
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
+        return kErrorFileNotFound;
     case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
+        return kErrorPathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     case EEXIST:
-        return ERROR_ALREADY_EXISTS;
+        return kErrorAlreadyExists;
     case ENOTEMPTY:
-        return ERROR_DIR_NOT_EMPTY;
+        return kErrorDirNotEmpty;
     case EBADF:
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     case ENOMEM:
     case EAGAIN:
-        return ERROR_NOT_ENOUGH_MEMORY;
+        return kErrorNotEnoughMemory;
     case EMFILE:
     case ENFILE:
-        return ERROR_TOO_MANY_OPEN_FILES;
+        return kErrorTooManyOpenFiles;
     case ENOSPC:
     case EDQUOT:
-        return ERROR_DISK_FULL;
+        return kErrorDiskFull;
     case EROFS:
-        return ERROR_WRITE_PROTECT;
+        return kErrorWriteProtect;
     case ENAMETOOLONG:
-        return ERROR_FILENAME_EXCED_RANGE;
+        return kErrorFileNameExcedRange;
     case EINVAL:
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     case EXDEV:
-        return ERROR_NOT_SAME_DEVICE;
+        return kErrorNotSameDevice;
     case ETXTBSY:
-        return ERROR_SHARING_VIOLATION;
+        return kErrorSharingViolation;
     case EBUSY:
-        return ERROR_BUSY;
+        return kErrorBusy;
     case ELOOP:
-        return ERROR_CANT_RESOLVE_FILENAME;
+        return kErrorCantResolveFileName;
     case EIO:
-        return ERROR_IO_DEVICE;
+        return kErrorIoDevice;
     case ENOEXEC:
-        return ERROR_BAD_EXE_FORMAT;
+        return kErrorBadExeFormat;
     case ESPIPE:
-        return ERROR_SEEK_ON_DEVICE;
+        return kErrorSeekOnDevice;
     case EFBIG:
-        return ERROR_FILE_TOO_LARGE;
+        return kErrorFileTooLarge;
     case EPIPE:
-        return ERROR_BROKEN_PIPE;
+        return kErrorBrokenPipe;
     case ENOSYS:
-        return ERROR_CALL_NOT_IMPLEMENTED;
+        return kErrorCallNotImplemented;
     case EOPNOTSUPP:
-        return ERROR_NOT_SUPPORTED;
+        return kErrorNotSupported;
     case ENXIO:
     case ENODEV:
-        return ERROR_NOT_READY;
+        return kErrorNotReady;
     case ETIMEDOUT:
-        return ERROR_TIMEOUT;
+        return kErrorTimeout;
     case ESRCH:
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     case ECANCELED:
-        return ERROR_CANCELLED;
+        return kErrorCancelled;
     default:
-        return ERROR_GEN_FAILURE;
+        return kErrorGenFailure;
     }
 }
 
@@ -83,8 +83,8 @@ uint32_t pathErrorFromErrno(int error, const std::string& hostPath) {
     struct stat parent {};
     std::string directory = hostParentDirectory(hostPath);
     if (::stat(directory.c_str(), &parent) == 0 && S_ISDIR(parent.st_mode))
-        return ERROR_FILE_NOT_FOUND;
-    return ERROR_PATH_NOT_FOUND;
+        return kErrorFileNotFound;
+    return kErrorPathNotFound;
 }
 
 } // namespace Platform

@@ -76,10 +76,10 @@ File& File::operator=(File&& other) noexcept {
 uint32_t File::open(std::string_view path, const FileOpenOptions& options) {
     close();
     MappedPath mapped;
-    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPath(path, mapped); error != kErrorSuccess)
         return error;
     if (options.disposition == FileDisposition::TruncateExisting && options.access == FileAccess::Read)
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     if (changesContent(options) || createsFile(options)) {
         // An exclusive creation follows no link at the end: it fails on whatever has the name.
         const WriteTarget target =
@@ -88,16 +88,16 @@ uint32_t File::open(std::string_view path, const FileOpenOptions& options) {
             return error;
     }
     if (changesContent(options) && mapped.isLocked())
-        return ERROR_SHARING_VIOLATION;
+        return kErrorSharingViolation;
     int fd = openHostFile(mapped, openFlags(options), 0666);
     if (fd < 0) {
         if (errno == EEXIST)
-            return ERROR_FILE_EXISTS;
+            return kErrorFileExists;
         return pathErrorFromErrno(errno, mapped.host);
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        uint32_t error = S_ISDIR(status.st_mode) ? ERROR_ACCESS_DENIED : errorFromErrno(errno);
+        uint32_t error = S_ISDIR(status.st_mode) ? kErrorAccessDenied : errorFromErrno(errno);
         ::close(fd);
         return error;
     }
@@ -110,25 +110,25 @@ uint32_t File::open(std::string_view path, const FileOpenOptions& options) {
     }
     handle_ = fd;
     access_ = options.access;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t File::close() {
     if (handle_ < 0)
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     int fd = static_cast<int>(std::exchange(handle_, -1));
     // The descriptor is gone after close() whatever it reports; EINTR must not lead to a second close.
     if (::close(fd) != 0 && errno != EINTR)
         return errorFromErrno(errno);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t File::read(void* buffer, uint32_t count, uint32_t& bytesRead) {
     bytesRead = 0;
     if (handle_ < 0)
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     if (access_ == FileAccess::Write)
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     char* into = static_cast<char*>(buffer);
     while (bytesRead < count) {
         ssize_t got = ::read(static_cast<int>(handle_), into + bytesRead, count - bytesRead);
@@ -140,15 +140,15 @@ uint32_t File::read(void* buffer, uint32_t count, uint32_t& bytesRead) {
             break;
         bytesRead += static_cast<uint32_t>(got);
     }
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t File::write(const void* data, uint32_t count, uint32_t& bytesWritten) {
     bytesWritten = 0;
     if (handle_ < 0)
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     if (access_ == FileAccess::Read)
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     const char* from = static_cast<const char*>(data);
     while (bytesWritten < count) {
         ssize_t written = ::write(static_cast<int>(handle_), from + bytesWritten, count - bytesWritten);
@@ -158,60 +158,60 @@ uint32_t File::write(const void* data, uint32_t count, uint32_t& bytesWritten) {
             return errorFromErrno(errno);
         bytesWritten += static_cast<uint32_t>(written);
     }
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t File::seek(int64_t distance, SeekOrigin origin, int64_t* newPositionOut) {
     if (handle_ < 0)
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
     off_t position = ::lseek(static_cast<int>(handle_), static_cast<off_t>(distance), whence);
     if (position < 0)
-        return errno == EINVAL ? ERROR_NEGATIVE_SEEK : errorFromErrno(errno);
+        return errno == EINVAL ? kErrorNegativeSeek : errorFromErrno(errno);
     if (newPositionOut)
         *newPositionOut = position;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t File::getPosition(int64_t& positionOut) const {
     if (handle_ < 0)
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     off_t position = ::lseek(static_cast<int>(handle_), 0, SEEK_CUR);
     if (position < 0)
         return errorFromErrno(errno);
     positionOut = position;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t File::getSize(int64_t& sizeOut) const {
     if (handle_ < 0)
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     struct stat status {};
     if (::fstat(static_cast<int>(handle_), &status) != 0)
         return errorFromErrno(errno);
     sizeOut = status.st_size;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t File::flush() {
     if (handle_ < 0)
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     if (access_ == FileAccess::Read)
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     if (::fdatasync(static_cast<int>(handle_)) != 0 && errno != EINVAL)
         return errorFromErrno(errno);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t File::truncate() {
     if (handle_ < 0)
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     if (access_ == FileAccess::Read)
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     off_t position = ::lseek(static_cast<int>(handle_), 0, SEEK_CUR);
     if (position < 0 || ::ftruncate(static_cast<int>(handle_), position) != 0)
         return errorFromErrno(errno);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace Platform

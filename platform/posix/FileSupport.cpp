@@ -15,13 +15,13 @@ namespace Platform {
 uint32_t mapPath(std::string_view windowsPath, MappedPath& mappedOut) {
     mappedOut.machine = Machine::current();
     if (!mappedOut.machine)
-        return ERROR_NOT_READY;
+        return kErrorNotReady;
     return toHost(*mappedOut.machine, windowsPath, mappedOut.host);
 }
 
 bool isDriveOrShareRoot(const Machine& machine, std::string_view windowsPath) {
     std::string full;
-    if (fullWindowsPath(machine, windowsPath, full) != ERROR_SUCCESS)
+    if (fullWindowsPath(machine, windowsPath, full) != kErrorSuccess)
         return false;
     if (full.size() == 3 && full[1] == ':')
         return true;
@@ -72,20 +72,20 @@ FileInfo fileInfoFromStat(const std::string& hostPath, const struct stat& status
     FileInfo info;
     info.attributes = 0;
     if (S_ISLNK(status.st_mode)) {
-        info.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        info.attributes |= kFileAttributeReparsePoint;
         struct stat target {};
         if (::stat(hostPath.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
-            info.attributes |= FILE_ATTRIBUTE_DIRECTORY;
+            info.attributes |= kFileAttributeDirectory;
     } else if (S_ISDIR(status.st_mode)) {
-        info.attributes |= FILE_ATTRIBUTE_DIRECTORY;
+        info.attributes |= kFileAttributeDirectory;
     } else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
-        info.attributes |= FILE_ATTRIBUTE_DEVICE;
+        info.attributes |= kFileAttributeDevice;
     } else {
-        info.attributes |= FILE_ATTRIBUTE_ARCHIVE;
+        info.attributes |= kFileAttributeArchive;
         info.size = static_cast<uint64_t>(status.st_size);
     }
     if (!S_ISLNK(status.st_mode) && (status.st_mode & S_IWUSR) == 0)
-        info.attributes |= FILE_ATTRIBUTE_READONLY;
+        info.attributes |= kFileAttributeReadOnly;
     info.lastAccessTime = fileTimeFromTimespec(status.st_atim);
     info.lastWriteTime = fileTimeFromTimespec(status.st_mtim);
     info.creationTime = fileTimeFromTimespec(status.st_ctim);

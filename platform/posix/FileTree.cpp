@@ -39,13 +39,13 @@ uint32_t readNames(int fd, std::vector<std::string>& names) {
             names.emplace_back(name);
         errno = 0;
     }
-    uint32_t error = errno != 0 ? errorFromErrno(errno) : ERROR_SUCCESS;
+    uint32_t error = errno != 0 ? errorFromErrno(errno) : kErrorSuccess;
     ::closedir(listing);
     return error;
 }
 
 void keepFirst(uint32_t& firstError, uint32_t error) {
-    if (firstError == ERROR_SUCCESS)
+    if (firstError == kErrorSuccess)
         firstError = error;
 }
 
@@ -54,7 +54,7 @@ void keepFirst(uint32_t& firstError, uint32_t error) {
 // a folder while the walk runs.
 void removeContents(int fd, const std::string& hostFolder, const Machine* machine, uint32_t& firstError) {
     std::vector<std::string> names;
-    if (uint32_t error = readNames(fd, names); error != ERROR_SUCCESS) {
+    if (uint32_t error = readNames(fd, names); error != kErrorSuccess) {
         keepFirst(firstError, error);
         return;
     }
@@ -77,11 +77,11 @@ void removeContents(int fd, const std::string& hostFolder, const Machine* machin
             ::close(child);
         }
         if (machine && machine->isHostPathLocked(hostEntry)) {
-            keepFirst(firstError, ERROR_SHARING_VIOLATION);
+            keepFirst(firstError, kErrorSharingViolation);
             continue;
         }
         if (::unlinkat(fd, name.c_str(), folder ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT)
-            keepFirst(firstError, errno == EEXIST ? ERROR_DIR_NOT_EMPTY : errorFromErrno(errno));
+            keepFirst(firstError, errno == EEXIST ? kErrorDirNotEmpty : errorFromErrno(errno));
     }
 }
 
@@ -106,18 +106,18 @@ uint32_t listDirectory(std::string_view directory, std::string_view pattern,
                        std::vector<DirectoryEntry>& entriesOut) {
     entriesOut.clear();
     MappedPath mapped;
-    if (uint32_t error = mapPath(directory, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPath(directory, mapped); error != kErrorSuccess)
         return error;
     int fd = ::open(mapped.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
-            return ERROR_PATH_NOT_FOUND;
-        return errno == ENOTDIR ? ERROR_DIRECTORY : errorFromErrno(errno);
+            return kErrorPathNotFound;
+        return errno == ENOTDIR ? kErrorDirectory : errorFromErrno(errno);
     }
     std::vector<std::string> names;
     uint32_t error = readNames(fd, names);
     ::close(fd);
-    if (error != ERROR_SUCCESS)
+    if (error != kErrorSuccess)
         return error;
     for (std::string& name : names) {
         if (!matchesFileNamePattern(name, pattern))
@@ -129,36 +129,36 @@ uint32_t listDirectory(std::string_view directory, std::string_view pattern,
         entriesOut.push_back(DirectoryEntry{std::move(name), fileInfoFromStat(hostEntry, status)});
     }
     sortByName(entriesOut);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t removeDirectoryTree(std::string_view path) {
     MappedPath mapped;
-    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != kErrorSuccess)
         return error;
     if (isDriveOrShareRoot(*mapped.machine, path))
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     struct stat status {};
     if (::lstat(mapped.host.c_str(), &status) != 0)
         return pathErrorFromErrno(errno, mapped.host);
     if (!S_ISDIR(status.st_mode)) {
         if (mapped.isLocked())
-            return ERROR_SHARING_VIOLATION;
+            return kErrorSharingViolation;
         int failure = removeHostEntry(mapped, 0, S_ISLNK(status.st_mode));
-        return failure == 0 ? ERROR_SUCCESS : pathErrorFromErrno(failure, mapped.host);
+        return failure == 0 ? kErrorSuccess : pathErrorFromErrno(failure, mapped.host);
     }
     int fd = ::open(mapped.host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errorFromErrno(errno);
-    uint32_t firstError = ERROR_SUCCESS;
+    uint32_t firstError = kErrorSuccess;
     removeContents(fd, mapped.host, mapped.machine.get(), firstError);
     ::close(fd);
     // What the cache knew below is gone, or partly gone.
     mapped.machine->pathCache().forgetStructure(mapped.host);
     if (mapped.isLocked())
-        keepFirst(firstError, ERROR_SHARING_VIOLATION);
+        keepFirst(firstError, kErrorSharingViolation);
     else if (int failure = removeHostEntry(mapped, AT_REMOVEDIR))
-        keepFirst(firstError, failure == EEXIST ? ERROR_DIR_NOT_EMPTY : errorFromErrno(failure));
+        keepFirst(firstError, failure == EEXIST ? kErrorDirNotEmpty : errorFromErrno(failure));
     return firstError;
 }
 

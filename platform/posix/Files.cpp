@@ -32,8 +32,8 @@ uint32_t copyContents(int in, int out) {
         if (got < 0)
             return errorFromErrno(errno);
         if (got == 0)
-            return ERROR_SUCCESS;
-        if (uint32_t error = writeAll(out, std::string_view(buffer.data(), static_cast<size_t>(got))); error != ERROR_SUCCESS)
+            return kErrorSuccess;
+        if (uint32_t error = writeAll(out, std::string_view(buffer.data(), static_cast<size_t>(got))); error != kErrorSuccess)
             return error;
     }
 }
@@ -58,7 +58,7 @@ uint32_t copyHostFile(const std::string& from, const std::string& to, bool failI
         return pathErrorFromErrno(errno, from);
     struct stat source {};
     if (::fstat(in, &source) != 0 || S_ISDIR(source.st_mode)) {
-        uint32_t error = S_ISDIR(source.st_mode) ? ERROR_ACCESS_DENIED : errorFromErrno(errno);
+        uint32_t error = S_ISDIR(source.st_mode) ? kErrorAccessDenied : errorFromErrno(errno);
         ::close(in);
         return error;
     }
@@ -66,30 +66,30 @@ uint32_t copyHostFile(const std::string& from, const std::string& to, bool failI
     std::string copyPath = hostParentDirectory(to) + "/.copy-XXXXXX";
     int out = ::mkstemp(copyPath.data());
     if (out < 0) {
-        uint32_t error = errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
+        uint32_t error = errno == ENOENT ? kErrorPathNotFound : errorFromErrno(errno);
         ::close(in);
         return error;
     }
     uint32_t error = copyContents(in, out);
     ::close(in);
-    if (error == ERROR_SUCCESS && ::fchmod(out, source.st_mode & 07777) != 0)
+    if (error == kErrorSuccess && ::fchmod(out, source.st_mode & 07777) != 0)
         error = errorFromErrno(errno);
     const timespec times[2] = {source.st_atim, source.st_mtim};
-    if (error == ERROR_SUCCESS && ::futimens(out, times) != 0)
+    if (error == kErrorSuccess && ::futimens(out, times) != 0)
         error = errorFromErrno(errno);
-    if (::close(out) != 0 && error == ERROR_SUCCESS)
+    if (::close(out) != 0 && error == kErrorSuccess)
         error = errorFromErrno(errno);
-    if (error == ERROR_SUCCESS) {
+    if (error == kErrorSuccess) {
         int renamed = failIfExists ? renameNoReplace(copyPath, to)
                                    : (::rename(copyPath.c_str(), to.c_str()) == 0 ? 0 : errno);
         if (renamed == EEXIST)
-            error = ERROR_FILE_EXISTS;
+            error = kErrorFileExists;
         else if (renamed == EISDIR)
-            error = ERROR_ACCESS_DENIED;
+            error = kErrorAccessDenied;
         else if (renamed != 0)
             error = errorFromErrno(renamed);
     }
-    if (error != ERROR_SUCCESS)
+    if (error != kErrorSuccess)
         ::unlink(copyPath.c_str());
     return error;
 }
@@ -98,7 +98,7 @@ uint32_t copyHostFile(const std::string& from, const std::string& to, bool failI
 uint32_t copyHostFileTold(const Machine& machine, const std::string& from, const std::string& to, bool failIfExists) {
     PathCache::FolderChange change(machine.pathCache(), hostParentDirectory(to));
     uint32_t error = copyHostFile(from, to, failIfExists);
-    if (error == ERROR_SUCCESS)
+    if (error == kErrorSuccess)
         change.added(hostFileName(to));
     return error;
 }
@@ -131,7 +131,7 @@ int renameHostEntry(const Machine& machine, const std::string& from, const std::
 // The name that the last component of a Windows path gives, as written.
 std::string lastWindowsComponent(std::string_view windowsPath) {
     std::string full;
-    if (fullWindowsPath(windowsPath, full) != ERROR_SUCCESS)
+    if (fullWindowsPath(windowsPath, full) != kErrorSuccess)
         return {};
     size_t separator = full.find_last_of('\\');
     return separator == std::string::npos ? full : full.substr(separator + 1);
@@ -141,32 +141,32 @@ std::string lastWindowsComponent(std::string_view windowsPath) {
 
 uint32_t getFileInfo(std::string_view path, FileInfo& infoOut) {
     MappedPath mapped;
-    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPath(path, mapped); error != kErrorSuccess)
         return error;
     struct stat status {};
     if (::lstat(mapped.host.c_str(), &status) != 0)
         return pathErrorFromErrno(errno, mapped.host);
     infoOut = fileInfoFromStat(mapped.host, status);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t getFileAttributes(std::string_view path) {
     FileInfo info;
-    return getFileInfo(path, info) == ERROR_SUCCESS ? info.attributes : INVALID_FILE_ATTRIBUTES;
+    return getFileInfo(path, info) == kErrorSuccess ? info.attributes : kInvalidFileAttributes;
 }
 
 bool fileExists(std::string_view path) {
-    return getFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
+    return getFileAttributes(path) != kInvalidFileAttributes;
 }
 
 bool isDirectory(std::string_view path) {
     uint32_t attributes = getFileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return attributes != kInvalidFileAttributes && (attributes & kFileAttributeDirectory) != 0;
 }
 
 uint32_t createDirectory(std::string_view path) {
     MappedPath mapped;
-    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != kErrorSuccess)
         return error;
     int failure = 0;
     {
@@ -176,62 +176,62 @@ uint32_t createDirectory(std::string_view path) {
             change.added(hostFileName(mapped.host));
     }
     if (failure == 0)
-        return ERROR_SUCCESS;
-    return failure == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(failure);
+        return kErrorSuccess;
+    return failure == ENOENT ? kErrorPathNotFound : errorFromErrno(failure);
 }
 
 uint32_t removeDirectory(std::string_view path) {
     MappedPath mapped;
-    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != kErrorSuccess)
         return error;
     if (isDriveOrShareRoot(*mapped.machine, path))
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     struct stat status {};
     if (::lstat(mapped.host.c_str(), &status) != 0)
         return pathErrorFromErrno(errno, mapped.host);
     bool isLink = S_ISLNK(status.st_mode);
     if (isLink && (::stat(mapped.host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)))
-        return ERROR_DIRECTORY;
+        return kErrorDirectory;
     if (!S_ISDIR(status.st_mode))
-        return ERROR_DIRECTORY;
+        return kErrorDirectory;
     if (mapped.isLocked())
-        return ERROR_SHARING_VIOLATION;
+        return kErrorSharingViolation;
     int failure = removeHostEntry(mapped, isLink ? 0 : AT_REMOVEDIR, isLink);
     if (failure == 0)
-        return ERROR_SUCCESS;
-    return failure == EEXIST ? ERROR_DIR_NOT_EMPTY : errorFromErrno(failure);
+        return kErrorSuccess;
+    return failure == EEXIST ? kErrorDirNotEmpty : errorFromErrno(failure);
 }
 
 uint32_t deleteFile(std::string_view path) {
     MappedPath mapped;
-    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != kErrorSuccess)
         return error;
     struct stat status {};
     if (::lstat(mapped.host.c_str(), &status) != 0)
         return pathErrorFromErrno(errno, mapped.host);
     if (S_ISDIR(status.st_mode))
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     if (mapped.isLocked())
-        return ERROR_SHARING_VIOLATION;
+        return kErrorSharingViolation;
     if (int failure = removeHostEntry(mapped, 0, S_ISLNK(status.st_mode)))
         return pathErrorFromErrno(failure, mapped.host);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t renameFile(std::string_view from, std::string_view to) {
     MappedPath source, target;
-    if (uint32_t error = mapPathForWriting(from, WriteTarget::Entry, source); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(from, WriteTarget::Entry, source); error != kErrorSuccess)
         return error;
-    if (uint32_t error = mapPathForWriting(to, WriteTarget::Entry, target); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(to, WriteTarget::Entry, target); error != kErrorSuccess)
         return error;
     if (isDriveOrShareRoot(*source.machine, from))
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     struct stat sourceStatus {
     }, targetStatus{};
     if (::lstat(source.host.c_str(), &sourceStatus) != 0)
         return pathErrorFromErrno(errno, source.host);
     if (source.isLocked())
-        return ERROR_SHARING_VIOLATION;
+        return kErrorSharingViolation;
     const bool structural = S_ISDIR(sourceStatus.st_mode) || S_ISLNK(sourceStatus.st_mode);
     std::string destination = target.host;
     // The rename itself tells whether the target exists; only then is it looked at.
@@ -239,128 +239,128 @@ uint32_t renameFile(std::string_view from, std::string_view to) {
                                              : renameHostEntry(*source.machine, source.host, destination, structural);
     if (failure == EEXIST) {
         if (::lstat(destination.c_str(), &targetStatus) != 0)
-            return ERROR_ALREADY_EXISTS;
+            return kErrorAlreadyExists;
         bool sameEntry = targetStatus.st_dev == sourceStatus.st_dev &&
                          targetStatus.st_ino == sourceStatus.st_ino &&
                          hostParentDirectory(destination) == hostParentDirectory(source.host) &&
                          fileNamesEqual(hostFileName(destination), hostFileName(source.host));
         if (!sameEntry)
-            return ERROR_ALREADY_EXISTS;
+            return kErrorAlreadyExists;
         // The target is the source in another case: the name changes to the case that was asked for.
         destination = joinHostPath(hostParentDirectory(source.host), lastWindowsComponent(to));
         if (destination == source.host)
-            return ERROR_SUCCESS;
+            return kErrorSuccess;
         failure = renameHostEntry(*source.machine, source.host, destination, structural);
     }
     if (failure == 0)
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     if (failure == EEXIST)
-        return ERROR_ALREADY_EXISTS;
+        return kErrorAlreadyExists;
     if (failure == ENOENT)
-        return ERROR_PATH_NOT_FOUND;
+        return kErrorPathNotFound;
     if (failure == EXDEV && !S_ISDIR(sourceStatus.st_mode) && !S_ISLNK(sourceStatus.st_mode)) {
         if (uint32_t error = copyHostFileTold(*source.machine, source.host, destination, true))
-            return error == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : error;
+            return error == kErrorFileExists ? kErrorAlreadyExists : error;
         if (int unlinked = removeHostEntry(source, 0))
             return errorFromErrno(unlinked);
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     }
     return errorFromErrno(failure);
 }
 
 uint32_t replaceFile(std::string_view from, std::string_view to) {
     MappedPath source, target;
-    if (uint32_t error = mapPathForWriting(from, WriteTarget::Entry, source); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(from, WriteTarget::Entry, source); error != kErrorSuccess)
         return error;
-    if (uint32_t error = mapPathForWriting(to, WriteTarget::Entry, target); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(to, WriteTarget::Entry, target); error != kErrorSuccess)
         return error;
     if (isDriveOrShareRoot(*source.machine, from) || isDriveOrShareRoot(*target.machine, to))
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     struct stat sourceStatus {
     }, targetStatus{};
     if (::lstat(source.host.c_str(), &sourceStatus) != 0)
         return pathErrorFromErrno(errno, source.host);
     const bool targetExists = ::lstat(target.host.c_str(), &targetStatus) == 0;
     if (S_ISDIR(sourceStatus.st_mode) || (targetExists && S_ISDIR(targetStatus.st_mode)))
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     if (source.isLocked() || (targetExists && target.isLocked()))
-        return ERROR_SHARING_VIOLATION;
+        return kErrorSharingViolation;
     if (::rename(source.host.c_str(), target.host.c_str()) != 0)
-        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
-    return ERROR_SUCCESS;
+        return errno == ENOENT ? kErrorPathNotFound : errorFromErrno(errno);
+    return kErrorSuccess;
 }
 
 uint32_t copyFile(std::string_view from, std::string_view to, bool failIfExists) {
     MappedPath source, target;
-    if (uint32_t error = mapPath(from, source); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPath(from, source); error != kErrorSuccess)
         return error;
-    if (uint32_t error = mapPathForWriting(to, WriteTarget::Entry, target); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPathForWriting(to, WriteTarget::Entry, target); error != kErrorSuccess)
         return error;
     struct stat targetStatus {};
     if (::stat(target.host.c_str(), &targetStatus) == 0) {
         if (failIfExists)
-            return ERROR_FILE_EXISTS;
+            return kErrorFileExists;
         if (S_ISDIR(targetStatus.st_mode))
-            return ERROR_ACCESS_DENIED;
+            return kErrorAccessDenied;
     }
     if (target.isLocked())
-        return ERROR_SHARING_VIOLATION;
+        return kErrorSharingViolation;
     return copyHostFileTold(*target.machine, source.host, target.host, failIfExists);
 }
 
 uint32_t getDiskFreeSpace(std::string_view path, DiskSpace& spaceOut) {
     MappedPath mapped;
-    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPath(path, mapped); error != kErrorSuccess)
         return error;
     struct statvfs volume {};
     if (::statvfs(mapped.host.c_str(), &volume) != 0)
-        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
+        return errno == ENOENT ? kErrorPathNotFound : errorFromErrno(errno);
     uint64_t unit = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
     spaceOut.freeBytesAvailable = static_cast<uint64_t>(volume.f_bavail) * unit;
     spaceOut.totalBytes = static_cast<uint64_t>(volume.f_blocks) * unit;
     spaceOut.totalFreeBytes = static_cast<uint64_t>(volume.f_bfree) * unit;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t getTempDirectory(std::string& pathOut) {
     std::shared_ptr<Machine> machine = Machine::current();
     if (!machine)
-        return ERROR_NOT_READY;
+        return kErrorNotReady;
     std::string folder = machine->folder(StandardFolder::Temp);
     std::string host;
-    if (uint32_t error = toHost(*machine, folder, host); error != ERROR_SUCCESS)
+    if (uint32_t error = toHost(*machine, folder, host); error != kErrorSuccess)
         return error;
-    if (uint32_t error = confineWrite(*machine, folder, host, WriteTarget::Entry); error != ERROR_SUCCESS)
+    if (uint32_t error = confineWrite(*machine, folder, host, WriteTarget::Entry); error != kErrorSuccess)
         return error;
-    if (uint32_t error = createHostDirectories(host); error != ERROR_SUCCESS)
+    if (uint32_t error = createHostDirectories(host); error != kErrorSuccess)
         return error;
     pathOut = folder + "\\";
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t getCurrentDirectory(std::string& pathOut) {
     std::shared_ptr<Machine> machine = Machine::current();
     if (!machine)
-        return ERROR_NOT_READY;
+        return kErrorNotReady;
     pathOut = machine->currentDirectory();
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 // The emulated process's folder changes; the host process stays where it is.
 uint32_t setCurrentDirectory(std::string_view path) {
     MappedPath mapped;
-    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPath(path, mapped); error != kErrorSuccess)
         return error;
     struct stat status {};
     if (::stat(mapped.host.c_str(), &status) != 0)
-        return errno == ENOTDIR ? ERROR_DIRECTORY : pathErrorFromErrno(errno, mapped.host);
+        return errno == ENOTDIR ? kErrorDirectory : pathErrorFromErrno(errno, mapped.host);
     if (!S_ISDIR(status.st_mode))
-        return ERROR_DIRECTORY;
+        return kErrorDirectory;
     std::string windows;
-    if (uint32_t error = fromHost(*mapped.machine, mapped.host, windows); error != ERROR_SUCCESS)
+    if (uint32_t error = fromHost(*mapped.machine, mapped.host, windows); error != kErrorSuccess)
         return error;
     mapped.machine->setCurrentDirectory(std::move(windows));
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace Platform

@@ -37,9 +37,9 @@ public:
     uint32_t begin(bool needsService) {
         std::shared_ptr<Machine> machine = Machine::current();
         if (!machine)
-            return ERROR_NOT_READY;
+            return kErrorNotReady;
         if (needsService && machine->settings().flag(MachineSetting::kFirewallOff))
-            return ERROR_SERVICE_NOT_ACTIVE;
+            return kErrorServiceNotActive;
         if (uint32_t error = database_.open(machine->databasePath()))
             return error;
         // Every call writes (the tables are made on first use), so it takes the write lock at once: a read
@@ -50,11 +50,11 @@ public:
         if (uint32_t error = database_.execute(kSchema))
             return error;
         if (!needsService)
-            return ERROR_SUCCESS;
+            return kErrorSuccess;
         bool running = false;
         if (uint32_t error = serviceRunning(running))
             return error;
-        return running ? ERROR_SUCCESS : ERROR_SERVICE_NOT_ACTIVE;
+        return running ? kErrorSuccess : kErrorServiceNotActive;
     }
 
     uint32_t serviceRunning(bool& runningOut) {
@@ -63,7 +63,7 @@ public:
         if (uint32_t error = query.step(hasRow))
             return error;
         runningOut = hasRow && query.integerAt(0) != 0;
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     }
 
     RegistryDatabase& database() { return database_; }
@@ -77,7 +77,7 @@ private:
 
 uint32_t fullApplicationPath(std::string_view imagePath, std::string& fullOut) {
     if (imagePath.empty())
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     return fullWindowsPath(imagePath, fullOut);
 }
 
@@ -95,7 +95,7 @@ uint32_t queryFlag(const char* sql, std::string_view text, int64_t first, int64_
     if (uint32_t error = query.step(hasRow))
         return error;
     flagOut = hasRow && query.integerAt(0) != 0;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace
@@ -105,7 +105,7 @@ uint32_t addFirewallApplication(std::string_view imagePath, std::string_view nam
     if (uint32_t error = fullApplicationPath(imagePath, path))
         return error;
     if (name.empty())
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     FirewallCall call;
     if (uint32_t error = call.begin(true))
         return error;
@@ -140,7 +140,7 @@ uint32_t isFirewallApplicationEnabled(std::string_view imagePath, bool& enabledO
 
 uint32_t addFirewallPort(int32_t port, FirewallProtocol protocol, std::string_view name) {
     if (!isValidPort(port) || !isKnownProtocol(protocol) || name.empty())
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     FirewallCall call;
     if (uint32_t error = call.begin(true))
         return error;
@@ -155,7 +155,7 @@ uint32_t addFirewallPort(int32_t port, FirewallProtocol protocol, std::string_vi
 
 uint32_t removeFirewallPort(int32_t port, FirewallProtocol protocol) {
     if (!isValidPort(port) || !isKnownProtocol(protocol))
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     FirewallCall call;
     if (uint32_t error = call.begin(true))
         return error;
@@ -169,7 +169,7 @@ uint32_t removeFirewallPort(int32_t port, FirewallProtocol protocol) {
 
 uint32_t isFirewallPortOpen(int32_t port, FirewallProtocol protocol, bool& openOut) {
     if (!isValidPort(port) || !isKnownProtocol(protocol))
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     return queryFlag("SELECT enabled FROM firewall_ports WHERE port = ?1 AND protocol = ?2", {}, port,
                      static_cast<int64_t>(protocol), false, openOut);
 }
@@ -188,10 +188,10 @@ uint32_t setFirewallServiceOn(bool on) {
 uint32_t isFirewallServiceOn(bool& onOut) {
     std::shared_ptr<Machine> machine = Machine::current();
     if (!machine)
-        return ERROR_NOT_READY;
+        return kErrorNotReady;
     if (machine->settings().flag(MachineSetting::kFirewallOff)) {
         onOut = false;
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     }
     FirewallCall call;
     if (uint32_t error = call.begin(false))

@@ -16,17 +16,17 @@ namespace {
 // file over it are allowed alike.
 uint32_t allow(std::string_view path, bool folder) {
     MappedPath mapped;
-    if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
+    if (uint32_t error = mapPath(path, mapped); error != kErrorSuccess)
         return error;
     std::string entry, contents;
-    if (uint32_t error = resolveLanding(mapped.host, false, entry); error != ERROR_SUCCESS)
+    if (uint32_t error = resolveLanding(mapped.host, false, entry); error != kErrorSuccess)
         return error;
-    if (uint32_t error = resolveLanding(mapped.host, true, contents); error != ERROR_SUCCESS)
+    if (uint32_t error = resolveLanding(mapped.host, true, contents); error != kErrorSuccess)
         return error;
     mapped.machine->allowHostWrites({entry, folder});
     if (contents != entry)
         mapped.machine->allowHostWrites({contents, folder});
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace
@@ -34,7 +34,7 @@ uint32_t allow(std::string_view path, bool folder) {
 uint32_t getHostCurrentDirectory(std::string& pathOut) {
     std::string host = hostCurrentDirectory();
     if (host.empty())
-        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno);
+        return errno == ENOENT ? kErrorPathNotFound : errorFromErrno(errno);
     return fromHost(host, pathOut);
 }
 

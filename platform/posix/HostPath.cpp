@@ -87,15 +87,15 @@ bool hostPathIsWithin(std::string_view path, std::string_view directory) {
 uint32_t createHostDirectories(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0)
-        return S_ISDIR(status.st_mode) ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
+        return S_ISDIR(status.st_mode) ? kErrorSuccess : kErrorAlreadyExists;
     std::string parent = hostParentDirectory(path);
     if (parent != path && parent != "." && parent != "/") {
-        if (uint32_t error = createHostDirectories(parent); error != ERROR_SUCCESS)
+        if (uint32_t error = createHostDirectories(parent); error != kErrorSuccess)
             return error;
     }
     if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
         return pathErrorFromErrno(errno, path);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace Platform

@@ -145,10 +145,10 @@ std::string newMachineSid(std::string_view root) {
 uint32_t ensureLink(const std::string& linkPath, const char* target) {
     struct stat status {};
     if (::lstat(linkPath.c_str(), &status) == 0)
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     if (::symlink(target, linkPath.c_str()) != 0 && errno != EEXIST)
         return pathErrorFromErrno(errno, linkPath);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace
@@ -161,48 +161,48 @@ Machine::~Machine() = default;
 
 uint32_t Machine::open(std::string_view hostRoot, std::shared_ptr<Machine>& machineOut) {
     if (hostRoot.empty())
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     std::string root = normalHostPath(hostRoot);
-    if (uint32_t error = createHostDirectories(root); error != ERROR_SUCCESS)
+    if (uint32_t error = createHostDirectories(root); error != kErrorSuccess)
         return error;
     std::vector<char> canonical(PATH_MAX + 1);
     if (::realpath(root.c_str(), canonical.data()) == nullptr)
         return pathErrorFromErrno(errno, root);
     std::shared_ptr<Machine> machine(new Machine(canonical.data(), windowsUserName(hostUser().name)));
-    if (uint32_t error = machine->create(static_cast<unsigned>(::geteuid())); error != ERROR_SUCCESS)
+    if (uint32_t error = machine->create(static_cast<unsigned>(::geteuid())); error != kErrorSuccess)
         return error;
     machineOut = std::move(machine);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t Machine::create(unsigned userId) {
     for (const char* folder : {"dosdevices", "drive_c"})
-        if (uint32_t error = createHostDirectories(root_ + "/" + folder); error != ERROR_SUCCESS)
+        if (uint32_t error = createHostDirectories(root_ + "/" + folder); error != kErrorSuccess)
             return error;
-    if (uint32_t error = ensureLink(dosDevicesPath() + "/c:", "../drive_c"); error != ERROR_SUCCESS)
+    if (uint32_t error = ensureLink(dosDevicesPath() + "/c:", "../drive_c"); error != kErrorSuccess)
         return error;
-    if (uint32_t error = ensureLink(dosDevicesPath() + "/z:", "/"); error != ERROR_SUCCESS)
+    if (uint32_t error = ensureLink(dosDevicesPath() + "/z:", "/"); error != kErrorSuccess)
         return error;
 
     std::optional<std::string> machineSid = settings_.get(MachineSetting::kMachineSid);
     if (!machineSid) {
         machineSid = newMachineSid(root_);
-        if (uint32_t error = settings_.set(MachineSetting::kMachineSid, *machineSid); error != ERROR_SUCCESS)
+        if (uint32_t error = settings_.set(MachineSetting::kMachineSid, *machineSid); error != kErrorSuccess)
             return error;
     }
     userSid_ = *machineSid + "-" + std::to_string(1000 + userId);
 
     for (const FolderPlace& place : kFolderPlaces) {
         std::string host;
-        if (uint32_t error = toHost(*this, folder(place.folder), host); error != ERROR_SUCCESS)
+        if (uint32_t error = toHost(*this, folder(place.folder), host); error != kErrorSuccess)
             return error;
         // A standard folder that an installation replaced by a link that leads out is not filled through it.
-        if (confineWrite(*this, folder(place.folder), host, WriteTarget::Entry) != ERROR_SUCCESS)
+        if (confineWrite(*this, folder(place.folder), host, WriteTarget::Entry) != kErrorSuccess)
             continue;
-        if (uint32_t error = createHostDirectories(host); error != ERROR_SUCCESS)
+        if (uint32_t error = createHostDirectories(host); error != kErrorSuccess)
             return error;
     }
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 std::string Machine::folder(StandardFolder which) const {
@@ -225,13 +225,13 @@ uint32_t Machine::registry(std::shared_ptr<RegistryStore>& storeOut) {
     if (!registry_) {
         std::unique_ptr<RegistryStore> store;
         const RegistryUser user{userSid_, folder(StandardFolder::UserProfile)};
-        if (uint32_t error = RegistryStore::open(databasePath(), user, store); error != ERROR_SUCCESS)
+        if (uint32_t error = RegistryStore::open(databasePath(), user, store); error != kErrorSuccess)
             return error;
         registry_ = ownedByThisProcess(std::move(store));
         registryProcess_ = process;
     }
     storeOut = registry_;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 std::string Machine::defaultRoot() {
@@ -252,7 +252,7 @@ std::shared_ptr<Machine> Machine::current() {
     if (!slot) {
         std::string root = defaultRoot();
         std::shared_ptr<Machine> machine;
-        if (uint32_t error = open(root, machine); error != ERROR_SUCCESS)
+        if (uint32_t error = open(root, machine); error != kErrorSuccess)
             debugOutput("The machine " + root + " cannot be opened: error " + std::to_string(error) + "\n");
         else
             slot = std::move(machine);
@@ -274,14 +274,14 @@ void Machine::setCurrent(std::shared_ptr<Machine> machine) {
 
 uint32_t Machine::lockPath(std::string_view windowsPath) {
     std::string host;
-    if (uint32_t error = toHost(*this, windowsPath, host); error != ERROR_SUCCESS)
+    if (uint32_t error = toHost(*this, windowsPath, host); error != kErrorSuccess)
         return error;
     return settings_.add(MachineSetting::kLockedPath, host);
 }
 
 uint32_t Machine::unlockPath(std::string_view windowsPath) {
     std::string host;
-    if (uint32_t error = toHost(*this, windowsPath, host); error != ERROR_SUCCESS)
+    if (uint32_t error = toHost(*this, windowsPath, host); error != kErrorSuccess)
         return error;
     return settings_.removeValue(MachineSetting::kLockedPath, host);
 }
@@ -299,7 +299,7 @@ std::string Machine::currentDirectory() const {
     }
     std::string host = hostCurrentDirectory();
     std::string windows;
-    if (!host.empty() && fromHost(*this, host, windows) == ERROR_SUCCESS && windows.size() >= 2 &&
+    if (!host.empty() && fromHost(*this, host, windows) == kErrorSuccess && windows.size() >= 2 &&
         windows[1] == ':' && windows[0] != 'Z')
         return windows;
     return folder(StandardFolder::UserProfile);

@@ -103,17 +103,17 @@ uint32_t MachineSettings::store(Entries entries) {
     if (fd < 0)
         return pathErrorFromErrno(errno, temporary);
     uint32_t error = writeAll(fd, content);
-    if (::close(fd) != 0 && error == ERROR_SUCCESS)
+    if (::close(fd) != 0 && error == kErrorSuccess)
         error = errorFromErrno(errno);
-    if (error == ERROR_SUCCESS && ::rename(temporary.c_str(), hostFile_.c_str()) != 0)
+    if (error == kErrorSuccess && ::rename(temporary.c_str(), hostFile_.c_str()) != 0)
         error = errorFromErrno(errno);
-    if (error != ERROR_SUCCESS) {
+    if (error != kErrorSuccess) {
         ::unlink(temporary.c_str());
         return error;
     }
     entries_ = std::move(entries);
     loaded_ = false; // the next read takes the new file's identity
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 std::optional<std::string> MachineSettings::get(std::string_view name) const {
@@ -142,7 +142,7 @@ bool MachineSettings::flag(std::string_view name) const {
 
 uint32_t MachineSettings::set(std::string_view name, std::string_view value) {
     if (!isValidName(name) || !isValidValue(value))
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     std::lock_guard guard(lock_);
     refresh();
     Entries entries = entries_;
@@ -165,12 +165,12 @@ uint32_t MachineSettings::setFlag(std::string_view name, bool on) {
 
 uint32_t MachineSettings::add(std::string_view name, std::string_view value) {
     if (!isValidName(name) || !isValidValue(value))
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     std::lock_guard guard(lock_);
     refresh();
     for (const auto& [entryName, entryValue] : entries_)
         if (entryName == name && entryValue == value)
-            return ERROR_SUCCESS;
+            return kErrorSuccess;
     Entries entries = entries_;
     entries.emplace_back(std::string(name), std::string(value));
     return store(std::move(entries));
@@ -178,21 +178,21 @@ uint32_t MachineSettings::add(std::string_view name, std::string_view value) {
 
 uint32_t MachineSettings::remove(std::string_view name) {
     if (!isValidName(name))
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     std::lock_guard guard(lock_);
     refresh();
     Entries entries = entries_;
     auto removed = std::remove_if(entries.begin(), entries.end(),
                                   [&](const auto& entry) { return entry.first == name; });
     if (removed == entries.end())
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     entries.erase(removed, entries.end());
     return store(std::move(entries));
 }
 
 uint32_t MachineSettings::removeValue(std::string_view name, std::string_view value) {
     if (!isValidName(name))
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     std::lock_guard guard(lock_);
     refresh();
     Entries entries = entries_;
@@ -200,7 +200,7 @@ uint32_t MachineSettings::removeValue(std::string_view name, std::string_view va
         return entry.first == name && entry.second == value;
     });
     if (removed == entries.end())
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     entries.erase(removed, entries.end());
     return store(std::move(entries));
 }

@@ -28,10 +28,10 @@ uint64_t fnv1a(std::string_view text, uint64_t hash) {
 
 uint32_t semaphoreName(std::string_view name, std::string& nameOut) {
     if (name.empty() || name.find('\\') != std::string_view::npos)
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     std::shared_ptr<Machine> machine = Machine::current();
     if (!machine)
-        return ERROR_NOT_READY;
+        return kErrorNotReady;
     // The root and the name are separated by a byte a path never holds, so no two pairs share a text.
     uint64_t hash = fnv1a(machine->root(), 0xCBF29CE484222325ull);
     hash = fnv1a(std::string_view("\0", 1), hash);
@@ -39,7 +39,7 @@ uint32_t semaphoreName(std::string_view name, std::string& nameOut) {
     char text[40];
     std::snprintf(text, sizeof text, "/tarvo-event-%016llx", static_cast<unsigned long long>(hash));
     nameOut = text;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 sem_t* semaphoreOf(void* semaphore) {
@@ -65,9 +65,9 @@ uint32_t NamedEvent::openOrCreate(std::string_view name, bool create, std::uniqu
     if (semaphore == SEM_FAILED)
         semaphore = ::sem_open(hostName.c_str(), 0);
     if (semaphore == SEM_FAILED)
-        return errno == ENOENT ? ERROR_FILE_NOT_FOUND : errorFromErrno(errno);
+        return errno == ENOENT ? kErrorFileNotFound : errorFromErrno(errno);
     eventOut.reset(new NamedEvent(semaphore, existed));
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t NamedEvent::create(std::string_view name, std::unique_ptr<NamedEvent>& eventOut) {
@@ -83,8 +83,8 @@ uint32_t NamedEvent::unlink(std::string_view name) {
     if (uint32_t error = semaphoreName(name, hostName))
         return error;
     if (::sem_unlink(hostName.c_str()) != 0)
-        return errno == ENOENT ? ERROR_FILE_NOT_FOUND : errorFromErrno(errno);
-    return ERROR_SUCCESS;
+        return errno == ENOENT ? kErrorFileNotFound : errorFromErrno(errno);
+    return kErrorSuccess;
 }
 
 NamedEvent::~NamedEvent() {
@@ -98,8 +98,8 @@ uint32_t NamedEvent::set() {
     // An event is set or not; a semaphore counts. Two setters at once may both post, which lets two waits
     // through: the same as a second set that comes just after a wait.
     if (value > 0)
-        return ERROR_SUCCESS;
-    return ::sem_post(semaphoreOf(semaphore_)) == 0 ? ERROR_SUCCESS : errorFromErrno(errno);
+        return kErrorSuccess;
+    return ::sem_post(semaphoreOf(semaphore_)) == 0 ? kErrorSuccess : errorFromErrno(errno);
 }
 
 uint32_t NamedEvent::wait(uint32_t timeoutMilliseconds) {
@@ -108,7 +108,7 @@ uint32_t NamedEvent::wait(uint32_t timeoutMilliseconds) {
         while (::sem_wait(semaphore) != 0)
             if (errno != EINTR)
                 return errorFromErrno(errno);
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     }
     // sem_clockwait on the monotonic clock, so that a change of the wall clock does not move the deadline.
     timespec deadline{};
@@ -121,11 +121,11 @@ uint32_t NamedEvent::wait(uint32_t timeoutMilliseconds) {
     }
     while (::sem_clockwait(semaphore, CLOCK_MONOTONIC, &deadline) != 0) {
         if (errno == ETIMEDOUT)
-            return WAIT_TIMEOUT;
+            return kWaitTimeout;
         if (errno != EINTR)
             return errorFromErrno(errno);
     }
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace Platform

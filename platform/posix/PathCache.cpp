@@ -181,7 +181,7 @@ std::optional<std::string> PathCache::resolvedFolder(const std::string& folder) 
             return found->second.path;
     }
     std::string landing;
-    if (resolveLanding(folder, true, landing) != ERROR_SUCCESS)
+    if (resolveLanding(folder, true, landing) != kErrorSuccess)
         return std::nullopt;
     // What the folder led to while it was resolved; a change since then shows as another identity.
     std::optional<FolderStamp> resolved = stampOf(landing);

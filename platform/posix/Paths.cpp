@@ -76,7 +76,7 @@ struct WindowsPath {
 uint32_t appendComponents(WindowsPath& path, std::string_view rest) {
     for (std::string_view component : splitAtSeparators(rest)) {
         if (!isValidComponent(component))
-            return ERROR_INVALID_NAME;
+            return kErrorInvalidName;
         if (component == ".")
             continue;
         if (component == "..") {
@@ -86,7 +86,7 @@ uint32_t appendComponents(WindowsPath& path, std::string_view rest) {
         }
         path.components.emplace_back(component);
     }
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t parseAbsolute(std::string_view path, WindowsPath& out);
@@ -99,10 +99,10 @@ uint32_t currentDirectory(const Machine& machine, WindowsPath& out) {
 uint32_t parseUnc(std::string_view afterSeparators, WindowsPath& out) {
     std::vector<std::string_view> parts = splitAtSeparators(afterSeparators);
     if (parts.size() < 2)
-        return ERROR_BAD_PATHNAME;
+        return kErrorBadPathname;
     if (!isValidComponent(parts[0]) || !isValidComponent(parts[1]) || parts[0] == "." || parts[0] == ".." ||
         parts[1] == "." || parts[1] == "..")
-        return ERROR_INVALID_NAME;
+        return kErrorInvalidName;
     out = WindowsPath{};
     out.unc = true;
     out.server = std::string(parts[0]);
@@ -114,11 +114,11 @@ uint32_t parseUnc(std::string_view afterSeparators, WindowsPath& out) {
 // Parses any path; `machine` gives the current directory for a relative one (none: refused).
 uint32_t parse(const Machine* machine, std::string_view path, WindowsPath& out) {
     if (path.find('\0') != std::string_view::npos)
-        return ERROR_INVALID_NAME;
+        return kErrorInvalidName;
     if (path.empty())
-        return ERROR_PATH_NOT_FOUND;
+        return kErrorPathNotFound;
     if (path.size() > kMaximumPathLength)
-        return ERROR_FILENAME_EXCED_RANGE;
+        return kErrorFileNameExcedRange;
     std::string unprefixed;
     if (path.size() >= 4 && isSeparator(path[0]) && isSeparator(path[1]) &&
         (path[2] == '?' || path[2] == '.') && isSeparator(path[3])) {
@@ -128,7 +128,7 @@ uint32_t parse(const Machine* machine, std::string_view path, WindowsPath& out) 
             return parseUnc(rest.substr(4), out);
         if (rest.size() < 2 || !isAsciiLetter(rest[0]) || rest[1] != ':' ||
             (rest.size() > 2 && !isSeparator(rest[2])))
-            return ERROR_BAD_PATHNAME;
+            return kErrorBadPathname;
         unprefixed = std::string(rest);
         if (unprefixed.size() == 2)
             unprefixed += '\\';
@@ -145,7 +145,7 @@ uint32_t parse(const Machine* machine, std::string_view path, WindowsPath& out) 
         out = WindowsPath{};
         if (driveRelative && machine) {
             WindowsPath current;
-            if (currentDirectory(*machine, current) == ERROR_SUCCESS && !current.unc &&
+            if (currentDirectory(*machine, current) == kErrorSuccess && !current.unc &&
                 current.drive == drive)
                 out = current;
         }
@@ -155,8 +155,8 @@ uint32_t parse(const Machine* machine, std::string_view path, WindowsPath& out) 
         out.drive = 'z';
     } else {
         if (!machine)
-            return ERROR_PATH_NOT_FOUND;
-        if (uint32_t error = currentDirectory(*machine, out); error != ERROR_SUCCESS)
+            return kErrorPathNotFound;
+        if (uint32_t error = currentDirectory(*machine, out); error != kErrorSuccess)
             return error;
     }
     return appendComponents(out, rest);
@@ -244,26 +244,26 @@ std::string windowsTail(std::string_view host, size_t prefixLength) {
 
 uint32_t toHost(const Machine& machine, std::string_view windowsPath, std::string& hostPathOut) {
     WindowsPath path;
-    if (uint32_t error = parse(&machine, windowsPath, path); error != ERROR_SUCCESS)
+    if (uint32_t error = parse(&machine, windowsPath, path); error != kErrorSuccess)
         return error;
     if (path.unc) {
         std::vector<std::string> components{path.server, path.share};
         components.insert(components.end(), path.components.begin(), path.components.end());
         hostPathOut = followExistingCase(machine, machine.root() + "/unc", components);
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     }
     std::optional<std::string> target = driveTarget(machine, path.drive);
     if (!target)
-        return ERROR_PATH_NOT_FOUND;
+        return kErrorPathNotFound;
     hostPathOut = followExistingCase(machine, *target, path.components);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t fromHost(const Machine& machine, std::string_view hostPath, std::string& windowsPathOut) {
     if (hostPath.find('\0') != std::string_view::npos)
-        return ERROR_INVALID_NAME;
+        return kErrorInvalidName;
     if (hostPath.empty())
-        return ERROR_PATH_NOT_FOUND;
+        return kErrorPathNotFound;
     std::string normal = normalHostPath(hostPath);
     std::string best;
     size_t bestLength = 0;
@@ -299,32 +299,32 @@ uint32_t fromHost(const Machine& machine, std::string_view hostPath, std::string
         ::closedir(devices);
     }
     if (!found)
-        return ERROR_PATH_NOT_FOUND;
+        return kErrorPathNotFound;
     windowsPathOut = std::move(best);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t fullWindowsPath(const Machine& machine, std::string_view windowsPath, std::string& fullPathOut) {
     WindowsPath path;
-    if (uint32_t error = parse(&machine, windowsPath, path); error != ERROR_SUCCESS)
+    if (uint32_t error = parse(&machine, windowsPath, path); error != kErrorSuccess)
         return error;
     fullPathOut = path.text();
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t toHost(std::string_view windowsPath, std::string& hostPathOut) {
     std::shared_ptr<Machine> machine = Machine::current();
-    return machine ? toHost(*machine, windowsPath, hostPathOut) : ERROR_NOT_READY;
+    return machine ? toHost(*machine, windowsPath, hostPathOut) : kErrorNotReady;
 }
 
 uint32_t fromHost(std::string_view hostPath, std::string& windowsPathOut) {
     std::shared_ptr<Machine> machine = Machine::current();
-    return machine ? fromHost(*machine, hostPath, windowsPathOut) : ERROR_NOT_READY;
+    return machine ? fromHost(*machine, hostPath, windowsPathOut) : kErrorNotReady;
 }
 
 uint32_t fullWindowsPath(std::string_view windowsPath, std::string& fullPathOut) {
     std::shared_ptr<Machine> machine = Machine::current();
-    return machine ? fullWindowsPath(*machine, windowsPath, fullPathOut) : ERROR_NOT_READY;
+    return machine ? fullWindowsPath(*machine, windowsPath, fullPathOut) : kErrorNotReady;
 }
 
 } // namespace Platform

@@ -17,7 +17,7 @@ uint32_t getProcessImagePath(uint32_t processId, std::string& pathOut) {
     for (;;) {
         ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
         if (length < 0)
-            return errno == ENOENT ? ERROR_INVALID_PARAMETER : errorFromErrno(errno);
+            return errno == ENOENT ? kErrorInvalidParameter : errorFromErrno(errno);
         if (static_cast<size_t>(length) < buffer.size())
             return fromHost(std::string_view(buffer.data(), static_cast<size_t>(length)), pathOut);
         buffer.resize(buffer.size() * 2);

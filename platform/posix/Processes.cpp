@@ -47,13 +47,13 @@ public:
                                         : mapPathForWriting(windowsPath, WriteTarget::Contents, mapped))
             return error;
         if (!forReading && mapped.isLocked())
-            return ERROR_SHARING_VIOLATION;
+            return kErrorSharingViolation;
         int flags = forReading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
         fdOut = openHostFile(mapped, flags | O_CLOEXEC, 0644);
         if (fdOut < 0)
             return pathErrorFromErrno(errno, mapped.host);
         descriptors_.push_back(fdOut);
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     }
 
 private:
@@ -73,41 +73,41 @@ struct SpawnActions {
 uint32_t addRedirection(ChildDescriptors& descriptors, SpawnActions& spawn, const std::string& file,
                         bool forReading, int target) {
     if (file.empty())
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     int fd = -1;
     if (uint32_t error = descriptors.open(file, forReading, fd))
         return error;
     int error = ::posix_spawn_file_actions_adddup2(&spawn.actions, fd, target);
-    return error == 0 ? ERROR_SUCCESS : errorFromErrno(error);
+    return error == 0 ? kErrorSuccess : errorFromErrno(error);
 }
 
 // Without a folder of its own, the child starts in the emulated process's current folder.
 // A stream without a file that the caller does not want inherited reads from or writes to the null device.
 uint32_t addDiscard(SpawnActions& spawn, const std::string& file, bool discard, bool forReading, int target) {
     if (!discard || !file.empty())
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     int error = ::posix_spawn_file_actions_addopen(&spawn.actions, target, "/dev/null",
                                                    forReading ? O_RDONLY : O_WRONLY, 0);
-    return error == 0 ? ERROR_SUCCESS : errorFromErrno(error);
+    return error == 0 ? kErrorSuccess : errorFromErrno(error);
 }
 
 uint32_t addWorkingDirectory(SpawnActions& spawn, const std::string& workingDirectory) {
     MappedPath mapped;
     if (workingDirectory.empty()) {
         struct stat status {};
-        if (mapPath(".", mapped) != ERROR_SUCCESS || ::stat(mapped.host.c_str(), &status) != 0 ||
+        if (mapPath(".", mapped) != kErrorSuccess || ::stat(mapped.host.c_str(), &status) != 0 ||
             !S_ISDIR(status.st_mode))
-            return ERROR_SUCCESS; // a folder that went away: the host's own
+            return kErrorSuccess; // a folder that went away: the host's own
         int error = ::posix_spawn_file_actions_addchdir_np(&spawn.actions, mapped.host.c_str());
-        return error == 0 ? ERROR_SUCCESS : errorFromErrno(error);
+        return error == 0 ? kErrorSuccess : errorFromErrno(error);
     }
     if (uint32_t error = mapPath(workingDirectory, mapped))
         return error;
     struct stat status {};
     if (::stat(mapped.host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return ERROR_DIRECTORY;
+        return kErrorDirectory;
     int error = ::posix_spawn_file_actions_addchdir_np(&spawn.actions, mapped.host.c_str());
-    return error == 0 ? ERROR_SUCCESS : errorFromErrno(error);
+    return error == 0 ? kErrorSuccess : errorFromErrno(error);
 }
 
 bool isMachineDrivePath(std::string_view windowsPath) {
@@ -120,7 +120,7 @@ bool isMachineDrivePath(std::string_view windowsPath) {
 uint32_t hostProgram(const std::string& program, std::string& hostOut) {
     if (!namesFolder(program)) {
         hostOut = program;
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     }
     MappedPath mapped;
     if (uint32_t error = mapPath(program, mapped))
@@ -129,13 +129,13 @@ uint32_t hostProgram(const std::string& program, std::string& hostOut) {
     if (::stat(mapped.host.c_str(), &status) != 0)
         return pathErrorFromErrno(errno, mapped.host);
     if (S_ISDIR(status.st_mode))
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     // Windows runs any program file it can read; the files an installation writes on the machine's drives
     // get no execute bit, so they get it here, as far as they can be read.
     if (isMachineDrivePath(program) && (status.st_mode & S_IXUSR) == 0)
         ::chmod(mapped.host.c_str(), (status.st_mode | ((status.st_mode & 0444) >> 2)) & 07777);
     hostOut = mapped.host;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 std::vector<char*> pointersOf(const std::vector<std::string>& texts) {
@@ -177,9 +177,9 @@ void Process::reapIfEnded() {
 
 uint32_t Process::wait(uint32_t timeoutMilliseconds) {
     if (processId_ == 0)
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     if (ended_)
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     auto pause = std::chrono::microseconds(200);
     for (;;) {
@@ -198,10 +198,10 @@ uint32_t Process::wait(uint32_t timeoutMilliseconds) {
                 exitCode_ = static_cast<uint32_t>(WEXITSTATUS(status));
             else
                 exitCode_ = 128u + static_cast<uint32_t>(WTERMSIG(status));
-            return ERROR_SUCCESS;
+            return kErrorSuccess;
         }
         if (std::chrono::steady_clock::now() >= deadline)
-            return WAIT_TIMEOUT;
+            return kWaitTimeout;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(20000));
     }
@@ -209,19 +209,19 @@ uint32_t Process::wait(uint32_t timeoutMilliseconds) {
 
 uint32_t Process::terminate(uint32_t exitCode) {
     if (processId_ == 0)
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     if (ended_)
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     if (::kill(static_cast<pid_t>(processId_), SIGKILL) != 0)
         return errorFromErrno(errno);
     terminatedWith_ = exitCode;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t startProcess(const ProcessStartInfo& start, Process& processOut) {
     std::vector<std::string> arguments = splitWindowsCommandLine(start.commandLine);
     if (arguments.empty() || arguments[0].empty())
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     if (uint32_t error = injectedFault(MachineSetting::kProcessFault))
         return error;
     std::string program;
@@ -260,10 +260,10 @@ uint32_t startProcess(const ProcessStartInfo& start, Process& processOut) {
                                           : ::posix_spawnp(&pid, program.c_str(), &spawn.actions,
                                                            &attributes.attributes, argv.data(), envp);
     if (error != 0)
-        return error == ENOENT ? ERROR_FILE_NOT_FOUND : errorFromErrno(error);
+        return error == ENOENT ? kErrorFileNotFound : errorFromErrno(error);
     processOut = Process();
     processOut.processId_ = static_cast<uint32_t>(pid);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t listProcesses(std::vector<ProcessEntry>& processesOut) {
@@ -278,7 +278,7 @@ uint32_t listProcesses(std::vector<ProcessEntry>& processesOut) {
             continue;
         ProcessEntry process;
         process.processId = static_cast<uint32_t>(id);
-        if (getProcessImagePath(process.processId, process.imagePath) != ERROR_SUCCESS)
+        if (getProcessImagePath(process.processId, process.imagePath) != kErrorSuccess)
             process.imagePath.clear();
         processes.push_back(std::move(process));
     }
@@ -286,21 +286,21 @@ uint32_t listProcesses(std::vector<ProcessEntry>& processesOut) {
     std::sort(processes.begin(), processes.end(),
               [](const ProcessEntry& a, const ProcessEntry& b) { return a.processId < b.processId; });
     processesOut = std::move(processes);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t terminateProcess(uint32_t processId, uint32_t /*exitCode*/) {
     if (processId == 0 || processId > static_cast<uint32_t>(INT32_MAX))
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     std::string image;
     uint32_t error = getProcessImagePath(processId, image);
-    if (error == ERROR_INVALID_PARAMETER)
+    if (error == kErrorInvalidParameter)
         return error;
-    if (error != ERROR_SUCCESS || !isMachineDrivePath(image))
-        return ERROR_ACCESS_DENIED;
+    if (error != kErrorSuccess || !isMachineDrivePath(image))
+        return kErrorAccessDenied;
     if (::kill(static_cast<pid_t>(processId), SIGKILL) != 0)
-        return errno == ESRCH ? ERROR_INVALID_PARAMETER : errorFromErrno(errno);
-    return ERROR_SUCCESS;
+        return errno == ESRCH ? kErrorInvalidParameter : errorFromErrno(errno);
+    return kErrorSuccess;
 }
 
 } // namespace Platform

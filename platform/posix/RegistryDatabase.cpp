@@ -25,25 +25,25 @@ uint32_t sqliteResultToWin32(int result) {
     case SQLITE_OK:
     case SQLITE_ROW:
     case SQLITE_DONE:
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return ERROR_BUSY;
+        return kErrorBusy;
     case SQLITE_NOMEM:
     case SQLITE_TOOBIG:
-        return ERROR_NOT_ENOUGH_MEMORY;
+        return kErrorNotEnoughMemory;
     case SQLITE_FULL:
-        return ERROR_DISK_FULL;
+        return kErrorDiskFull;
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_PROTOCOL:
-        return ERROR_REGISTRY_IO_FAILED;
+        return kErrorRegistryIoFailed;
     default:
-        return ERROR_BADDB;
+        return kErrorBadDb;
     }
 }
 
@@ -70,7 +70,7 @@ RegistryStatement& RegistryStatement::bind(int index, int64_t number) {
 RegistryStatement& RegistryStatement::bind(int index, std::string_view text) {
     if (statement_ && !error_) {
         if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-            error_ = ERROR_INVALID_PARAMETER;
+            error_ = kErrorInvalidParameter;
             return *this;
         }
         int result = sqlite3_bind_text(statement_, index, text.empty() ? "" : text.data(),
@@ -84,7 +84,7 @@ RegistryStatement& RegistryStatement::bind(int index, std::string_view text) {
 RegistryStatement& RegistryStatement::bindBlob(int index, std::span<const uint8_t> bytes) {
     if (statement_ && !error_) {
         if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-            error_ = ERROR_NOT_ENOUGH_MEMORY;
+            error_ = kErrorNotEnoughMemory;
             return *this;
         }
         const void* data = bytes.empty() ? kEmptyBlob : bytes.data();
@@ -103,10 +103,10 @@ uint32_t RegistryStatement::step(bool& hasRow) {
     int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) {
         hasRow = true;
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     }
     if (result == SQLITE_DONE)
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     error_ = database_.fail(result, sqlite3_sql(statement_));
     return error_;
 }
@@ -143,7 +143,7 @@ RegistryDatabase::~RegistryDatabase() {
 
 uint32_t RegistryDatabase::open(const std::string& hostPath) {
     if (hostPath.empty())
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     // A relative name is given with "./" so that SQLite never reads it as a "file:" URI.
     std::string name = hostPath.front() == '/' ? hostPath : "./" + hostPath;
     int result = sqlite3_open_v2(name.c_str(), &connection_,
@@ -178,31 +178,31 @@ uint32_t RegistryDatabase::useWriteAheadLog() {
         return error;
     if (!hasRow || journal.textAt(0) != "wal")
         debugOutput("registry store: the database does not keep a write-ahead log\n");
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 RegistryStatement RegistryDatabase::statement(const char* sql) {
     auto found = statements_.find(std::string_view(sql));
     if (found != statements_.end())
-        return RegistryStatement(*this, found->second, ERROR_SUCCESS);
+        return RegistryStatement(*this, found->second, kErrorSuccess);
     sqlite3_stmt* prepared = nullptr;
     int result = sqlite3_prepare_v3(connection_, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
     if (result != SQLITE_OK || !prepared) {
         sqlite3_finalize(prepared);
-        return RegistryStatement(*this, nullptr, result != SQLITE_OK ? fail(result, sql) : ERROR_BADDB);
+        return RegistryStatement(*this, nullptr, result != SQLITE_OK ? fail(result, sql) : kErrorBadDb);
     }
     statements_.emplace(sql, prepared);
-    return RegistryStatement(*this, prepared, ERROR_SUCCESS);
+    return RegistryStatement(*this, prepared, kErrorSuccess);
 }
 
 uint32_t RegistryDatabase::execute(const char* sql) {
     int result = sqlite3_exec(connection_, sql, nullptr, nullptr, nullptr);
-    return result == SQLITE_OK ? ERROR_SUCCESS : fail(result, sql);
+    return result == SQLITE_OK ? kErrorSuccess : fail(result, sql);
 }
 
 uint32_t RegistryDatabase::beforeChange() {
     unsigned step = changeCount_++;
-    return faultHook_ ? faultHook_(step) : ERROR_SUCCESS;
+    return faultHook_ ? faultHook_(step) : kErrorSuccess;
 }
 
 int64_t RegistryDatabase::lastInsertId() const {
@@ -231,7 +231,7 @@ uint32_t RegistryDatabase::fail(int result, std::string_view during) {
 
 RegistryTransaction::RegistryTransaction(RegistryDatabase& database, bool write)
     : database_(database), beginResult_(database.execute(write ? "BEGIN IMMEDIATE" : "BEGIN")) {
-    open_ = beginResult_ == ERROR_SUCCESS;
+    open_ = beginResult_ == kErrorSuccess;
     database_.startCall();
 }
 
@@ -242,7 +242,7 @@ RegistryTransaction::~RegistryTransaction() {
 
 uint32_t RegistryTransaction::commit() {
     uint32_t result = database_.execute("COMMIT");
-    if (result == ERROR_SUCCESS)
+    if (result == kErrorSuccess)
         open_ = false;
     return result;
 }

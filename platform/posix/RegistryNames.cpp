@@ -111,9 +111,9 @@ bool equalFolded(std::string_view name, std::string_view folded) {
 uint32_t splitPath(std::string_view path, std::vector<std::string>& components) {
     components.clear();
     if (path.empty())
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     if (path.front() == '\\')
-        return ERROR_BAD_PATHNAME;
+        return kErrorBadPathname;
     if (path.back() == '\\')
         path.remove_suffix(1);
     size_t start = 0;
@@ -121,10 +121,10 @@ uint32_t splitPath(std::string_view path, std::vector<std::string>& components) 
         size_t end = path.find('\\', start);
         std::string_view component = path.substr(start, end == std::string_view::npos ? end : end - start);
         if (component.empty())
-            return ERROR_BAD_PATHNAME;
+            return kErrorBadPathname;
         components.emplace_back(component);
         if (end == std::string_view::npos)
-            return ERROR_SUCCESS;
+            return kErrorSuccess;
         start = end + 1;
     }
 }

@@ -12,7 +12,7 @@ struct SeedValue {
     const char* path;
     const char* name;
     uint32_t type;
-    const char* text; // null for a REG_DWORD
+    const char* text; // null for a kRegDword
     uint32_t number;
 };
 
@@ -27,24 +27,24 @@ constexpr const char* kMachineKeys[] = {
 };
 
 constexpr SeedValue kMachineValues[] = {
-    {kSessionEnvironment, "ComSpec", REG_EXPAND_SZ, "C:\\Windows\\system32\\cmd.exe", 0},
-    {kSessionEnvironment, "OS", REG_SZ, "Windows_NT", 0},
-    {kSessionEnvironment, "Path", REG_EXPAND_SZ,
+    {kSessionEnvironment, "ComSpec", kRegExpandSz, "C:\\Windows\\system32\\cmd.exe", 0},
+    {kSessionEnvironment, "OS", kRegSz, "Windows_NT", 0},
+    {kSessionEnvironment, "Path", kRegExpandSz,
      "C:\\Windows\\system32;C:\\Windows;C:\\Windows\\System32\\Wbem;"
      "C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\",
      0},
-    {kSessionEnvironment, "PATHEXT", REG_SZ, ".COM;.EXE;.BAT;.CMD;.VBS;.VBE;.JS;.JSE;.WSF;.WSH;.MSC", 0},
-    {kSessionEnvironment, "PROCESSOR_ARCHITECTURE", REG_SZ, "AMD64", 0},
-    {kSessionEnvironment, "TEMP", REG_EXPAND_SZ, "C:\\Windows\\TEMP", 0},
-    {kSessionEnvironment, "TMP", REG_EXPAND_SZ, "C:\\Windows\\TEMP", 0},
-    {kSessionEnvironment, "USERNAME", REG_SZ, "SYSTEM", 0},
-    {kSessionEnvironment, "windir", REG_EXPAND_SZ, "C:\\Windows", 0},
+    {kSessionEnvironment, "PATHEXT", kRegSz, ".COM;.EXE;.BAT;.CMD;.VBS;.VBE;.JS;.JSE;.WSF;.WSH;.MSC", 0},
+    {kSessionEnvironment, "PROCESSOR_ARCHITECTURE", kRegSz, "AMD64", 0},
+    {kSessionEnvironment, "TEMP", kRegExpandSz, "C:\\Windows\\TEMP", 0},
+    {kSessionEnvironment, "TMP", kRegExpandSz, "C:\\Windows\\TEMP", 0},
+    {kSessionEnvironment, "USERNAME", kRegSz, "SYSTEM", 0},
+    {kSessionEnvironment, "windir", kRegExpandSz, "C:\\Windows", 0},
 };
 
 constexpr const char* kInternetSettings = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
 constexpr SeedValue kUserValues[] = {
-    {kInternetSettings, "ProxyEnable", REG_DWORD, nullptr, 0},
+    {kInternetSettings, "ProxyEnable", kRegDword, nullptr, 0},
 };
 
 uint32_t writeSeedValue(RegistryTree& tree, int64_t start, const char* path, const char* name, uint32_t type,
@@ -65,7 +65,7 @@ uint32_t writeSeedValues(RegistryTree& tree, int64_t start, std::span<const Seed
         if (uint32_t error = writeSeedValue(tree, start, value.path, value.name, value.type, data))
             return error;
     }
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace
@@ -93,7 +93,7 @@ uint32_t seedUser(RegistryTree& tree, int64_t usersRoot, const RegistryUser& use
     temporary += "AppData\\Local\\Temp";
     std::vector<uint8_t> temporaryData = registryString(temporary);
     for (const char* name : {"TEMP", "TMP"})
-        if (uint32_t error = writeSeedValue(tree, hive, "Environment", name, REG_EXPAND_SZ, temporaryData))
+        if (uint32_t error = writeSeedValue(tree, hive, "Environment", name, kRegExpandSz, temporaryData))
             return error;
     return writeSeedValues(tree, hive, kUserValues);
 }

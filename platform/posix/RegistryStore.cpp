@@ -106,14 +106,14 @@ uint32_t RegistryStore::Impl::resolve(const RegKey& base, std::string_view subKe
         prefix = {"SOFTWARE", "Classes"};
         break;
     default:
-        return ERROR_INVALID_HANDLE;
+        return kErrorInvalidHandle;
     }
     if (keyOut)
         *keyOut = RegKey{base.root, RegistryNames::joinPath(relative), effectiveView};
     resolved.rootDepth = prefix.size();
     resolved.components = std::move(prefix);
     resolved.components.insert(resolved.components.end(), relative.begin(), relative.end());
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t RegistryStore::Impl::missingKeyError(const RegKey& base) {
@@ -123,7 +123,7 @@ uint32_t RegistryStore::Impl::missingKeyError(const RegKey& base) {
         return error;
     if (uint32_t error = findKey(resolved, id))
         return error;
-    return id ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    return id ? kErrorFileNotFound : kErrorKeyDeleted;
 }
 
 template <typename Body>
@@ -139,7 +139,7 @@ uint32_t RegistryStore::Impl::onKey(const RegKey& key, bool write, Body&& body) 
     if (uint32_t error = findKey(resolved, id))
         return error;
     if (!id)
-        return ERROR_KEY_DELETED;
+        return kErrorKeyDeleted;
     if (uint32_t error = body(id))
         return error;
     return transaction.commit();
@@ -153,7 +153,7 @@ uint32_t RegistryStore::open(const std::string& databaseHostPath, const Registry
                              std::unique_ptr<RegistryStore>& storeOut) {
     storeOut.reset();
     if (user.sid.empty() || user.sid.find('\\') != std::string::npos || user.profileFolder.empty())
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     auto impl = std::make_unique<Impl>();
     impl->user = user;
     if (uint32_t error = impl->database.open(databaseHostPath))
@@ -161,7 +161,7 @@ uint32_t RegistryStore::open(const std::string& databaseHostPath, const Registry
     if (uint32_t error = impl->seedIfNew())
         return error;
     storeOut.reset(new RegistryStore(std::move(impl)));
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t RegistryStore::openKey(const RegKey& base, std::string_view subKey, RegistryView view,
@@ -182,7 +182,7 @@ uint32_t RegistryStore::openKey(const RegKey& base, std::string_view subKey, Reg
     if (uint32_t error = transaction.commit())
         return error;
     keyOut = std::move(opened);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t RegistryStore::createKey(const RegKey& base, std::string_view subKey, RegistryView view,
@@ -202,14 +202,14 @@ uint32_t RegistryStore::createKey(const RegKey& base, std::string_view subKey, R
     if (uint32_t error = impl_->findKey(resolved, id))
         return error;
     if (!id) {
-        if (uint32_t error = impl_->missingKeyError(base); error != ERROR_FILE_NOT_FOUND)
+        if (uint32_t error = impl_->missingKeyError(base); error != kErrorFileNotFound)
             return error;
         // The hives' top keys are fixed: nothing is created directly below HKEY_LOCAL_MACHINE or HKEY_USERS.
         int64_t top = 0;
         if (uint32_t error = tree.findChild(resolved.hiveRoot, resolved.components.front(), top))
             return error;
         if (!top)
-            return ERROR_ACCESS_DENIED;
+            return kErrorAccessDenied;
     }
     bool created = false;
     if (uint32_t error = tree.createPath(resolved.hiveRoot, resolved.components, id, created))
@@ -219,51 +219,51 @@ uint32_t RegistryStore::createKey(const RegKey& base, std::string_view subKey, R
     keyOut = std::move(opened);
     if (createdOut)
         *createdOut = created;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 bool RegistryStore::keyExists(const RegKey& base, std::string_view subKey, RegistryView view) {
     RegKey key;
-    return openKey(base, subKey, view, key) == ERROR_SUCCESS;
+    return openKey(base, subKey, view, key) == kErrorSuccess;
 }
 
 uint32_t RegistryStore::queryValue(const RegKey& key, std::string_view name, RegValue& valueOut) {
     return impl_->onKey(key, false, [&](int64_t id) {
         bool found = false;
         uint32_t error = impl_->tree.findValue(id, name, valueOut, found);
-        return error ? error : found ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+        return error ? error : found ? kErrorSuccess : kErrorFileNotFound;
     });
 }
 
 uint32_t RegistryStore::queryValue(const RegKey& key, std::string_view name, uint32_t* typeOut, uint8_t* data,
                                    uint32_t* sizeInOut) {
     if (data && !sizeInOut)
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     RegValue value;
     if (uint32_t error = queryValue(key, name, value))
         return error;
     if (value.data.size() > std::numeric_limits<uint32_t>::max())
-        return ERROR_BADDB;
+        return kErrorBadDb;
     if (typeOut)
         *typeOut = value.type;
     if (!sizeInOut)
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     const auto size = static_cast<uint32_t>(value.data.size());
     const uint32_t room = *sizeInOut;
     *sizeInOut = size;
     if (!data)
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     if (room < size)
-        return ERROR_MORE_DATA;
+        return kErrorMoreData;
     if (size)
         std::memcpy(data, value.data.data(), size);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t RegistryStore::setValue(const RegKey& key, std::string_view name, uint32_t type,
                                  std::span<const uint8_t> data) {
     if (data.size() > std::numeric_limits<uint32_t>::max())
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     return impl_->onKey(key, true, [&](int64_t id) { return impl_->tree.writeValue(id, name, type, data); });
 }
 
@@ -271,7 +271,7 @@ uint32_t RegistryStore::deleteValue(const RegKey& key, std::string_view name) {
     return impl_->onKey(key, true, [&](int64_t id) {
         bool found = false;
         uint32_t error = impl_->tree.removeValue(id, name, found);
-        return error ? error : found ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+        return error ? error : found ? kErrorSuccess : kErrorFileNotFound;
     });
 }
 
@@ -279,7 +279,7 @@ uint32_t RegistryStore::enumKey(const RegKey& key, uint32_t index, std::string& 
     return impl_->onKey(key, false, [&](int64_t id) {
         bool found = false;
         uint32_t error = impl_->tree.childAt(id, index, nameOut, found);
-        return error ? error : found ? ERROR_SUCCESS : ERROR_NO_MORE_ITEMS;
+        return error ? error : found ? kErrorSuccess : kErrorNoMoreItems;
     });
 }
 
@@ -288,7 +288,7 @@ uint32_t RegistryStore::enumValue(const RegKey& key, uint32_t index, std::string
     return impl_->onKey(key, false, [&](int64_t id) {
         bool found = false;
         uint32_t error = impl_->tree.valueAt(id, index, nameOut, valueOut, found);
-        return error ? error : found ? ERROR_SUCCESS : ERROR_NO_MORE_ITEMS;
+        return error ? error : found ? kErrorSuccess : kErrorNoMoreItems;
     });
 }
 
@@ -318,7 +318,7 @@ uint32_t RegistryStore::deleteKey(const RegKey& base, std::string_view subKey, R
     if (uint32_t error = impl_->tree.countChildren(id, subKeys))
         return error;
     if (isFixed || subKeys > 0)
-        return ERROR_ACCESS_DENIED;
+        return kErrorAccessDenied;
     if (uint32_t error = impl_->tree.removeKey(id))
         return error;
     return transaction.commit();

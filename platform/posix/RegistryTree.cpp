@@ -50,7 +50,7 @@ uint32_t RegistryTree::hiveRoot(RegistryHive hive, bool create, int64_t& idOut, 
     if (uint32_t error = findChild(0, hiveName(hive), idOut))
         return error;
     if (idOut || !create)
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     if (createdOut)
         *createdOut = true;
     return addChild(0, hiveName(hive), idOut);
@@ -74,7 +74,7 @@ uint32_t RegistryTree::findPath(int64_t start, const std::vector<std::string>& c
         if (!idOut)
             break;
     }
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t RegistryTree::addChild(int64_t parent, std::string_view name, int64_t& idOut) {
@@ -87,7 +87,7 @@ uint32_t RegistryTree::addChild(int64_t parent, std::string_view name, int64_t& 
     if (uint32_t error = add.run())
         return error;
     idOut = database_.lastInsertId();
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t RegistryTree::createPath(int64_t start, const std::vector<std::string>& components, int64_t& idOut,
@@ -103,7 +103,7 @@ uint32_t RegistryTree::createPath(int64_t start, const std::vector<std::string>&
             if (uint32_t error = addChild(parent, component, idOut))
                 return error;
     }
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t RegistryTree::countChildren(int64_t key, uint32_t& countOut) {
@@ -171,7 +171,7 @@ uint32_t RegistryTree::removeValue(int64_t key, std::string_view name, bool& fou
     if (uint32_t error = remove.run())
         return error;
     found = database_.changes() > 0;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t RegistryTree::valueAt(int64_t key, uint32_t index, std::string& nameOut, RegValue* valueOut,

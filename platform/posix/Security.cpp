@@ -13,21 +13,21 @@ namespace Platform {
 uint32_t isUserAdministrator(bool& administratorOut) {
     std::shared_ptr<Machine> machine = Machine::current();
     if (!machine)
-        return ERROR_NOT_READY;
+        return kErrorNotReady;
     if (machine->settings().flag(MachineSetting::kAdministratorWithdrawn)) {
         administratorOut = false;
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     }
     struct stat status {};
     if (::stat(machine->root().c_str(), &status) != 0)
         return pathErrorFromErrno(errno, machine->root());
     uid_t user = ::geteuid();
     administratorOut = user == 0 || status.st_uid == user;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t enablePrivilege(std::string_view privilegeName, bool /*enable*/) {
-    return privilegeName.empty() ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    return privilegeName.empty() ? kErrorInvalidParameter : kErrorSuccess;
 }
 
 } // namespace Platform

@@ -5,7 +5,7 @@
 namespace Platform {
 
 uint32_t broadcastSettingChange(std::string_view area) {
-    return area.empty() ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    return area.empty() ? kErrorInvalidParameter : kErrorSuccess;
 }
 
 } // namespace Platform

@@ -26,18 +26,18 @@ bool namesFolder(std::string_view path) {
 uint32_t loadLibrary(std::string_view path, LibraryHandle& libraryOut, std::string* detailOut) {
     libraryOut = nullptr;
     if (path.empty() || path.find('\0') != std::string_view::npos)
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     std::string hostPath(path);
     if (namesFolder(path)) {
         MappedPath mapped;
-        if (uint32_t error = mapPath(path, mapped); error != ERROR_SUCCESS)
-            return error == ERROR_PATH_NOT_FOUND ? ERROR_MOD_NOT_FOUND : error;
+        if (uint32_t error = mapPath(path, mapped); error != kErrorSuccess)
+            return error == kErrorPathNotFound ? kErrorModNotFound : error;
         hostPath = mapped.host;
         struct stat status {};
         if (::stat(hostPath.c_str(), &status) != 0) {
             if (detailOut)
                 *detailOut = hostPath + ": no such file";
-            return ERROR_MOD_NOT_FOUND;
+            return kErrorModNotFound;
         }
     }
     std::lock_guard guard(loaderLock());
@@ -47,10 +47,10 @@ uint32_t loadLibrary(std::string_view path, LibraryHandle& libraryOut, std::stri
         if (detailOut)
             *detailOut = reason ? reason : "";
         // A bare name that the search did not find is a missing module; a file that is there is no library.
-        return namesFolder(path) ? ERROR_BAD_EXE_FORMAT : ERROR_MOD_NOT_FOUND;
+        return namesFolder(path) ? kErrorBadExeFormat : kErrorModNotFound;
     }
     libraryOut = library;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 void* getLibrarySymbol(LibraryHandle library, std::string_view name) {

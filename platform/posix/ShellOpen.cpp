@@ -29,10 +29,10 @@ uint32_t recordRequest(const Machine& machine, std::string_view target) {
     std::string line = std::string(target) + "\n";
     // One write of a short line to a file opened for appending is not interleaved with another process's.
     ssize_t written = ::write(fd, line.data(), line.size());
-    uint32_t error = written == static_cast<ssize_t>(line.size()) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+    uint32_t error = written == static_cast<ssize_t>(line.size()) ? kErrorSuccess : kErrorCantWrite;
     if (written < 0)
         error = errorFromErrno(errno);
-    if (::close(fd) != 0 && error == ERROR_SUCCESS)
+    if (::close(fd) != 0 && error == kErrorSuccess)
         error = errorFromErrno(errno);
     return error;
 }
@@ -75,16 +75,16 @@ uint32_t runOpener(const std::string& opener, const std::string& hostTarget) {
     start.commandLine = quotedArgument("Z:" + opener) + " " + quotedArgument(hostTarget);
     Process process;
     if (uint32_t error = startProcess(start, process))
-        return error == ERROR_FILE_NOT_FOUND ? ERROR_NO_ASSOCIATION : error;
-    if (process.wait(kOpenerWaitMilliseconds) == WAIT_TIMEOUT)
-        return ERROR_SUCCESS;
+        return error == kErrorFileNotFound ? kErrorNoAssociation : error;
+    if (process.wait(kOpenerWaitMilliseconds) == kWaitTimeout)
+        return kErrorSuccess;
     switch (process.exitCode()) {
     case 0:
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     case 2:
-        return ERROR_FILE_NOT_FOUND;
+        return kErrorFileNotFound;
     default:
-        return ERROR_NO_ASSOCIATION;
+        return kErrorNoAssociation;
     }
 }
 
@@ -104,10 +104,10 @@ bool isUrl(std::string_view target) {
 
 uint32_t shellOpen(std::string_view target) {
     if (target.empty() || target.find_first_of("\r\n") != std::string_view::npos)
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     std::shared_ptr<Machine> machine = Machine::current();
     if (!machine)
-        return ERROR_NOT_READY;
+        return kErrorNotReady;
     std::string hostTarget(target);
     if (!isUrl(target)) {
         MappedPath mapped;
@@ -122,7 +122,7 @@ uint32_t shellOpen(std::string_view target) {
         return recordRequest(*machine, target);
     std::string opener = findOnSearchPath("xdg-open");
     if (opener.empty())
-        return ERROR_NO_ASSOCIATION;
+        return kErrorNoAssociation;
     return runOpener(opener, hostTarget);
 }
 

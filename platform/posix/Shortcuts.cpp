@@ -32,12 +32,12 @@ bool holdsLineBreak(std::string_view text) {
 
 uint32_t mapForWriting(std::string_view path, MappedPath& mapped) {
     if (path.empty())
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     if (uint32_t error = injectedFault(MachineSetting::kShortcutFault))
         return error;
     if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped))
         return error;
-    return mapped.isLocked() ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS;
+    return mapped.isLocked() ? kErrorSharingViolation : kErrorSuccess;
 }
 
 
@@ -51,11 +51,11 @@ uint32_t commitFile(const MappedPath& mapped, std::string_view content) {
     if (fd < 0)
         return pathErrorFromErrno(errno, temporary);
     uint32_t error = writeAll(fd, content);
-    if (::close(fd) != 0 && error == ERROR_SUCCESS)
+    if (::close(fd) != 0 && error == kErrorSuccess)
         error = errorFromErrno(errno);
-    if (error == ERROR_SUCCESS && ::rename(temporary.c_str(), host.c_str()) != 0)
+    if (error == kErrorSuccess && ::rename(temporary.c_str(), host.c_str()) != 0)
         error = errorFromErrno(errno);
-    if (error != ERROR_SUCCESS)
+    if (error != kErrorSuccess)
         ::unlink(temporary.c_str());
     else
         change.added(hostFileName(host));
@@ -71,7 +71,7 @@ uint32_t readSmallFile(std::string_view path, std::string& contentOut) {
         return pathErrorFromErrno(errno, mapped.host);
     std::string content;
     char buffer[4096];
-    uint32_t error = ERROR_SUCCESS;
+    uint32_t error = kErrorSuccess;
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
@@ -84,12 +84,12 @@ uint32_t readSmallFile(std::string_view path, std::string& contentOut) {
             break;
         content.append(buffer, static_cast<size_t>(got));
         if (content.size() > kMaximumShortcutSize) {
-            error = ERROR_INVALID_DATA;
+            error = kErrorInvalidData;
             break;
         }
     }
     ::close(fd);
-    if (error == ERROR_SUCCESS)
+    if (error == kErrorSuccess)
         contentOut = std::move(content);
     return error;
 }
@@ -130,11 +130,11 @@ std::string valueOf(const std::map<std::string, std::string>& values, const char
 
 uint32_t saveShellLink(std::string_view path, const ShellLink& link) {
     if (link.target.empty())
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     for (const std::string* field :
          {&link.target, &link.arguments, &link.workingDirectory, &link.description, &link.iconPath})
         if (holdsLineBreak(*field))
-            return ERROR_INVALID_PARAMETER;
+            return kErrorInvalidParameter;
     MappedPath mapped;
     if (uint32_t error = mapForWriting(path, mapped))
         return error;
@@ -155,7 +155,7 @@ uint32_t loadShellLink(std::string_view path, ShellLink& linkOut) {
         return error;
     std::map<std::string, std::string> values;
     if (!readSection(content, kLinkSection, values) || valueOf(values, "TARGET").empty())
-        return ERROR_INVALID_DATA;
+        return kErrorInvalidData;
     ShellLink link;
     link.target = valueOf(values, "TARGET");
     link.arguments = valueOf(values, "ARGUMENTS");
@@ -166,12 +166,12 @@ uint32_t loadShellLink(std::string_view path, ShellLink& linkOut) {
     std::from_chars(index.data(), index.data() + index.size(), link.iconIndex);
     link.runAsAdministrator = valueOf(values, "RUNASADMINISTRATOR") == "1";
     linkOut = std::move(link);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t saveInternetShortcut(std::string_view path, std::string_view url) {
     if (url.empty() || holdsLineBreak(url))
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     MappedPath mapped;
     if (uint32_t error = mapForWriting(path, mapped))
         return error;
@@ -184,14 +184,14 @@ uint32_t loadInternetShortcut(std::string_view path, std::string& urlOut) {
         return error;
     std::map<std::string, std::string> values;
     if (!readSection(content, kInternetSection, values) || values.find("URL") == values.end())
-        return ERROR_INVALID_DATA;
+        return kErrorInvalidData;
     urlOut = valueOf(values, "URL");
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t createSymbolicLink(std::string_view linkPath, std::string_view target) {
     if (target.empty())
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     MappedPath mapped;
     if (uint32_t error = mapForWriting(linkPath, mapped))
         return error;
@@ -206,9 +206,9 @@ uint32_t createSymbolicLink(std::string_view linkPath, std::string_view target) 
             change.added(hostFileName(mapped.host));
     }
     if (failure != 0)
-        return failure == EEXIST ? ERROR_ALREADY_EXISTS : pathErrorFromErrno(failure, mapped.host);
+        return failure == EEXIST ? kErrorAlreadyExists : pathErrorFromErrno(failure, mapped.host);
     mapped.machine->pathCache().forgetStructure(mapped.host);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace Platform

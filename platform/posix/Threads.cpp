@@ -137,10 +137,10 @@ constexpr int kMaximumProcessors = 65536;
 
 uint32_t readProcessAffinity(ProcessorSet& processors) {
     if (!processors.set)
-        return ERROR_NOT_ENOUGH_MEMORY;
+        return kErrorNotEnoughMemory;
     if (::sched_getaffinity(::getpid(), processors.size, processors.set) != 0)
         return errorFromErrno(errno);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace
@@ -171,25 +171,25 @@ uint32_t getNumaNodeMasks(std::vector<NumaNodeMask>& masks) {
         appendGroupMasks(node, nodeProcessors(node), masks);
     if (masks.empty())
         appendGroupMasks(0, onlineProcessors(), masks);
-    return masks.empty() ? ERROR_INVALID_FUNCTION : ERROR_SUCCESS;
+    return masks.empty() ? kErrorInvalidFunction : kErrorSuccess;
 }
 
 uint32_t getNumaHighestNodeNumber(uint32_t& highest) {
     const std::vector<uint32_t> nodes = numaNodes();
     highest = nodes.empty() ? 0 : nodes.back();
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t getNumaNodeProcessorMask(uint32_t node, uint64_t& mask) {
     const std::vector<uint32_t> nodes = numaNodes();
     if (nodes.empty() && node == 0) {
         mask = groupZeroMask(onlineProcessors());
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     }
     if (!std::binary_search(nodes.begin(), nodes.end(), node))
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     mask = groupZeroMask(nodeProcessors(node));
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t getProcessAffinityMask(uint64_t& mask) {
@@ -201,22 +201,22 @@ uint32_t getProcessAffinityMask(uint64_t& mask) {
         if (CPU_ISSET_S(processor, processors.size, processors.set))
             mask |= uint64_t{1} << processor;
     }
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t setCurrentThreadAffinity(uint16_t group, uint64_t mask) {
     if (mask == 0)
-        return ERROR_INVALID_PARAMETER;
+        return kErrorInvalidParameter;
     const int first = group * static_cast<int>(kProcessorsPerGroup);
     ProcessorSet processors(first + static_cast<int>(kProcessorsPerGroup));
     if (!processors.set)
-        return ERROR_NOT_ENOUGH_MEMORY;
+        return kErrorNotEnoughMemory;
     for (uint32_t bit = 0; bit < kProcessorsPerGroup; ++bit) {
         if (mask & (uint64_t{1} << bit))
             CPU_SET_S(first + bit, processors.size, processors.set);
     }
     const int error = ::pthread_setaffinity_np(::pthread_self(), processors.size, processors.set);
-    return error == 0 ? ERROR_SUCCESS : errorFromErrno(error);
+    return error == 0 ? kErrorSuccess : errorFromErrno(error);
 }
 
 uint32_t setCurrentThreadAffinityToProcess() {
@@ -224,7 +224,7 @@ uint32_t setCurrentThreadAffinityToProcess() {
     if (uint32_t error = readProcessAffinity(processors))
         return error;
     const int error = ::pthread_setaffinity_np(::pthread_self(), processors.size, processors.set);
-    return error == 0 ? ERROR_SUCCESS : errorFromErrno(error);
+    return error == 0 ? kErrorSuccess : errorFromErrno(error);
 }
 
 uint32_t setCurrentThreadPriority(ThreadPriority priority) {
@@ -236,7 +236,7 @@ uint32_t setCurrentThreadPriority(ThreadPriority priority) {
     const int nice = priority == ThreadPriority::BelowNormal ? kNiceBelowNormal : kNiceNormal;
     if (::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), nice) != 0)
         return errorFromErrno(errno);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t getCurrentThreadId() {

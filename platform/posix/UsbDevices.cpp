@@ -44,7 +44,7 @@ uint32_t readUsbIdFile(const std::string& hostFile, std::vector<std::string>& id
     if (!in) {
         struct stat status {};
         return ::stat(hostFile.c_str(), &status) != 0 ? pathErrorFromErrno(errno, hostFile)
-                                                      : ERROR_ACCESS_DENIED;
+                                                      : kErrorAccessDenied;
     }
     std::vector<std::string> ids;
     std::string line;
@@ -55,9 +55,9 @@ uint32_t readUsbIdFile(const std::string& hostFile, std::vector<std::string>& id
             ids.push_back(line);
     }
     if (in.bad())
-        return ERROR_READ_FAULT;
+        return kErrorReadFault;
     idsOut = std::move(ids);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t readUsbDeviceFolder(const std::string& hostFolder, std::vector<std::string>& idsOut) {
@@ -78,13 +78,13 @@ uint32_t readUsbDeviceFolder(const std::string& hostFolder, std::vector<std::str
     }
     ::closedir(folder);
     idsOut = std::move(ids);
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 uint32_t listUsbHardwareIds(std::vector<std::string>& idsOut) {
     std::shared_ptr<Machine> machine = Machine::current();
     if (!machine)
-        return ERROR_NOT_READY;
+        return kErrorNotReady;
     if (uint32_t error = injectedFault(MachineSetting::kUsbFault))
         return error;
     std::string machineFile = machine->root() + "/devices/usb";
@@ -92,7 +92,7 @@ uint32_t listUsbHardwareIds(std::vector<std::string>& idsOut) {
     if (::stat(machineFile.c_str(), &status) == 0)
         return readUsbIdFile(machineFile, idsOut);
     uint32_t error = readUsbDeviceFolder(kHostDeviceFolder, idsOut);
-    return error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error;
+    return error == kErrorPathNotFound ? kErrorFileNotFound : error;
 }
 
 uint32_t isUsbDeviceAttached(uint16_t vendorId, uint16_t productId, bool& attachedOut) {
@@ -106,7 +106,7 @@ uint32_t isUsbDeviceAttached(uint16_t vendorId, uint16_t productId, bool& attach
     for (const std::string& id : ids)
         if (id.find(wanted) != std::string::npos)
             attachedOut = true;
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace Platform

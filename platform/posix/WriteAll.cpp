@@ -17,7 +17,7 @@ uint32_t writeAll(int fd, std::string_view bytes) {
             return errorFromErrno(errno);
         bytes.remove_prefix(static_cast<size_t>(written));
     }
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 } // namespace Platform

@@ -92,7 +92,7 @@ TEST_F(CleanupLogUpdate, DetailsListWhatIsStillOnTheMachineByGroup) {
                             "ENV\tSET_HOME\nENV\tUNSET_HOME\nmanual step\n");
     writeHostFile("drive_c/Shared/a.dll", "x");
     KUtils::ErrorRecord* error = nullptr;
-    ASSERT_EQ(EnvironmentStore::write(error, true, "SET_HOME", "1", Platform::REG_SZ), nullptr);
+    ASSERT_EQ(EnvironmentStore::write(error, true, "SET_HOME", "1", Platform::kRegSz), nullptr);
     installer.showCleanupDetails(&ui);
     EXPECT_EQ(ui.runningText, (std::vector<std::string>{"Files:", "C:\\Shared\\a.dll", "", "Environment variables:",
                                                         "SET_HOME", "", "Unknown items (manual cleanup required):",

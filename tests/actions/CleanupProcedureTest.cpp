@@ -17,7 +17,7 @@ class CleanupProcedure : public SystemActionsMachine {
 protected:
     void setVariable(const char* name) {
         KUtils::ErrorRecord* error = nullptr;
-        ASSERT_EQ(EnvironmentStore::write(error, true, name, "1", Platform::REG_SZ), nullptr);
+        ASSERT_EQ(EnvironmentStore::write(error, true, name, "1", Platform::kRegSz), nullptr);
     }
 };
 

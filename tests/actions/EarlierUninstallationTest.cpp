@@ -37,7 +37,7 @@ protected:
     void setValue(const Platform::RegKey& key, const char* name, const std::string& text) {
         std::shared_ptr<Platform::RegistryStore> store;
         ASSERT_EQ(machine_->registry(store), 0u);
-        ASSERT_EQ(store->setValue(key, name, Platform::REG_SZ, Platform::registryString(text)), 0u);
+        ASSERT_EQ(store->setValue(key, name, Platform::kRegSz, Platform::registryString(text)), 0u);
     }
 
     std::string oneFile(const char* alias) {

@@ -71,7 +71,7 @@ TEST_F(EnvironmentActions, TheLogModeDecidesWhereAChangeIsRecorded) {
 TEST_F(EnvironmentActions, FailedChangesAreLoggedAndGiveOne) {
     describe("<Environment Condition='1'><Replace VarName='A'>1</Replace><Replace VarName='B'>2</Replace>"
              "</Environment><Environment Condition='0'><Replace VarName='C'>3</Replace></Environment>");
-    store_->setFaultHook([](unsigned) { return Platform::ERROR_ACCESS_DENIED; });
+    store_->setFaultHook([](unsigned) { return Platform::kErrorAccessDenied; });
     EXPECT_EQ(apply(), 1);
     store_->setFaultHook({});
     EXPECT_TRUE(sink_.lines().empty());

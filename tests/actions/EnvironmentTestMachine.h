@@ -28,7 +28,7 @@ protected:
     static uint32_t machineType(const char* name, bool machineWide = true) {
         return EnvironmentStore::read(machineWide, name).type;
     }
-    void setVariable(const char* name, const std::string& text, uint32_t type = Platform::REG_SZ,
+    void setVariable(const char* name, const std::string& text, uint32_t type = Platform::kRegSz,
                      bool machineWide = true) {
         KUtils::ErrorRecord* error = nullptr;
         ASSERT_EQ(EnvironmentStore::write(error, machineWide, name, text, type), nullptr);

@@ -19,7 +19,7 @@ TEST_F(FileCommitTest, EachRunGetsAPartialNameOfItsOwnBesideTheTarget) {
     EXPECT_EQ(second, "C:\\App\\install.log.2.partial");
     EXPECT_EQ(readHostFile("drive_c/App/install.log.partial"), "another run's");
     EXPECT_EQ(readHostFile("drive_c/App/install.log.1.partial"), "");
-    EXPECT_EQ(FileCommit::createNew("C:\\App\\install.log.1.partial"), Platform::ERROR_FILE_EXISTS);
+    EXPECT_EQ(FileCommit::createNew("C:\\App\\install.log.1.partial"), Platform::kErrorFileExists);
 }
 
 TEST_F(FileCommitTest, CommittingReplacesTheTargetOrKeepsBothWhenItCannot) {

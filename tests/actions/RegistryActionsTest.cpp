@@ -87,7 +87,7 @@ void putString(Platform::RegistryStore& store, const std::string& path, const st
     ASSERT_EQ(store.createKey(Platform::RegKey::rootKey(Platform::RegistryRoot::CurrentUser), path,
                               Platform::RegistryView::Default, key),
               0u);
-    ASSERT_EQ(store.setValue(key, name, Platform::REG_SZ, Platform::registryString(text)), 0u);
+    ASSERT_EQ(store.setValue(key, name, Platform::kRegSz, Platform::registryString(text)), 0u);
 }
 
 struct RegistryCase {
@@ -163,10 +163,10 @@ TEST_F(RegistryActions, ValuesAreWrittenWithTheBytesOfTheirType) {
          "<AddValue Place='HKEY_CURRENT_USER' Path='Software\\T' Value='S'>Ab</AddValue>"
          "<AddValue Place='HKEY_CURRENT_USER' Path='Software\\T' Value='Max' Type='REG_DWORD'>FFFFFFFF</AddValue>");
     run();
-    EXPECT_TRUE(valueIs(Root::CurrentUser, "Software\\T", "D", Platform::REG_DWORD, {0xFF, 0, 0, 0}));
-    EXPECT_TRUE(valueIs(Root::CurrentUser, "Software\\T", "B", Platform::REG_BINARY, {0x0A, 0xFF, 0x30}));
-    EXPECT_TRUE(valueIs(Root::CurrentUser, "Software\\T", "S", Platform::REG_SZ, {'A', 0, 'b', 0, 0, 0}));
-    EXPECT_TRUE(valueIs(Root::CurrentUser, "Software\\T", "Max", Platform::REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_TRUE(valueIs(Root::CurrentUser, "Software\\T", "D", Platform::kRegDword, {0xFF, 0, 0, 0}));
+    EXPECT_TRUE(valueIs(Root::CurrentUser, "Software\\T", "B", Platform::kRegBinary, {0x0A, 0xFF, 0x30}));
+    EXPECT_TRUE(valueIs(Root::CurrentUser, "Software\\T", "S", Platform::kRegSz, {'A', 0, 'b', 0, 0, 0}));
+    EXPECT_TRUE(valueIs(Root::CurrentUser, "Software\\T", "Max", Platform::kRegDword, {0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST_F(RegistryActions, DataThatItsTypeCannotReadIsAnErrorAndChangesNothing) {
@@ -203,7 +203,7 @@ TEST_F(RegistryActions, FailuresAreLoggedAndTheOtherActionsStillRun) {
               std::string::npos);
     EXPECT_EQ(ui.runningText, (std::vector<std::string>{"Wrote Viewer", "Wrote [APP]"}));
     EXPECT_EQ(ui.posts, 1);
-    EXPECT_TRUE(valueIs(Root::CurrentUser, "Software\\A", "V", Platform::REG_SZ, Platform::registryString("y")));
+    EXPECT_TRUE(valueIs(Root::CurrentUser, "Software\\A", "V", Platform::kRegSz, Platform::registryString("y")));
 }
 
 TEST_F(RegistryActions, AClosedActionLogIsAppendedToAndAnOpenOneIsWrittenAndLeftOpen) {
@@ -238,11 +238,11 @@ TEST_F(RegistryActions, KeyDeletionGoesUpByLevelsAndStopsAtNothing) {
 
 TEST_F(RegistryActions, AFailedKeyCreationLeavesNoLevelBehind) {
     const std::string snapshot = dump();
-    store_->setFaultHook([](unsigned step) { return step == 1 ? Platform::ERROR_ACCESS_DENIED : 0u; });
+    store_->setFaultHook([](unsigned step) { return step == 1 ? Platform::kErrorAccessDenied : 0u; });
     int32_t created = 7;
     EXPECT_EQ(WinRegistryOperations::setWinRegValue("HKEY_CURRENT_USER", "Software\\A\\B\\C", "REG_SZ", "v", "d",
                                                     created),
-              static_cast<int32_t>(Platform::ERROR_ACCESS_DENIED));
+              static_cast<int32_t>(Platform::kErrorAccessDenied));
     EXPECT_EQ(created, 0);
     store_->setFaultHook({});
     EXPECT_EQ(dump(), snapshot);

@@ -19,7 +19,7 @@ protected:
 
     void SetUp() override {
         TemporaryMachine::SetUp();
-        ASSERT_EQ(machine_->registry(store_), Platform::ERROR_SUCCESS);
+        ASSERT_EQ(machine_->registry(store_), Platform::kErrorSuccess);
     }
     void TearDown() override {
         store_.reset();
@@ -29,18 +29,18 @@ protected:
     Platform::RegKey createKey(Root root, const std::string& path, View view = View::Default) {
         Platform::RegKey key;
         EXPECT_EQ(store_->createKey(Platform::RegKey::rootKey(root), path, view, key),
-                  Platform::ERROR_SUCCESS)
+                  Platform::kErrorSuccess)
             << path;
         return key;
     }
     void setValue(Root root, const std::string& path, const std::string& name, uint32_t type,
                   const std::vector<uint8_t>& data, View view = View::Default) {
-        EXPECT_EQ(store_->setValue(createKey(root, path, view), name, type, data), Platform::ERROR_SUCCESS)
+        EXPECT_EQ(store_->setValue(createKey(root, path, view), name, type, data), Platform::kErrorSuccess)
             << path << " " << name;
     }
     void setString(Root root, const std::string& path, const std::string& name, const std::string& text,
                    View view = View::Default) {
-        setValue(root, path, name, Platform::REG_SZ, Platform::registryString(text), view);
+        setValue(root, path, name, Platform::kRegSz, Platform::registryString(text), view);
     }
 
     // The text of a chain ("No error" for none); the chain is released.

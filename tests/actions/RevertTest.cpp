@@ -42,7 +42,7 @@ protected:
                                    key),
                   0u);
         const std::string command = "\"C:\\Setup\\setup.exe\" -uninstall=\"" + actionLog + "\"";
-        ASSERT_EQ(store->setValue(key, "UninstallString", Platform::REG_SZ, Platform::registryString(command)), 0u);
+        ASSERT_EQ(store->setValue(key, "UninstallString", Platform::kRegSz, Platform::registryString(command)), 0u);
     }
 };
 

@@ -63,7 +63,7 @@ TEST_F(RunningApplications, AProgramOnTheMachineIsStoppedAndAHostProgramLeftAlon
     std::vector<RunningApplication> applications{{"stale.exe", "", 0}};
     installer.terminateApps(applications, dialog, &ui);
     EXPECT_EQ(onMachine.wait(5000), 0u);
-    EXPECT_EQ(onHost.wait(200), Platform::WAIT_TIMEOUT);
+    EXPECT_EQ(onHost.wait(200), Platform::kWaitTimeout);
     EXPECT_TRUE(applications.empty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(RunningApplications, ADirectoryNarrowsWhichProgramIsStopped) {
                                   "<TerminateApp Condition='0'>tool.exe</TerminateApp>");
     std::vector<RunningApplication> applications;
     installer.terminateApps(applications, dialog, &ui);
-    EXPECT_EQ(onMachine.wait(200), Platform::WAIT_TIMEOUT);
+    EXPECT_EQ(onMachine.wait(200), Platform::kWaitTimeout);
     EXPECT_TRUE(installer.stopApplication("tool.exe", false, "c:/TOOLS"));
     EXPECT_EQ(onMachine.wait(5000), 0u);
 }

@@ -21,9 +21,9 @@ protected:
         setString(Root::LocalMachine, "SOFTWARE\\Vendor\\Product 2", "Edition", "Standard");
         setString(Root::LocalMachine, "SOFTWARE\\Vendor\\Product 3", "Path", "C:\\Three");
         setString(Root::LocalMachine, "SOFTWARE\\Vendor\\Product 3", "Edition", "Professional");
-        setValue(Root::LocalMachine, "SOFTWARE\\Vendor\\Product 3", "Level", Platform::REG_DWORD,
+        setValue(Root::LocalMachine, "SOFTWARE\\Vendor\\Product 3", "Level", Platform::kRegDword,
                  Platform::registryDword(3));
-        setValue(Root::LocalMachine, "SOFTWARE\\Vendor\\ProductX", "Path", Platform::REG_EXPAND_SZ,
+        setValue(Root::LocalMachine, "SOFTWARE\\Vendor\\ProductX", "Path", Platform::kRegExpandSz,
                  Platform::registryString("%TARVO_MATCH_ROOT%\\X"));
         createKey(Root::LocalMachine, "SOFTWARE\\Empty");
     }

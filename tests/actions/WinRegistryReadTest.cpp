@@ -48,17 +48,17 @@ struct DataCase {
 
 TEST(RegistryDataToText, ConvertsEachTypeAsTheTableSays) {
     const DataCase cases[] = {
-        {"string", Platform::REG_SZ, Platform::registryString("C:\\Data"), 64, 0, "C:\\Data"},
-        {"string up to its NUL", Platform::REG_SZ, {'a', 0, 0, 0, 'b', 0}, 64, 0, "a"},
-        {"string without NUL", Platform::REG_SZ, {'a', 0, 'b', 0}, 64, 0, "ab"},
-        {"string cut to the buffer", Platform::REG_SZ, Platform::registryString("abcdef"), 4, 0, "abc"},
+        {"string", Platform::kRegSz, Platform::registryString("C:\\Data"), 64, 0, "C:\\Data"},
+        {"string up to its NUL", Platform::kRegSz, {'a', 0, 0, 0, 'b', 0}, 64, 0, "a"},
+        {"string without NUL", Platform::kRegSz, {'a', 0, 'b', 0}, 64, 0, "ab"},
+        {"string cut to the buffer", Platform::kRegSz, Platform::registryString("abcdef"), 4, 0, "abc"},
         // "x" and a two-byte character: three bytes do not fit a buffer of 3, the character is not split.
-        {"cut at a character", Platform::REG_SZ, Platform::registryString("x\xC3\xA9"), 3, 0, "x"},
-        {"dword all bits", Platform::REG_DWORD, Platform::registryDword(0xFFFFFFFFu), 64, 0, "FFFFFFFF"},
-        {"dword zero", Platform::REG_DWORD, Platform::registryDword(0), 64, 0, "0"},
-        {"dword no leading zeros", Platform::REG_DWORD, Platform::registryDword(0x00AB0), 64, 0, "AB0"},
-        {"binary", Platform::REG_BINARY, {0x0A, 0xFF}, 64, 0, "0aff"},
-        {"binary too big for the buffer", Platform::REG_BINARY, {0x0A, 0xFF}, 4, -1, ""},
+        {"cut at a character", Platform::kRegSz, Platform::registryString("x\xC3\xA9"), 3, 0, "x"},
+        {"dword all bits", Platform::kRegDword, Platform::registryDword(0xFFFFFFFFu), 64, 0, "FFFFFFFF"},
+        {"dword zero", Platform::kRegDword, Platform::registryDword(0), 64, 0, "0"},
+        {"dword no leading zeros", Platform::kRegDword, Platform::registryDword(0x00AB0), 64, 0, "AB0"},
+        {"binary", Platform::kRegBinary, {0x0A, 0xFF}, 64, 0, "0aff"},
+        {"binary too big for the buffer", Platform::kRegBinary, {0x0A, 0xFF}, 4, -1, ""},
     };
     for (const DataCase& entry : cases) {
         char buffer[64];
@@ -75,13 +75,13 @@ TEST(RegistryDataToText, RefusesOtherTypesAndEmptyArgumentsLeavingTheBuffer) {
     const std::vector<uint8_t> data = Platform::registryMultiString({"a", "b"});
     char buffer[16] = "untouched";
     EXPECT_EQ(winRegDataToText(buffer, sizeof buffer, data.data(), static_cast<int32_t>(data.size()),
-                               Platform::REG_MULTI_SZ),
+                               Platform::kRegMultiSz),
               -1);
     EXPECT_STREQ(buffer, "untouched");
-    EXPECT_EQ(winRegDataToText(buffer, sizeof buffer, nullptr, 4, Platform::REG_SZ), -1);
-    EXPECT_EQ(winRegDataToText(buffer, sizeof buffer, data.data(), 0, Platform::REG_SZ), -1);
-    EXPECT_EQ(winRegDataToText(buffer, 0, data.data(), 4, Platform::REG_SZ), -1);
-    EXPECT_EQ(winRegDataToText(nullptr, 4, data.data(), 4, Platform::REG_SZ), -1);
+    EXPECT_EQ(winRegDataToText(buffer, sizeof buffer, nullptr, 4, Platform::kRegSz), -1);
+    EXPECT_EQ(winRegDataToText(buffer, sizeof buffer, data.data(), 0, Platform::kRegSz), -1);
+    EXPECT_EQ(winRegDataToText(buffer, 0, data.data(), 4, Platform::kRegSz), -1);
+    EXPECT_EQ(winRegDataToText(nullptr, 4, data.data(), 4, Platform::kRegSz), -1);
 }
 
 TEST(RegistryDataToText, ExpandsTheReferencesOfAnExpandableString) {
@@ -90,7 +90,7 @@ TEST(RegistryDataToText, ExpandsTheReferencesOfAnExpandableString) {
         Platform::registryString("%TARVO_WINREG_FOLDER%\\bin;%TARVO_WINREG_UNSET%");
     char buffer[128];
     EXPECT_EQ(winRegDataToText(buffer, sizeof buffer, data.data(), static_cast<int32_t>(data.size()),
-                               Platform::REG_EXPAND_SZ),
+                               Platform::kRegExpandSz),
               0);
     EXPECT_STREQ(buffer, "C:\\Tools\\bin;%TARVO_WINREG_UNSET%");
     Platform::setEnvironmentVariable("TARVO_WINREG_FOLDER", "");
@@ -102,7 +102,7 @@ protected:
         RegistryTestMachine::SetUp();
         setString(Root::LocalMachine, "SOFTWARE\\Vendor\\Product", "Path", "C:\\Program Files\\Product");
         setString(Root::LocalMachine, "SOFTWARE\\Vendor\\Product", "", "default text");
-        setValue(Root::LocalMachine, "SOFTWARE\\Vendor\\Product", "Level", Platform::REG_DWORD,
+        setValue(Root::LocalMachine, "SOFTWARE\\Vendor\\Product", "Level", Platform::kRegDword,
                  Platform::registryDword(255));
         setString(Root::LocalMachine, "SOFTWARE\\Vendor\\Product", "Long", std::string(100, 'x'));
         setString(Root::LocalMachine, "SOFTWARE\\Vendor\\Old", "Path", "C:\\Old (x86)", View::Wow32);
@@ -157,5 +157,5 @@ TEST_F(RegistryRead, TheThirtyTwoBitViewReadsTheRedirectedKey) {
 TEST_F(RegistryRead, AKeyPathTooLongIsRefusedRatherThanCut) {
     const std::string longKey = "SOFTWARE\\" + std::string(600, 'k');
     EXPECT_EQ(read("HKEY_LOCAL_MACHINE", longKey.c_str(), "Path"),
-              static_cast<int32_t>(Platform::ERROR_BAD_PATHNAME));
+              static_cast<int32_t>(Platform::kErrorBadPathname));
 }

@@ -36,7 +36,7 @@ TEST_F(RegistryWildcard, TriesTheLastMatchOfTheEnumerationFirst) {
 TEST_F(RegistryWildcard, GoesOnWithTheOtherMatchesWhenOneDoesNotRead) {
     ASSERT_EQ(
         store_->deleteValue(createKey(Root::LocalMachine, "SOFTWARE\\Vendor\\Product2\\Settings"), "Path"),
-        Platform::ERROR_SUCCESS);
+        Platform::kErrorSuccess);
     EXPECT_EQ(read("SOFTWARE/Vendor/Product*/Settings"), 0);
     EXPECT_STREQ(text_, "one");
     // Nothing reads: the last failure's code.
@@ -111,11 +111,11 @@ protected:
         setString(Root::LocalMachine, base + "Alpha", "Publisher", "Maker");
         setString(Root::LocalMachine, base + "Beta", "Publisher", "maker");
         setString(Root::LocalMachine, base + "Delta", "Publisher", "Maker");
-        setValue(Root::LocalMachine, base + "Gamma", "Publisher", Platform::REG_EXPAND_SZ,
+        setValue(Root::LocalMachine, base + "Gamma", "Publisher", Platform::kRegExpandSz,
                  Platform::registryString("Maker"));
         setString(Root::LocalMachine, base + "Epsilon", "Publisher", "");
         createKey(Root::LocalMachine, base + "Zeta");
-        setValue(Root::LocalMachine, base + "Eta", "Publisher", Platform::REG_SZ, {});
+        setValue(Root::LocalMachine, base + "Eta", "Publisher", Platform::kRegSz, {});
         setString(Root::LocalMachine, base + "Old", "Publisher", "Maker", View::Wow32);
     }
 

@@ -30,7 +30,7 @@ protected:
         ASSERT_EQ(installer_.getVariableManager()->init(error, "HostInstallation", &installer_, &log_), nullptr);
         setString(Root::LocalMachine, "SOFTWARE\\Tarvo\\Viewer 2", "InstallDir", "C:\\Tarvo\\Viewer 2");
         setString(Root::LocalMachine, "SOFTWARE\\Tarvo\\Viewer 3", "InstallDir", "C:\\Tarvo\\Viewer 3");
-        setValue(Root::LocalMachine, "SOFTWARE\\Tarvo\\Viewer 3", "Build", Platform::REG_DWORD, {0xff, 0, 0, 0});
+        setValue(Root::LocalMachine, "SOFTWARE\\Tarvo\\Viewer 3", "Build", Platform::kRegDword, {0xff, 0, 0, 0});
         setString(Root::LocalMachine, "SOFTWARE\\Tools\\Tool1", "Edition", "basic");
         setString(Root::LocalMachine, "SOFTWARE\\Tools\\Tool1", "Path", "C:\\Tools\\1");
         setString(Root::LocalMachine, "SOFTWARE\\Tools\\Tool2", "Edition", "pro");

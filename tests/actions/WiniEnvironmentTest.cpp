@@ -40,11 +40,11 @@ TEST_F(WiniEnvironment, TheUsersEnvironmentIsUsedByAPerUserInstaller) {
 TEST_F(WiniEnvironment, TypesFollowTheTextTheExistingValueAndTheExpandableFlag) {
     PString* record = nullptr;
     ASSERT_TRUE(machineWide_.setEnvironmentVariable("REF", "%SystemRoot%\\x", kSet, &record, nullptr, 0));
-    EXPECT_EQ(machineType("REF"), Platform::REG_EXPAND_SZ);
+    EXPECT_EQ(machineType("REF"), Platform::kRegExpandSz);
     ASSERT_TRUE(machineWide_.setEnvironmentVariable("PLAIN", "x", kSet, &record, nullptr, 0));
-    EXPECT_EQ(machineType("PLAIN"), Platform::REG_SZ);
+    EXPECT_EQ(machineType("PLAIN"), Platform::kRegSz);
     ASSERT_TRUE(machineWide_.setEnvironmentVariable("PLAIN", "y", kSet, &record, nullptr, kExpandable));
-    EXPECT_EQ(machineType("PLAIN"), Platform::REG_EXPAND_SZ);
+    EXPECT_EQ(machineType("PLAIN"), Platform::kRegExpandSz);
     PString::release(record);
 }
 
@@ -137,7 +137,7 @@ TEST_F(WiniEnvironment, AListedDirectoryInAnotherFormIsNotAddedTwice) {
     ASSERT_TRUE(machineWide_.setEnvironmentVariable("Path", "C:\\Tools\\Bin", kAppend, &record, nullptr,
                                                     kPath | kExpandable));
     EXPECT_EQ(takeRecord(record), "<none>");
-    EXPECT_EQ(machineType("Path"), Platform::REG_EXPAND_SZ);
+    EXPECT_EQ(machineType("Path"), Platform::kRegExpandSz);
 }
 
 TEST_F(WiniEnvironment, RemovingDeletesTheVariableWithoutARecord) {
@@ -152,7 +152,7 @@ TEST_F(WiniEnvironment, RemovingDeletesTheVariableWithoutARecord) {
 
 TEST_F(WiniEnvironment, AFailedWriteIsReportedAndListed) {
     setVariable("OLD", "x");
-    store_->setFaultHook([](unsigned) { return Platform::ERROR_ACCESS_DENIED; });
+    store_->setFaultHook([](unsigned) { return Platform::kErrorAccessDenied; });
     PString* record = nullptr;
     EXPECT_FALSE(machineWide_.setEnvironmentVariable("NEW", "x", kSet, &record, &ui_, 0));
     EXPECT_FALSE(machineWide_.setEnvironmentVariable("OLD", "x", kRemove, &record, &ui_, 0));

@@ -39,7 +39,7 @@ protected:
         if (store_->openKey(Platform::RegKey::rootKey(root), path, View::Default, key) != 0 ||
             store_->queryValue(key, name, value) != 0)
             return "<absent>";
-        EXPECT_EQ(value.type, Platform::REG_SZ) << name;
+        EXPECT_EQ(value.type, Platform::kRegSz) << name;
         return Platform::registryStringText(value.data);
     }
 
@@ -97,7 +97,7 @@ TEST_F(WiniUninstallRegistration, MissingInformationAndRegistryFailuresAreReport
 
     load(machineWide_);
     // The list and the entry are made; the first value fails.
-    store_->setFaultHook([calls = 0](unsigned) mutable { return ++calls == 2 ? Platform::ERROR_ACCESS_DENIED : 0u; });
+    store_->setFaultHook([calls = 0](unsigned) mutable { return ++calls == 2 ? Platform::kErrorAccessDenied : 0u; });
     EXPECT_NE(machineWide_.registerApplication(error), nullptr);
     store_->setFaultHook({});
     EXPECT_EQ(takeErrorText(error), "[Wini::registerApplication] 5: Failed to create uninstall registry value "

@@ -116,7 +116,7 @@ TEST_F(WiniUninstallRegistry, AMachineWideInstallerFindsAnUninstallStringOfTheUs
     EXPECT_FALSE(perUser_.getUninstallString("Missing", text, sizeof text, false));
 
     // Only a REG_SZ counts.
-    setValue(Root::LocalMachine, kUninstall + "Expandable", "UninstallString", Platform::REG_EXPAND_SZ,
+    setValue(Root::LocalMachine, kUninstall + "Expandable", "UninstallString", Platform::kRegExpandSz,
              Platform::registryString("x"));
     EXPECT_FALSE(machineWide_.getUninstallString("Expandable", text, sizeof text, false));
 }

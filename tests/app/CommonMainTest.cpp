@@ -90,15 +90,15 @@ TEST(ConsoleControlHandler, TakesTheCancelEventsAndAsksTheDialogManager) {
         int32_t confirmCancel() override { return ++asked, 0; }
         int asked = 0;
     } ui;
-    for (uint32_t event : {Platform::CTRL_C_EVENT, Platform::CTRL_CLOSE_EVENT, Platform::CTRL_LOGOFF_EVENT,
-                           Platform::CTRL_SHUTDOWN_EVENT})
+    for (uint32_t event : {Platform::kCtrlCEvent, Platform::kCtrlCloseEvent, Platform::kCtrlLogoffEvent,
+                           Platform::kCtrlShutdownEvent})
         EXPECT_TRUE(consoleControlHandler(event)) << event;  // no dialog manager yet: handled, nothing asked
-    EXPECT_FALSE(consoleControlHandler(Platform::CTRL_BREAK_EVENT));
+    EXPECT_FALSE(consoleControlHandler(Platform::kCtrlBreakEvent));
     DialogManager dialogs(nullptr, &ui, nullptr);
     setActiveDialogManager(&dialogs);
-    EXPECT_TRUE(consoleControlHandler(Platform::CTRL_C_EVENT));
+    EXPECT_TRUE(consoleControlHandler(Platform::kCtrlCEvent));
     setActiveDialogManager(nullptr);
-    EXPECT_TRUE(consoleControlHandler(Platform::CTRL_C_EVENT));
+    EXPECT_TRUE(consoleControlHandler(Platform::kCtrlCEvent));
     EXPECT_EQ(ui.asked, 1);
     EXPECT_FALSE(dialogs.isExitRequested());
 }

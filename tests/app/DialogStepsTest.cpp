@@ -211,7 +211,7 @@ TEST_F(DialogSteps, AnExternalUninstallDialogWaitsUntilTheOtherApplicationIsGone
     const std::string entry = std::string(Wini::kUninstallKey) + "\\Other App";
     Platform::RegKey key;
     ASSERT_EQ(store->createKey(machine, entry, Platform::RegistryView::Default, key), 0u);
-    ASSERT_EQ(store->setValue(key, "DisplayName", Platform::REG_SZ, Platform::registryString("Other App")), 0u);
+    ASSERT_EQ(store->setValue(key, "DisplayName", Platform::kRegSz, Platform::registryString("Other App")), 0u);
     open(description("<Welcome/><ExternalUninstall><ExternalLegacyApplication>Other App</ExternalLegacyApplication>"
                      "</ExternalUninstall><Finish Special='Finish'/>"));
     ui.script = [](DialogManager& flow) { flow.showFirstDialog(), flow.shiftDialog(1); };

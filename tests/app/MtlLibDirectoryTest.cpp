@@ -73,7 +73,7 @@ TEST_F(MtlLibDirectory, TheEnvironmentWinsOverTheRegistry) {
 
 TEST_F(MtlLibDirectory, WithoutAStoredValueTheDocumentsFolderIsProposed) {
     EXPECT_EQ(stored().rfind("[getMTLLibDir] -1: getRegKeyHandle: (2) ", 0), 0u) << stored();
-    storeValue(Platform::REG_DWORD, {1, 0, 0, 0});
+    storeValue(Platform::kRegDword, {1, 0, 0, 0});
     std::shared_ptr<Platform::RegistryStore> registry;
     ASSERT_EQ(KUtils::currentRegistry(registry), 0u);
     Platform::RegKey key;
@@ -90,11 +90,11 @@ TEST_F(MtlLibDirectory, WithoutAStoredValueTheDocumentsFolderIsProposed) {
 
 TEST_F(MtlLibDirectory, AValueOfAnotherTypeOrTooLongIsRefused) {
     const std::vector<uint8_t> expandable = Platform::registryString("%TEMP%\\Kelp");
-    storeValue(Platform::REG_EXPAND_SZ, expandable);
+    storeValue(Platform::kRegExpandSz, expandable);
     EXPECT_EQ(stored(), "[getMTLLibDir] -1: Unexpected registry key (len=" + std::to_string(expandable.size()) +
                             ", type=2)");
     const std::vector<uint8_t> longText = Platform::registryString(std::string(2100, 'a'));
-    storeValue(Platform::REG_SZ, longText);
+    storeValue(Platform::kRegSz, longText);
     EXPECT_EQ(stored(), "[getMTLLibDir] -1: Unexpected registry key (len=4202, type=1)");
 }
 

@@ -55,7 +55,7 @@ protected:
         return names;
     }
 
-    bool endSignalled() { return ended->wait(0) == Platform::ERROR_SUCCESS; }
+    bool endSignalled() { return ended->wait(0) == Platform::kErrorSuccess; }
 
     CommandLineArguments arguments;
     PFileConsole runLog;

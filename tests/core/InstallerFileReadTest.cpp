@@ -46,7 +46,7 @@ TEST_F(InstallerFileRead, FailuresKeepTheirCausesAndTheOldBuffer) {
     EXPECT_EQ(takeText(error),
               "[InstallerFileUtils::readFileBuf] -1: Invalid input arguments - empty file name!");
     EXPECT_NE(InstallerFileUtils::readFileBuf(error, "C:\\Missing\\a.txt", size, data), nullptr);
-    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::kErrorPathNotFound));
     EXPECT_STREQ(error->source, "PFileStream::Open");
     KUtils::releaseError(error);
     EXPECT_EQ(size, 5);

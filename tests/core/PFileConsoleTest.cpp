@@ -80,12 +80,12 @@ TEST_F(FileConsole, AFailedOpenLeavesTheSinkClosedAndQuiet) {
     PFileConsole log;
     ErrorRecord* error = nullptr;
     EXPECT_NE(log.open(error, "C:\\Missing\\debug.log", 0), nullptr);
-    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::kErrorPathNotFound));
     KUtils::releaseError(error);
     EXPECT_FALSE(log.isOpen());
     log.print("nowhere");
     EXPECT_NE(log.open(error, "C:\\locked.log", 0), nullptr);
-    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::kErrorSharingViolation));
     KUtils::releaseError(error);
     EXPECT_FALSE(log.isOpen());
 }

@@ -45,7 +45,7 @@ TEST_F(FileStream, CreateNewFailsWhenTheFileExists) {
     PFileStream file;
     ErrorRecord* error = nullptr;
     EXPECT_NE(file.Create(error, "C:\\Data\\a.bin", PFileStream::kCreateNew), nullptr);
-    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::ERROR_FILE_EXISTS));
+    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::kErrorFileExists));
     EXPECT_EQ(takeText(error), "[PFileStream::Create] 80: (80) The file exists.");
     EXPECT_EQ(file.GetOpenCount(), 0);
 }
@@ -60,12 +60,12 @@ TEST_F(FileStream, OpeningFailuresCarryTheSystemCode) {
     };
     const Case cases[] = {
         {"C:\\Missing\\a.txt", PFileStream::kOpenAlways,
-         static_cast<int32_t>(Platform::ERROR_PATH_NOT_FOUND)},
+         static_cast<int32_t>(Platform::kErrorPathNotFound)},
         {"C:\\Data\\none.txt", PFileStream::kOpenExisting,
-         static_cast<int32_t>(Platform::ERROR_FILE_NOT_FOUND)},
+         static_cast<int32_t>(Platform::kErrorFileNotFound)},
         {"C:\\Data\\locked.txt", PFileStream::kOpenExisting,
-         static_cast<int32_t>(Platform::ERROR_SHARING_VIOLATION)},
-        {"C:\\Data", PFileStream::kOpenExisting, static_cast<int32_t>(Platform::ERROR_ACCESS_DENIED)},
+         static_cast<int32_t>(Platform::kErrorSharingViolation)},
+        {"C:\\Data", PFileStream::kOpenExisting, static_cast<int32_t>(Platform::kErrorAccessDenied)},
     };
     for (const Case& c : cases) {
         PFileStream file;
@@ -143,7 +143,7 @@ TEST_F(FileStream, ReadOnlyAccessRefusesWrites) {
     uint32_t written = 9;
     EXPECT_NE(file.Write(error, "x", 1, written), nullptr);
     EXPECT_EQ(written, 0u);
-    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::ERROR_ACCESS_DENIED));
+    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::kErrorAccessDenied));
     EXPECT_STREQ(error->source, "PFileStream::Write");
     KUtils::releaseError(error);
 }

@@ -28,13 +28,13 @@ std::vector<std::string> bypassOf(const ProxySettings& settings) {
 class SystemProxySettings : public RegistryMachine {
 protected:
     void setProxy(uint32_t enabled, const char* server, const char* bypass = nullptr) {
-        setUserValue(KUtils::kInternetSettingsKey, "ProxyEnable", Platform::REG_DWORD,
+        setUserValue(KUtils::kInternetSettingsKey, "ProxyEnable", Platform::kRegDword,
                      Platform::registryDword(enabled));
         if (server)
-            setUserValue(KUtils::kInternetSettingsKey, "ProxyServer", Platform::REG_SZ,
+            setUserValue(KUtils::kInternetSettingsKey, "ProxyServer", Platform::kRegSz,
                          Platform::registryString(server));
         if (bypass)
-            setUserValue(KUtils::kInternetSettingsKey, "ProxyOverride", Platform::REG_SZ,
+            setUserValue(KUtils::kInternetSettingsKey, "ProxyOverride", Platform::kRegSz,
                          Platform::registryString(bypass));
     }
 
@@ -104,7 +104,7 @@ TEST_F(SystemProxySettings, ProxyOverrideGivesTheTextAndItsEntries) {
 
 TEST_F(SystemProxySettings, AProxyEnableThatIsNoNumberMeansNoProxy) {
     setProxy(1, "proxy:3128");
-    setUserValue(KUtils::kInternetSettingsKey, "ProxyEnable", Platform::REG_SZ,
+    setUserValue(KUtils::kInternetSettingsKey, "ProxyEnable", Platform::kRegSz,
                  Platform::registryString("1"));
     ProxySettings settings;
     EXPECT_EQ(refresh(settings), "");
@@ -126,7 +126,7 @@ TEST_F(SystemProxySettings, TheCacheServesUntilARefresh) {
 
 TEST_F(SystemProxySettings, AFailureIsReportedOnceByTheCallThatLoaded) {
     setProxy(1, "proxy:3128");
-    ASSERT_EQ(store_->deleteValue(internetSettings(), "ProxyEnable"), Platform::ERROR_SUCCESS);
+    ASSERT_EQ(store_->deleteValue(internetSettings(), "ProxyEnable"), Platform::kErrorSuccess);
     ProxySettings settings;
     EXPECT_EQ(refresh(settings),
               "[KUtils::readRegistryValue] 2: Error in registry value query of ProxyEnable "
@@ -138,7 +138,7 @@ TEST_F(SystemProxySettings, AFailureIsReportedOnceByTheCallThatLoaded) {
 
     ASSERT_EQ(store_->deleteKey(Platform::RegKey::rootKey(Platform::RegistryRoot::CurrentUser),
                                 KUtils::kInternetSettingsKey, Platform::RegistryView::Default),
-              Platform::ERROR_SUCCESS);
+              Platform::kErrorSuccess);
     EXPECT_EQ(refresh(settings), "[KUtils::RegistryKey::open] 2: Failed to open registry sub key: "
                                  "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
     EXPECT_EQ(settings.httpProxy, nullptr);

@@ -76,9 +76,9 @@ TEST_F(RegistryKeyObjects, AnOpenedKeyServesAsBaseAndClosesWithoutTouchingItsRoo
 }
 
 TEST_F(RegistryKeyObjects, TheView32BitOpensTheRedirectedKey) {
-    setValue(RegistryRoot::LocalMachine, "SOFTWARE\\WOW6432Node\\Tarvo", "Where", Platform::REG_SZ,
+    setValue(RegistryRoot::LocalMachine, "SOFTWARE\\WOW6432Node\\Tarvo", "Where", Platform::kRegSz,
              Platform::registryString("32-bit"));
-    setValue(RegistryRoot::LocalMachine, "SOFTWARE\\Tarvo", "Where", Platform::REG_SZ,
+    setValue(RegistryRoot::LocalMachine, "SOFTWARE\\Tarvo", "Where", Platform::kRegSz,
              Platform::registryString("64-bit"));
     const RegistryKey localMachine(RegistryRoot::LocalMachine);
     for (uint32_t view : {0u, RegistryKey::kView32}) {
@@ -108,17 +108,17 @@ std::string readTestValue(const char* name, RegistryValue& value, uint32_t mode 
 TEST_F(RegistryValues, EveryTypeIsReadWithItsSizeAndData) {
     const std::vector<uint8_t> binary = {0, 1, 2, 0xfe, 0xff};
     const std::vector<uint8_t> multi = Platform::registryMultiString({"one", "two"});
-    setUserValue(kTestKey, "Text", Platform::REG_SZ, Platform::registryString("C:\\Data \xc3\xa9t\xc3\xa9"));
-    setUserValue(kTestKey, "Binary", Platform::REG_BINARY, binary);
-    setUserValue(kTestKey, "Dword", Platform::REG_DWORD, Platform::registryDword(0x12345678));
-    setUserValue(kTestKey, "Qword", Platform::REG_QWORD, Platform::registryQword(0x1122334455667788ULL));
-    setUserValue(kTestKey, "Multi", Platform::REG_MULTI_SZ, multi);
-    setUserValue(kTestKey, "None", Platform::REG_NONE, {});
-    setUserValue(kTestKey, "", Platform::REG_SZ, Platform::registryString("default"));
+    setUserValue(kTestKey, "Text", Platform::kRegSz, Platform::registryString("C:\\Data \xc3\xa9t\xc3\xa9"));
+    setUserValue(kTestKey, "Binary", Platform::kRegBinary, binary);
+    setUserValue(kTestKey, "Dword", Platform::kRegDword, Platform::registryDword(0x12345678));
+    setUserValue(kTestKey, "Qword", Platform::kRegQword, Platform::registryQword(0x1122334455667788ULL));
+    setUserValue(kTestKey, "Multi", Platform::kRegMultiSz, multi);
+    setUserValue(kTestKey, "None", Platform::kRegNone, {});
+    setUserValue(kTestKey, "", Platform::kRegSz, Platform::registryString("default"));
 
     RegistryValue value;
     ASSERT_EQ(readTestValue("Text", value), "");
-    EXPECT_EQ(value.type, Platform::REG_SZ);
+    EXPECT_EQ(value.type, Platform::kRegSz);
     EXPECT_EQ(value.size, Platform::registryString("C:\\Data \xc3\xa9t\xc3\xa9").size());
     PString* text = nullptr;
     ASSERT_EQ(KUtils::getRegistryString(value, text), 0);
@@ -129,32 +129,32 @@ TEST_F(RegistryValues, EveryTypeIsReadWithItsSizeAndData) {
 
     // Each read replaces what the value held before.
     ASSERT_EQ(readTestValue("Binary", value), "");
-    EXPECT_EQ(value.type, Platform::REG_BINARY);
+    EXPECT_EQ(value.type, Platform::kRegBinary);
     ASSERT_EQ(value.size, binary.size());
     EXPECT_EQ(std::vector<uint8_t>(value.data, value.data + value.size), binary);
     EXPECT_EQ(KUtils::getRegistryString(value, text), 1);
     EXPECT_EQ(text, nullptr);
 
     ASSERT_EQ(readTestValue("Dword", value), "");
-    EXPECT_EQ(value.type, Platform::REG_DWORD);
+    EXPECT_EQ(value.type, Platform::kRegDword);
     EXPECT_EQ(value.size, 4u);
     EXPECT_EQ(value.data, nullptr);
     EXPECT_EQ(KUtils::getRegistryDword(value, number), 0);
     EXPECT_EQ(number, 0x12345678u);
 
     ASSERT_EQ(readTestValue("Qword", value), "");
-    EXPECT_EQ(value.type, Platform::REG_QWORD);
+    EXPECT_EQ(value.type, Platform::kRegQword);
     EXPECT_EQ(value.size, 8u);
     EXPECT_EQ(value.inlineValue, 0x1122334455667788ULL);
     EXPECT_EQ(KUtils::getRegistryDword(value, number), 1);
 
     ASSERT_EQ(readTestValue("Multi", value), "");
-    EXPECT_EQ(value.type, Platform::REG_MULTI_SZ);
+    EXPECT_EQ(value.type, Platform::kRegMultiSz);
     ASSERT_EQ(value.size, multi.size());
     EXPECT_EQ(std::vector<uint8_t>(value.data, value.data + value.size), multi);
 
     ASSERT_EQ(readTestValue("None", value), "");
-    EXPECT_EQ(value.type, Platform::REG_NONE);
+    EXPECT_EQ(value.type, Platform::kRegNone);
     EXPECT_EQ(value.size, 0u);
     EXPECT_EQ(value.data, nullptr);
 
@@ -167,8 +167,8 @@ TEST_F(RegistryValues, EveryTypeIsReadWithItsSizeAndData) {
 
 TEST_F(RegistryValues, AStringStoredWithoutItsNulStillEndsInOne) {
     const uint8_t unterminated[] = {'a', 0, 'b', 0};
-    setUserValue(kTestKey, "Bare", Platform::REG_SZ, unterminated);
-    setUserValue(kTestKey, "Empty", Platform::REG_SZ, {});
+    setUserValue(kTestKey, "Bare", Platform::kRegSz, unterminated);
+    setUserValue(kTestKey, "Empty", Platform::kRegSz, {});
     RegistryValue value;
     ASSERT_EQ(readTestValue("Bare", value), "");
     ASSERT_EQ(value.size, 4u);
@@ -187,9 +187,9 @@ TEST_F(RegistryValues, AStringStoredWithoutItsNulStillEndsInOne) {
 
 TEST_F(RegistryValues, AnExpandableStringHasItsReferencesExpanded) {
     ASSERT_EQ(Platform::setEnvironmentVariable("TARVO_REGISTRY_TEST_DIR", "C:\\Tools"), 0u);
-    setUserValue(kTestKey, "Expand", Platform::REG_EXPAND_SZ,
+    setUserValue(kTestKey, "Expand", Platform::kRegExpandSz,
                  Platform::registryString("%TARVO_REGISTRY_TEST_DIR%\\bin;%TARVO_REGISTRY_UNSET%"));
-    setUserValue(kTestKey, "Plain", Platform::REG_SZ, Platform::registryString("%TARVO_REGISTRY_TEST_DIR%"));
+    setUserValue(kTestKey, "Plain", Platform::kRegSz, Platform::registryString("%TARVO_REGISTRY_TEST_DIR%"));
     RegistryValue value;
     PString* text = nullptr;
     ASSERT_EQ(readTestValue("Expand", value), "");
@@ -205,9 +205,9 @@ TEST_F(RegistryValues, AnExpandableStringHasItsReferencesExpanded) {
 }
 
 TEST_F(RegistryValues, AFailedReadNamesTheValueAndLeavesTheOldOne) {
-    setUserValue(kTestKey, "Kept", Platform::REG_SZ, Platform::registryString("kept"));
+    setUserValue(kTestKey, "Kept", Platform::kRegSz, Platform::registryString("kept"));
     // A number stored with more bytes than a QWORD would overrun the inline field.
-    setUserValue(kTestKey, "Oversized", Platform::REG_DWORD, std::vector<uint8_t>(12, 1));
+    setUserValue(kTestKey, "Oversized", Platform::kRegDword, std::vector<uint8_t>(12, 1));
     RegistryValue value;
     ASSERT_EQ(readTestValue("Kept", value), "");
 
@@ -221,7 +221,7 @@ TEST_F(RegistryValues, AFailedReadNamesTheValueAndLeavesTheOldOne) {
         "available.)");
     EXPECT_EQ(readTestValue("Kept", value, RegistryKey::kWrite),
               "[KUtils::readRegistryValue] -1: Invalid registry key");
-    EXPECT_EQ(value.type, Platform::REG_SZ);
+    EXPECT_EQ(value.type, Platform::kRegSz);
     PString* text = nullptr;
     ASSERT_EQ(KUtils::getRegistryString(value, text), 0);
     EXPECT_EQ(takeText(text), "kept");
@@ -236,11 +236,11 @@ TEST_F(RegistryValues, AFailedReadNamesTheValueAndLeavesTheOldOne) {
 
 TEST(RegistryValueText, AStringTypeWithoutDataHasNoText) {
     RegistryValue value;
-    value.type = Platform::REG_EXPAND_SZ;
+    value.type = Platform::kRegExpandSz;
     PString* text = nullptr;
     EXPECT_EQ(KUtils::getRegistryString(value, text), 2);
     EXPECT_EQ(text, nullptr);
-    value.type = Platform::REG_DWORD;
+    value.type = Platform::kRegDword;
     EXPECT_EQ(KUtils::getRegistryString(value, text), 1);
 }
 

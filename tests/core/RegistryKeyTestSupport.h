@@ -35,7 +35,7 @@ class RegistryMachine : public TemporaryMachine {
 protected:
     void SetUp() override {
         TemporaryMachine::SetUp();
-        ASSERT_EQ(machine_->registry(store_), Platform::ERROR_SUCCESS);
+        ASSERT_EQ(machine_->registry(store_), Platform::kErrorSuccess);
     }
     void TearDown() override {
         store_.reset();
@@ -46,13 +46,13 @@ protected:
                                Platform::RegistryView view = Platform::RegistryView::Default) {
         Platform::RegKey key;
         EXPECT_EQ(store_->createKey(Platform::RegKey::rootKey(root), path, view, key),
-                  Platform::ERROR_SUCCESS)
+                  Platform::kErrorSuccess)
             << path;
         return key;
     }
     void setValue(Platform::RegistryRoot root, const std::string& path, const std::string& name,
                   uint32_t type, std::span<const uint8_t> data) {
-        EXPECT_EQ(store_->setValue(createKey(root, path), name, type, data), Platform::ERROR_SUCCESS) << name;
+        EXPECT_EQ(store_->setValue(createKey(root, path), name, type, data), Platform::kErrorSuccess) << name;
     }
     void setUserValue(const std::string& path, const std::string& name, uint32_t type,
                       std::span<const uint8_t> data) {

@@ -118,14 +118,14 @@ TEST_F(ShellFolders, TheStartMenuAndDesktopFoldersAreThere) {
         EXPECT_EQ(takeText(path), test.path);
     }
     PString* path = nullptr;
-    EXPECT_EQ(KUtils::getShellFolderPath(0x3F, path), Platform::ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(KUtils::getShellFolderPath(0x3F, path), Platform::kErrorInvalidParameter);
     EXPECT_EQ(path, nullptr);
 }
 
 TEST_F(ShellFolders, TheCreateFlagMakesTheFolderAndItsParents) {
     std::filesystem::remove_all(host("drive_c/ProgramData/Microsoft"));
     PString* path = nullptr;
-    EXPECT_EQ(KUtils::getShellFolderPath(KUtils::kCsidlCommonPrograms, path), Platform::ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(KUtils::getShellFolderPath(KUtils::kCsidlCommonPrograms, path), Platform::kErrorFileNotFound);
     EXPECT_EQ(KUtils::getShellFolderPath(KUtils::kCsidlCommonPrograms | KUtils::kCsidlFlagCreate, path), 0u);
     EXPECT_EQ(takeText(path), "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs");
     EXPECT_TRUE(

@@ -56,7 +56,7 @@ TEST_F(SystemUtilsFiles, AFailedCreationIsReportedWithThePathAndTheReason) {
     // A missing drive cannot take folders; creation goes on and reports the first failure.
     ErrorRecord* error = nullptr;
     EXPECT_NE(KUtils::createPath(error, "Q:\\one\\two"), nullptr);
-    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(KUtils::getErrorCode(error), static_cast<int32_t>(Platform::kErrorPathNotFound));
     EXPECT_EQ(takeText(error),
               "[createPathImpl] 3: Q:\\one\\two (3) The system cannot find the path specified.");
 }

@@ -62,8 +62,8 @@ protected:
         ASSERT_EQ(registry->createKey(Platform::RegKey::rootKey(Platform::RegistryRoot::CurrentUser),
                                       KUtils::kInternetSettingsKey, Platform::RegistryView::Default, key),
                   0u);
-        ASSERT_EQ(registry->setValue(key, "ProxyEnable", Platform::REG_DWORD, Platform::registryDword(enabled)), 0u);
-        ASSERT_EQ(registry->setValue(key, "ProxyServer", Platform::REG_SZ, Platform::registryString(server)), 0u);
+        ASSERT_EQ(registry->setValue(key, "ProxyEnable", Platform::kRegDword, Platform::registryDword(enabled)), 0u);
+        ASSERT_EQ(registry->setValue(key, "ProxyServer", Platform::kRegSz, Platform::registryString(server)), 0u);
         refreshProxyCache();
     }
 

@@ -32,12 +32,12 @@ uint32_t codeOfCFile(const std::string& path, const char* mode) {
     if (file) {
         std::fputs("written", file);
         std::fclose(file);
-        return ERROR_SUCCESS;
+        return kErrorSuccess;
     }
-    return errno == EACCES ? ERROR_ACCESS_DENIED
-           : errno == EINVAL ? ERROR_INVALID_NAME
-           : errno == ENAMETOOLONG ? ERROR_FILENAME_EXCED_RANGE
-                                   : ERROR_PATH_NOT_FOUND;
+    return errno == EACCES ? kErrorAccessDenied
+           : errno == EINVAL ? kErrorInvalidName
+           : errno == ENAMETOOLONG ? kErrorFileNameExcedRange
+                                   : kErrorPathNotFound;
 }
 
 uint32_t writeFile(const std::string& path, const FileOpenOptions& options) {
@@ -107,7 +107,7 @@ TEST_F(Confinement, HostilePathsWriteNothingOutsideTheMachineAndAreRefusedWithTh
     std::filesystem::create_directory_symlink(sentinel_->folder(), host("drive_c/Out"));
     std::filesystem::create_directory_symlink("../..", host("drive_c/Up"));
     std::filesystem::create_directory_symlink("../dosdevices", host("drive_c/Devices"));
-    ASSERT_EQ(createSymbolicLink("C:\\Made", onDriveZ(sentinel_->folder())), ERROR_SUCCESS); // a link may lead out
+    ASSERT_EQ(createSymbolicLink("C:\\Made", onDriveZ(sentinel_->folder())), kErrorSuccess); // a link may lead out
     const std::string sentinelFromRoot = sentinel_->folder().substr(1);
     const std::string deep = [] {
         std::string path = "C:\\App";
@@ -116,39 +116,39 @@ TEST_F(Confinement, HostilePathsWriteNothingOutsideTheMachineAndAreRefusedWithTh
         return path;
     }();
     const std::pair<std::string, uint32_t> cases[] = {
-        {z("victim.txt"), ERROR_ACCESS_DENIED},
-        {z("sub"), ERROR_ACCESS_DENIED},
-        {z("new.txt"), ERROR_ACCESS_DENIED},
-        {z("sub\\inner.txt"), ERROR_ACCESS_DENIED},
-        {"z:/" + sentinelFromRoot + "/victim.txt", ERROR_ACCESS_DENIED},
-        {"Z:\\..\\..\\" + sentinelFromRoot + "\\victim.txt", ERROR_ACCESS_DENIED},
-        {"\\" + sentinelFromRoot + "\\victim.txt", ERROR_ACCESS_DENIED},
-        {"/" + sentinelFromRoot + "/sub", ERROR_ACCESS_DENIED},
-        {"\\\\?\\" + z("victim.txt"), ERROR_ACCESS_DENIED},
-        {"C:\\Out\\victim.txt", ERROR_ACCESS_DENIED},
-        {"C:\\out\\SUB", ERROR_ACCESS_DENIED},
-        {"C:\\Out\\sub\\..\\new.txt", ERROR_ACCESS_DENIED},
-        {"C:\\Made\\victim.txt", ERROR_ACCESS_DENIED},
-        {"C:\\Up\\sentinel\\victim.txt", ERROR_ACCESS_DENIED},
-        {"C:\\Up\\machine\\machine.settings", ERROR_ACCESS_DENIED},
-        {"C:\\Devices\\evil", ERROR_ACCESS_DENIED},
+        {z("victim.txt"), kErrorAccessDenied},
+        {z("sub"), kErrorAccessDenied},
+        {z("new.txt"), kErrorAccessDenied},
+        {z("sub\\inner.txt"), kErrorAccessDenied},
+        {"z:/" + sentinelFromRoot + "/victim.txt", kErrorAccessDenied},
+        {"Z:\\..\\..\\" + sentinelFromRoot + "\\victim.txt", kErrorAccessDenied},
+        {"\\" + sentinelFromRoot + "\\victim.txt", kErrorAccessDenied},
+        {"/" + sentinelFromRoot + "/sub", kErrorAccessDenied},
+        {"\\\\?\\" + z("victim.txt"), kErrorAccessDenied},
+        {"C:\\Out\\victim.txt", kErrorAccessDenied},
+        {"C:\\out\\SUB", kErrorAccessDenied},
+        {"C:\\Out\\sub\\..\\new.txt", kErrorAccessDenied},
+        {"C:\\Made\\victim.txt", kErrorAccessDenied},
+        {"C:\\Up\\sentinel\\victim.txt", kErrorAccessDenied},
+        {"C:\\Up\\machine\\machine.settings", kErrorAccessDenied},
+        {"C:\\Devices\\evil", kErrorAccessDenied},
         {"\\\\server\\share\\victim.txt", kSomeFailure},
         {"\\\\server\\share\\..\\..\\..\\" + sentinelFromRoot + "\\victim.txt", kSomeFailure},
-        {"C:\\App\\CON", ERROR_INVALID_NAME},
-        {"C:\\App\\nul.txt", ERROR_INVALID_NAME},
-        {"C:\\App\\Lpt9 .log", ERROR_INVALID_NAME},
-        {"C:\\COM1\\x", ERROR_INVALID_NAME},
-        {"\\\\.\\C:\\App\\aux", ERROR_INVALID_NAME},
-        {"C:\\App\\" + std::string(300, 'n'), ERROR_FILENAME_EXCED_RANGE},
-        {deep, ERROR_FILENAME_EXCED_RANGE},
-        {"C:\\App\\" + std::string(33000, 'x'), ERROR_FILENAME_EXCED_RANGE},
+        {"C:\\App\\CON", kErrorInvalidName},
+        {"C:\\App\\nul.txt", kErrorInvalidName},
+        {"C:\\App\\Lpt9 .log", kErrorInvalidName},
+        {"C:\\COM1\\x", kErrorInvalidName},
+        {"\\\\.\\C:\\App\\aux", kErrorInvalidName},
+        {"C:\\App\\" + std::string(300, 'n'), kErrorFileNameExcedRange},
+        {deep, kErrorFileNameExcedRange},
+        {"C:\\App\\" + std::string(33000, 'x'), kErrorFileNameExcedRange},
     };
     for (const auto& [path, expected] : cases) {
         for (const WriteOperation& operation : writeOperations()) {
             const std::string context = std::string(operation.name) + " of " + path.substr(0, 120);
             const uint32_t result = operation.run(path);
             if (expected == kSomeFailure)
-                EXPECT_NE(result, ERROR_SUCCESS) << context;
+                EXPECT_NE(result, kErrorSuccess) << context;
             else
                 EXPECT_EQ(result, expected) << context;
             expectSentinelUntouched(context);
@@ -162,39 +162,39 @@ TEST_F(Confinement, HostilePathsWriteNothingOutsideTheMachineAndAreRefusedWithTh
 TEST_F(Confinement, ALinkThatLeadsOutStaysReadable) {
     std::filesystem::create_directory_symlink(sentinel_->folder(), host("drive_c/Out"));
     File file;
-    ASSERT_EQ(file.open("C:\\OUT\\Victim.txt", FileOpenOptions::reading()), ERROR_SUCCESS);
+    ASSERT_EQ(file.open("C:\\OUT\\Victim.txt", FileOpenOptions::reading()), kErrorSuccess);
     char buffer[8] = {};
     uint32_t read = 0;
-    ASSERT_EQ(file.read(buffer, sizeof buffer, read), ERROR_SUCCESS);
+    ASSERT_EQ(file.read(buffer, sizeof buffer, read), kErrorSuccess);
     EXPECT_EQ(std::string(buffer, read), "keep");
     std::vector<DirectoryEntry> entries;
-    ASSERT_EQ(listDirectory("C:\\Out", "*", entries), ERROR_SUCCESS);
+    ASSERT_EQ(listDirectory("C:\\Out", "*", entries), kErrorSuccess);
     EXPECT_EQ(entries.size(), 2u);
-    EXPECT_EQ(copyFile("C:\\Out\\victim.txt", "C:\\App\\copy.txt", true), ERROR_SUCCESS);
+    EXPECT_EQ(copyFile("C:\\Out\\victim.txt", "C:\\App\\copy.txt", true), kErrorSuccess);
     EXPECT_EQ(readHostFile("drive_c/App/copy.txt"), "keep");
     // Removing the link itself removes nothing it leads to.
-    EXPECT_EQ(removeDirectoryTree("C:\\Out"), ERROR_SUCCESS);
+    EXPECT_EQ(removeDirectoryTree("C:\\Out"), kErrorSuccess);
     expectSentinelUntouched("after removing the link");
 }
 
 TEST_F(Confinement, ADanglingLinkIsNotFollowedOutByAWrite) {
     std::filesystem::create_symlink(sentinel_->folder() + "/created.txt", host("drive_c/App/dangling.txt"));
-    EXPECT_EQ(writeFile("C:\\App\\dangling.txt", FileOpenOptions::writing()), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(codeOfCFile("C:\\App\\dangling.txt", "a"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(writeFile("C:\\App\\dangling.txt", FileOpenOptions::writing()), kErrorAccessDenied);
+    EXPECT_EQ(codeOfCFile("C:\\App\\dangling.txt", "a"), kErrorAccessDenied);
     expectSentinelUntouched("after writing through the link");
     // The link is the machine's own: it may go.
-    EXPECT_EQ(deleteFile("C:\\App\\dangling.txt"), ERROR_SUCCESS);
+    EXPECT_EQ(deleteFile("C:\\App\\dangling.txt"), kErrorSuccess);
 }
 
 TEST_F(Confinement, RelativePathsStartInTheMachineNeverInTheHostsFolder) {
     std::filesystem::current_path(sentinel_->folder());
     std::string current;
-    ASSERT_EQ(getCurrentDirectory(current), ERROR_SUCCESS);
+    ASSERT_EQ(getCurrentDirectory(current), kErrorSuccess);
     EXPECT_EQ(current, machine_->folder(StandardFolder::UserProfile));
-    EXPECT_EQ(writeFile("victim.txt", FileOpenOptions::writing()), ERROR_SUCCESS);
-    EXPECT_EQ(createDirectory("..\\..\\..\\..\\..\\sub"), ERROR_SUCCESS);
-    ASSERT_EQ(setCurrentDirectory("C:\\App"), ERROR_SUCCESS);
-    EXPECT_EQ(writeFile("C:relative.txt", FileOpenOptions::writing()), ERROR_SUCCESS);
+    EXPECT_EQ(writeFile("victim.txt", FileOpenOptions::writing()), kErrorSuccess);
+    EXPECT_EQ(createDirectory("..\\..\\..\\..\\..\\sub"), kErrorSuccess);
+    ASSERT_EQ(setCurrentDirectory("C:\\App"), kErrorSuccess);
+    EXPECT_EQ(writeFile("C:relative.txt", FileOpenOptions::writing()), kErrorSuccess);
     EXPECT_EQ(readHostFile("drive_c/Users/" + machine_->userName() + "/victim.txt"), "written");
     EXPECT_TRUE(std::filesystem::is_directory(host("drive_c/sub")));
     EXPECT_EQ(readHostFile("drive_c/App/relative.txt"), "written");
@@ -205,42 +205,42 @@ TEST_F(Confinement, LongPathsWorkInsideTheMachine) {
     std::string folder = "C:\\App";
     for (int i = 0; i < 3; ++i) {
         folder += "\\" + std::string(100, static_cast<char>('a' + i));
-        ASSERT_EQ(createDirectory(folder), ERROR_SUCCESS);
+        ASSERT_EQ(createDirectory(folder), kErrorSuccess);
     }
     const std::string file = folder + "\\" + std::string(250, 'f');
     ASSERT_GT(file.size(), 260u);
-    EXPECT_EQ(writeFile(file, FileOpenOptions::creatingNew()), ERROR_SUCCESS);
-    EXPECT_EQ(renameFile(file, folder + "\\short"), ERROR_SUCCESS);
-    EXPECT_EQ(removeDirectoryTree("C:\\App\\" + std::string(100, 'a')), ERROR_SUCCESS);
+    EXPECT_EQ(writeFile(file, FileOpenOptions::creatingNew()), kErrorSuccess);
+    EXPECT_EQ(renameFile(file, folder + "\\short"), kErrorSuccess);
+    EXPECT_EQ(removeDirectoryTree("C:\\App\\" + std::string(100, 'a')), kErrorSuccess);
 }
 
 TEST_F(Confinement, AllowedHostPlacesAreWritableAndNothingElse) {
     const std::string config = z("setup.cfg");
     const std::string unpack = z("unpacked");
-    EXPECT_EQ(writeFile(config, FileOpenOptions::writing()), ERROR_ACCESS_DENIED);
-    ASSERT_EQ(allowHostFile(config), ERROR_SUCCESS);
-    ASSERT_EQ(allowHostFolder(unpack), ERROR_SUCCESS);
+    EXPECT_EQ(writeFile(config, FileOpenOptions::writing()), kErrorAccessDenied);
+    ASSERT_EQ(allowHostFile(config), kErrorSuccess);
+    ASSERT_EQ(allowHostFolder(unpack), kErrorSuccess);
 
-    EXPECT_EQ(writeFile(config + ".partial", FileOpenOptions::creatingNew()), ERROR_SUCCESS);
-    EXPECT_EQ(renameFile(config + ".partial", config), ERROR_SUCCESS);
-    EXPECT_EQ(codeOfCFile(config, "a"), ERROR_SUCCESS);
-    EXPECT_EQ(createDirectory(unpack), ERROR_SUCCESS);
-    EXPECT_EQ(createDirectory(unpack + "\\bin"), ERROR_SUCCESS);
-    EXPECT_EQ(copyFile("C:\\App\\mine.txt", unpack + "\\bin\\mine.txt", true), ERROR_SUCCESS);
+    EXPECT_EQ(writeFile(config + ".partial", FileOpenOptions::creatingNew()), kErrorSuccess);
+    EXPECT_EQ(renameFile(config + ".partial", config), kErrorSuccess);
+    EXPECT_EQ(codeOfCFile(config, "a"), kErrorSuccess);
+    EXPECT_EQ(createDirectory(unpack), kErrorSuccess);
+    EXPECT_EQ(createDirectory(unpack + "\\bin"), kErrorSuccess);
+    EXPECT_EQ(copyFile("C:\\App\\mine.txt", unpack + "\\bin\\mine.txt", true), kErrorSuccess);
     EXPECT_EQ(readHostFile("../sentinel/unpacked/bin/mine.txt"), "mine");
 
     // Neighbours of an allowed file, the folder that holds it and links out of an allowed folder stay refused.
     std::filesystem::create_directory_symlink(sentinel_->folder() + "/sub", sentinel_->folder() + "/unpacked/link");
     for (const std::string& refused : {z("setup.cfgx"), z("setup"), z("victim.txt"), unpack + "\\link\\x",
                                        unpack + "\\..\\victim.txt", z("")})
-        EXPECT_EQ(writeFile(refused, FileOpenOptions::writing()), ERROR_ACCESS_DENIED) << refused;
-    EXPECT_EQ(removeDirectoryTree(z("sub")), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(writeFile(refused, FileOpenOptions::writing()), kErrorAccessDenied) << refused;
+    EXPECT_EQ(removeDirectoryTree(z("sub")), kErrorAccessDenied);
     EXPECT_TRUE(std::filesystem::exists(sentinel_->folder() + "/sub/inner.txt"));
     EXPECT_EQ(readHostFile("../sentinel/victim.txt"), "keep");
 
     withdrawHostAllowances();
-    EXPECT_EQ(writeFile(config, FileOpenOptions::writing()), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(deleteFile(unpack + "\\bin\\mine.txt"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(writeFile(config, FileOpenOptions::writing()), kErrorAccessDenied);
+    EXPECT_EQ(deleteFile(unpack + "\\bin\\mine.txt"), kErrorAccessDenied);
 }
 
 TEST_F(Confinement, LandingsFollowLinksAndTheirDotDots) {
@@ -255,14 +255,14 @@ TEST_F(Confinement, LandingsFollowLinksAndTheirDotDots) {
     };
     for (const auto& [path, expected] : cases) {
         std::string landing;
-        ASSERT_EQ(resolveLanding(path, true, landing), ERROR_SUCCESS) << path;
+        ASSERT_EQ(resolveLanding(path, true, landing), kErrorSuccess) << path;
         std::string normal;
-        ASSERT_EQ(resolveLanding(expected, true, normal), ERROR_SUCCESS) << expected;
+        ASSERT_EQ(resolveLanding(expected, true, normal), kErrorSuccess) << expected;
         EXPECT_EQ(landing, normal) << path;
     }
     std::string landing;
-    EXPECT_EQ(resolveLanding(host("drive_c/loop"), true, landing), ERROR_CANT_RESOLVE_FILENAME);
-    ASSERT_EQ(resolveLanding(host("drive_c/loop"), false, landing), ERROR_SUCCESS);
+    EXPECT_EQ(resolveLanding(host("drive_c/loop"), true, landing), kErrorCantResolveFileName);
+    ASSERT_EQ(resolveLanding(host("drive_c/loop"), false, landing), kErrorSuccess);
     EXPECT_EQ(landing, host("drive_c/loop"));
 }
 

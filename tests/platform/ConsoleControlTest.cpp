@@ -41,18 +41,18 @@ TEST(ConsoleControl, EventsReachTheOneHandlerOnTheSignalThread) {
                   seen.changed.notify_all();
                   return true;
               }),
-              ERROR_SUCCESS);
-    EXPECT_EQ(generateConsoleControlEvent(CTRL_C_EVENT), ERROR_SUCCESS);
+              kErrorSuccess);
+    EXPECT_EQ(generateConsoleControlEvent(kCtrlCEvent), kErrorSuccess);
     ASSERT_TRUE(seen.waitFor(1));
-    EXPECT_EQ(generateConsoleControlEvent(CTRL_CLOSE_EVENT), ERROR_SUCCESS);
+    EXPECT_EQ(generateConsoleControlEvent(kCtrlCloseEvent), kErrorSuccess);
     ASSERT_TRUE(seen.waitFor(2));
-    EXPECT_EQ(generateConsoleControlEvent(CTRL_SHUTDOWN_EVENT), ERROR_SUCCESS);
+    EXPECT_EQ(generateConsoleControlEvent(kCtrlShutdownEvent), kErrorSuccess);
     ASSERT_TRUE(seen.waitFor(3));
-    EXPECT_EQ(generateConsoleControlEvent(CTRL_BREAK_EVENT), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(generateConsoleControlEvent(kCtrlBreakEvent), kErrorInvalidParameter);
     // Keep the process safe from a stray event once the handler's state is gone.
-    ASSERT_EQ(setConsoleControlHandler([](uint32_t) { return true; }), ERROR_SUCCESS);
+    ASSERT_EQ(setConsoleControlHandler([](uint32_t) { return true; }), kErrorSuccess);
     std::lock_guard guard(seen.lock);
-    EXPECT_EQ(seen.events, (std::vector<uint32_t>{CTRL_C_EVENT, CTRL_CLOSE_EVENT, CTRL_SHUTDOWN_EVENT}));
+    EXPECT_EQ(seen.events, (std::vector<uint32_t>{kCtrlCEvent, kCtrlCloseEvent, kCtrlShutdownEvent}));
     EXPECT_TRUE(seen.onOtherThread);
 }
 
@@ -60,8 +60,8 @@ TEST(ConsoleControlDeathTest, AnEventTheHandlerDoesNotTakeEndsTheProcessAsItsSig
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            setConsoleControlHandler([](uint32_t event) { return event != CTRL_C_EVENT; });
-            generateConsoleControlEvent(CTRL_C_EVENT);
+            setConsoleControlHandler([](uint32_t event) { return event != kCtrlCEvent; });
+            generateConsoleControlEvent(kCtrlCEvent);
             std::this_thread::sleep_for(std::chrono::seconds(10));
             std::exit(0);
         },
@@ -71,18 +71,18 @@ TEST(ConsoleControlDeathTest, AnEventTheHandlerDoesNotTakeEndsTheProcessAsItsSig
 using ConsoleControlChildren = TemporaryMachine;
 
 TEST_F(ConsoleControlChildren, AProgramStartedAfterTheHandlerHasNoSignalBlocked) {
-    ASSERT_EQ(setConsoleControlHandler([](uint32_t) { return true; }), ERROR_SUCCESS);
+    ASSERT_EQ(setConsoleControlHandler([](uint32_t) { return true; }), kErrorSuccess);
     ProcessStartInfo start;
     start.commandLine = R"(Z:\bin\grep SigBlk /proc/self/status)";
     start.standardOutput = "C:\\status.txt";
     Process child;
-    ASSERT_EQ(startProcess(start, child), ERROR_SUCCESS);
-    ASSERT_EQ(child.wait(kInfiniteWait), ERROR_SUCCESS);
+    ASSERT_EQ(startProcess(start, child), kErrorSuccess);
+    ASSERT_EQ(child.wait(kInfiniteWait), kErrorSuccess);
     EXPECT_EQ(readHostFile("drive_c/status.txt"), "SigBlk:\t0000000000000000\n");
 }
 
 TEST_F(ConsoleControlChildren, AProgramReadThroughAPipeHasNoSignalBlocked) {
-    ASSERT_EQ(setConsoleControlHandler([](uint32_t) { return true; }), ERROR_SUCCESS);
+    ASSERT_EQ(setConsoleControlHandler([](uint32_t) { return true; }), kErrorSuccess);
     std::FILE* pipe = openCommandPipe(R"(Z:\bin\grep SigBlk /proc/self/status)", "r");
     ASSERT_NE(pipe, nullptr);
     char line[128] = {};

@@ -73,7 +73,7 @@ TEST(Console, ReportsTheWindowSizeOfATerminal) {
         ASSERT_EQ(::ioctl(terminal.master(), TIOCSWINSZ, &size), 0);
         EXPECT_TRUE(isTerminal(StandardStream::Output));
         EXPECT_TRUE(getConsoleSize(columns, rows));
-        EXPECT_EQ(writeConsole(StandardStream::Output, "\x1b[0;31mError\x1b[0m"), ERROR_SUCCESS);
+        EXPECT_EQ(writeConsole(StandardStream::Output, "\x1b[0;31mError\x1b[0m"), kErrorSuccess);
         EXPECT_EQ(terminal.shown(), "\x1b[0;31mError\x1b[0m");
     }
     EXPECT_EQ(columns, 132);
@@ -100,9 +100,9 @@ TEST(Console, HasNoSizeWhenOutputIsNoTerminal) {
     EXPECT_FALSE(sized);
     EXPECT_EQ(columns, -1);
     EXPECT_EQ(rows, -1);
-    EXPECT_EQ(written, ERROR_SUCCESS);
+    EXPECT_EQ(written, kErrorSuccess);
     EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<size_t>(got) : 0), "piped");
-    EXPECT_EQ(writeConsole(StandardStream::Input, "x"), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(writeConsole(StandardStream::Input, "x"), kErrorInvalidParameter);
 }
 
 TEST(Console, ReadsALineWithoutEchoAndRestoresTheTerminal) {
@@ -121,7 +121,7 @@ TEST(Console, ReadsALineWithoutEchoAndRestoresTheTerminal) {
     std::string line;
     uint32_t result = readConsoleLine(line, false);
     typist.join();
-    ASSERT_EQ(result, ERROR_SUCCESS);
+    ASSERT_EQ(result, kErrorSuccess);
     EXPECT_EQ(line, "secret");
     EXPECT_EQ(terminal.shown().find("secret"), std::string::npos);
     termios mode{};
@@ -129,7 +129,7 @@ TEST(Console, ReadsALineWithoutEchoAndRestoresTheTerminal) {
     EXPECT_NE(mode.c_lflag & ECHO, 0u);
 
     ASSERT_EQ(::write(terminal.master(), "shown\n", 6), 6);
-    ASSERT_EQ(readConsoleLine(line, true), ERROR_SUCCESS);
+    ASSERT_EQ(readConsoleLine(line, true), kErrorSuccess);
     EXPECT_EQ(line, "shown");
     EXPECT_NE(terminal.shown().find("shown"), std::string::npos);
 }
@@ -148,11 +148,11 @@ TEST(Console, ReportsTheEndOfInput) {
     uint32_t thirdResult = readConsoleLine(third, true);
     ::dup2(saved, STDIN_FILENO);
     ::close(saved);
-    EXPECT_EQ(firstResult, ERROR_SUCCESS);
+    EXPECT_EQ(firstResult, kErrorSuccess);
     EXPECT_EQ(first, "first");
-    EXPECT_EQ(secondResult, ERROR_SUCCESS);
+    EXPECT_EQ(secondResult, kErrorSuccess);
     EXPECT_EQ(second, "last line");
-    EXPECT_EQ(thirdResult, ERROR_HANDLE_EOF);
+    EXPECT_EQ(thirdResult, kErrorHandleEof);
 }
 
 // Closing the input is for the rest of the process, so it runs in a child of its own.
@@ -172,7 +172,7 @@ TEST(Console, ClosingTheInputEndsAWaitingReadAndEveryLaterOne) {
             // Input that arrives afterwards is not read any more.
             [[maybe_unused]] ssize_t written = ::write(pipeFds[1], "late\n", 5);
             const uint32_t later = readConsoleLine(line, false);
-            std::_Exit(waiting == ERROR_HANDLE_EOF && later == ERROR_HANDLE_EOF && line.empty() ? 0 : 1);
+            std::_Exit(waiting == kErrorHandleEof && later == kErrorHandleEof && line.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -55,7 +55,7 @@ TEST_F(MachineLayout, KeepsTheUserSidWhenOpenedAgain) {
     EXPECT_TRUE(std::regex_match(machine_->userSid(), std::regex(R"(S-1-5-21-\d+-\d+-\d+-\d+)")))
         << machine_->userSid();
     std::shared_ptr<Machine> again;
-    ASSERT_EQ(Machine::open(machine_->root(), again), ERROR_SUCCESS);
+    ASSERT_EQ(Machine::open(machine_->root(), again), kErrorSuccess);
     EXPECT_EQ(again->userSid(), machine_->userSid());
     EXPECT_EQ(again->userName(), machine_->userName());
     EXPECT_FALSE(machine_->userName().empty());
@@ -66,7 +66,7 @@ TEST_F(MachineLayout, KeepsDrivesThatAreAlreadyThere) {
     std::filesystem::create_directories(host("elsewhere"));
     std::filesystem::create_directory_symlink(host("elsewhere"), host("dosdevices/c:"));
     std::shared_ptr<Machine> again;
-    ASSERT_EQ(Machine::open(machine_->root(), again), ERROR_SUCCESS);
+    ASSERT_EQ(Machine::open(machine_->root(), again), kErrorSuccess);
     EXPECT_EQ(std::filesystem::read_symlink(host("dosdevices/c:")), host("elsewhere"));
     EXPECT_TRUE(std::filesystem::is_directory(host("elsewhere/Program Files")));
 }
@@ -77,7 +77,7 @@ TEST_F(MachineLayout, FillsNoDriveOutsideItsRoot) {
     std::filesystem::create_directories(folder_ + "/outside");
     std::filesystem::create_directory_symlink(folder_ + "/outside", host("dosdevices/c:"));
     std::shared_ptr<Machine> again;
-    ASSERT_EQ(Machine::open(machine_->root(), again), ERROR_SUCCESS);
+    ASSERT_EQ(Machine::open(machine_->root(), again), kErrorSuccess);
     EXPECT_TRUE(std::filesystem::is_empty(folder_ + "/outside"));
 }
 
@@ -86,7 +86,7 @@ TEST_F(MachineLayout, MakingAMachineCurrentNamesItForChildProcesses) {
     EXPECT_EQ(Machine::current(), machine_);
     EXPECT_EQ(Machine::defaultRoot(), machine_->root());
     std::shared_ptr<Machine> other;
-    ASSERT_EQ(Machine::open(folder_ + "/other", other), ERROR_SUCCESS);
+    ASSERT_EQ(Machine::open(folder_ + "/other", other), kErrorSuccess);
     {
         ScopedCurrentMachine scoped(other);
         EXPECT_EQ(Machine::current(), other);
@@ -119,64 +119,64 @@ using MachineSettingsFile = TemporaryMachine;
 
 TEST_F(MachineSettingsFile, ChangesAreSeenByAnotherOpeningOfTheMachine) {
     std::shared_ptr<Machine> child;
-    ASSERT_EQ(Machine::open(machine_->root(), child), ERROR_SUCCESS);
+    ASSERT_EQ(Machine::open(machine_->root(), child), kErrorSuccess);
     EXPECT_FALSE(child->settings().flag(MachineSetting::kAdministratorWithdrawn));
 
-    ASSERT_EQ(machine_->settings().setFlag(MachineSetting::kAdministratorWithdrawn, true), ERROR_SUCCESS);
-    ASSERT_EQ(machine_->settings().set("shellOpenLog", "C:\\opened.txt"), ERROR_SUCCESS);
+    ASSERT_EQ(machine_->settings().setFlag(MachineSetting::kAdministratorWithdrawn, true), kErrorSuccess);
+    ASSERT_EQ(machine_->settings().set("shellOpenLog", "C:\\opened.txt"), kErrorSuccess);
     EXPECT_TRUE(child->settings().flag(MachineSetting::kAdministratorWithdrawn));
     EXPECT_EQ(child->settings().get("shellOpenLog"), "C:\\opened.txt");
 
-    ASSERT_EQ(child->settings().setFlag(MachineSetting::kAdministratorWithdrawn, false), ERROR_SUCCESS);
+    ASSERT_EQ(child->settings().setFlag(MachineSetting::kAdministratorWithdrawn, false), kErrorSuccess);
     EXPECT_FALSE(machine_->settings().flag(MachineSetting::kAdministratorWithdrawn));
     EXPECT_EQ(machine_->settings().get(MachineSetting::kAdministratorWithdrawn), std::nullopt);
 }
 
 TEST_F(MachineSettingsFile, KeepsSeveralValuesOfOneName) {
     MachineSettings& settings = machine_->settings();
-    ASSERT_EQ(settings.add("item", "one"), ERROR_SUCCESS);
-    ASSERT_EQ(settings.add("item", "two"), ERROR_SUCCESS);
-    ASSERT_EQ(settings.add("item", "one"), ERROR_SUCCESS);
+    ASSERT_EQ(settings.add("item", "one"), kErrorSuccess);
+    ASSERT_EQ(settings.add("item", "two"), kErrorSuccess);
+    ASSERT_EQ(settings.add("item", "one"), kErrorSuccess);
     EXPECT_EQ(settings.getAll("item"), (std::vector<std::string>{"one", "two"}));
-    ASSERT_EQ(settings.removeValue("item", "one"), ERROR_SUCCESS);
+    ASSERT_EQ(settings.removeValue("item", "one"), kErrorSuccess);
     EXPECT_EQ(settings.getAll("item"), (std::vector<std::string>{"two"}));
-    ASSERT_EQ(settings.set("item", "three"), ERROR_SUCCESS);
+    ASSERT_EQ(settings.set("item", "three"), kErrorSuccess);
     EXPECT_EQ(settings.getAll("item"), (std::vector<std::string>{"three"}));
-    ASSERT_EQ(settings.remove("item"), ERROR_SUCCESS);
+    ASSERT_EQ(settings.remove("item"), kErrorSuccess);
     EXPECT_TRUE(settings.getAll("item").empty());
     EXPECT_TRUE(settings.get(MachineSetting::kMachineSid).has_value()); // untouched by the others
 }
 
 TEST_F(MachineSettingsFile, RefusesNamesAndValuesThatWouldBreakTheFile) {
     MachineSettings& settings = machine_->settings();
-    EXPECT_EQ(settings.set("", "x"), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(settings.set("a=b", "x"), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(settings.set("a\nb", "x"), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(settings.add("a", "x\ny=1"), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(settings.set("", "x"), kErrorInvalidParameter);
+    EXPECT_EQ(settings.set("a=b", "x"), kErrorInvalidParameter);
+    EXPECT_EQ(settings.set("a\nb", "x"), kErrorInvalidParameter);
+    EXPECT_EQ(settings.add("a", "x\ny=1"), kErrorInvalidParameter);
     EXPECT_FALSE(settings.get("y").has_value());
-    EXPECT_EQ(settings.set("value", "a=b=c"), ERROR_SUCCESS);
+    EXPECT_EQ(settings.set("value", "a=b=c"), kErrorSuccess);
     EXPECT_EQ(settings.get("value"), "a=b=c");
 }
 
 TEST_F(MachineSettingsFile, KeepsValuesExactlyAsTheyWereSet) {
     std::shared_ptr<Machine> child;
-    ASSERT_EQ(Machine::open(machine_->root(), child), ERROR_SUCCESS);
+    ASSERT_EQ(Machine::open(machine_->root(), child), kErrorSuccess);
     ASSERT_EQ(machine_->settings().add(MachineSetting::kLockedPath, " /tmp/name with spaces\t "),
-              ERROR_SUCCESS);
+              kErrorSuccess);
     EXPECT_EQ(child->settings().getAll(MachineSetting::kLockedPath),
               (std::vector<std::string>{" /tmp/name with spaces\t "}));
 }
 
 TEST_F(MachineSettingsFile, LockedPathsAreSharedByEveryOpeningOfTheMachine) {
     writeHostFile("drive_c/App/app.exe", "x");
-    ASSERT_EQ(machine_->lockPath("c:\\app\\APP.EXE"), ERROR_SUCCESS);
+    ASSERT_EQ(machine_->lockPath("c:\\app\\APP.EXE"), kErrorSuccess);
     std::shared_ptr<Machine> child;
-    ASSERT_EQ(Machine::open(machine_->root(), child), ERROR_SUCCESS);
+    ASSERT_EQ(Machine::open(machine_->root(), child), kErrorSuccess);
     EXPECT_TRUE(child->isHostPathLocked(host("drive_c/App/app.exe")));
     EXPECT_FALSE(child->isHostPathLocked(host("drive_c/App")));
-    ASSERT_EQ(child->unlockPath("C:\\App\\app.exe"), ERROR_SUCCESS);
+    ASSERT_EQ(child->unlockPath("C:\\App\\app.exe"), kErrorSuccess);
     EXPECT_FALSE(machine_->isHostPathLocked(host("drive_c/App/app.exe")));
-    EXPECT_EQ(machine_->lockPath("C:\\bad|name"), ERROR_INVALID_NAME);
+    EXPECT_EQ(machine_->lockPath("C:\\bad|name"), kErrorInvalidName);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ protected:
 
     std::string mapped(const std::string& windows) const {
         std::string hostPath;
-        EXPECT_EQ(toHost(windows, hostPath), ERROR_SUCCESS) << windows;
+        EXPECT_EQ(toHost(windows, hostPath), kErrorSuccess) << windows;
         return hostPath;
     }
 
@@ -34,18 +34,18 @@ protected:
         if (uint32_t error = file.close())
             return error;
         uint32_t error = renameFile(path + ".partial", path);
-        if (error != ERROR_SUCCESS)
+        if (error != kErrorSuccess)
             deleteFile(path + ".partial");
         return error;
     }
 
     // Listing reads for creating `count` files in a new folder and finding each again in another case.
     uint64_t readsForAFlatFolder(const std::string& folder, int count) {
-        EXPECT_EQ(createDirectory(folder), ERROR_SUCCESS);
+        EXPECT_EQ(createDirectory(folder), kErrorSuccess);
         const uint64_t before = reads();
         for (int i = 0; i < count; ++i) {
             const std::string name = folder + "\\File" + std::to_string(i) + ".dat";
-            EXPECT_EQ(File().open(name, FileOpenOptions::creatingNew()), ERROR_SUCCESS) << name;
+            EXPECT_EQ(File().open(name, FileOpenOptions::creatingNew()), kErrorSuccess) << name;
             EXPECT_TRUE(fileExists(folder + "\\FILE" + std::to_string(i) + ".DAT")) << name;
         }
         return reads() - before;
@@ -58,26 +58,26 @@ TEST_F(PathCaching, CreatingFilesInAFlatFolderReadsItOnceWhateverTheirNumber) {
     const uint64_t many = readsForAFlatFolder("C:\\Many", 3000);
     EXPECT_LE(few, 3u);
     EXPECT_LE(many, few);
-    EXPECT_EQ(createAsExtractionDoes("C:\\Many\\renamed.dat"), ERROR_SUCCESS);
+    EXPECT_EQ(createAsExtractionDoes("C:\\Many\\renamed.dat"), kErrorSuccess);
     EXPECT_EQ(mapped("C:\\MANY\\RENAMED.DAT"), host("drive_c/Many/renamed.dat"));
     EXPECT_FALSE(fileExists("C:\\Many\\renamed.dat.partial"));
     EXPECT_LE(reads() - start, few + many + 3);
 }
 
 TEST_F(PathCaching, OwnChangesKeepTheListingTrue) {
-    ASSERT_EQ(createDirectory("C:\\Data"), ERROR_SUCCESS);
+    ASSERT_EQ(createDirectory("C:\\Data"), kErrorSuccess);
     EXPECT_EQ(mapped("C:\\DATA\\new.txt"), host("drive_c/Data/new.txt"));
-    ASSERT_EQ(createAsExtractionDoes("C:\\Data\\New.txt"), ERROR_SUCCESS);
+    ASSERT_EQ(createAsExtractionDoes("C:\\Data\\New.txt"), kErrorSuccess);
     const uint64_t before = reads();
     EXPECT_EQ(mapped("C:\\data\\NEW.TXT"), host("drive_c/Data/New.txt"));
-    ASSERT_EQ(renameFile("C:\\Data\\New.txt", "C:\\Data\\Other.txt"), ERROR_SUCCESS);
+    ASSERT_EQ(renameFile("C:\\Data\\New.txt", "C:\\Data\\Other.txt"), kErrorSuccess);
     EXPECT_EQ(mapped("C:\\data\\new.txt"), host("drive_c/Data/new.txt"));
     EXPECT_EQ(mapped("C:\\data\\OTHER.txt"), host("drive_c/Data/Other.txt"));
-    ASSERT_EQ(copyFile("C:\\Data\\Other.txt", "C:\\Data\\Copy.txt", true), ERROR_SUCCESS);
-    ASSERT_EQ(createDirectory("C:\\Data\\Sub"), ERROR_SUCCESS);
+    ASSERT_EQ(copyFile("C:\\Data\\Other.txt", "C:\\Data\\Copy.txt", true), kErrorSuccess);
+    ASSERT_EQ(createDirectory("C:\\Data\\Sub"), kErrorSuccess);
     EXPECT_EQ(mapped("C:\\data\\copy.TXT"), host("drive_c/Data/Copy.txt"));
     EXPECT_EQ(mapped("C:\\data\\SUB\\x"), host("drive_c/Data/Sub/x"));
-    ASSERT_EQ(deleteFile("C:\\Data\\copy.txt"), ERROR_SUCCESS);
+    ASSERT_EQ(deleteFile("C:\\Data\\copy.txt"), kErrorSuccess);
     EXPECT_EQ(mapped("C:\\data\\COPY.txt"), host("drive_c/Data/COPY.txt"));
     EXPECT_EQ(reads(), before + 1); // the new folder Sub
 }
@@ -99,27 +99,27 @@ TEST_F(PathCaching, ChangesMadeByOthersAreSeen) {
 // A folder that another process replaces by a link that leads out is judged by where it leads now.
 TEST_F(PathCaching, AFolderReplacedByALinkOutIsConfinedAnew) {
     HostSentinel sentinel(folder_ + "/sentinel");
-    ASSERT_EQ(createDirectory("C:\\Dir"), ERROR_SUCCESS);
-    ASSERT_EQ(File().open("C:\\Dir\\a.txt", FileOpenOptions::creatingNew()), ERROR_SUCCESS);
+    ASSERT_EQ(createDirectory("C:\\Dir"), kErrorSuccess);
+    ASSERT_EQ(File().open("C:\\Dir\\a.txt", FileOpenOptions::creatingNew()), kErrorSuccess);
     std::filesystem::rename(host("drive_c/Dir"), host("drive_c/Moved"));
     std::filesystem::create_directory_symlink(sentinel.folder(), host("drive_c/Dir"));
-    EXPECT_EQ(File().open("C:\\Dir\\b.txt", FileOpenOptions::creatingNew()), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(deleteFile("C:\\Dir\\victim.txt"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(File().open("C:\\Dir\\b.txt", FileOpenOptions::creatingNew()), kErrorAccessDenied);
+    EXPECT_EQ(deleteFile("C:\\Dir\\victim.txt"), kErrorAccessDenied);
     EXPECT_EQ(sentinel.snapshot(), sentinel.before());
 }
 
 TEST_F(PathCaching, AFolderRenamedByTheProcessIsNoLongerReachedByItsOldName) {
     writeHostFile("drive_c/A/B/f.txt", "");
     EXPECT_EQ(mapped("C:\\a\\b\\F.TXT"), host("drive_c/A/B/f.txt"));
-    ASSERT_EQ(renameFile("C:\\A", "C:\\Z"), ERROR_SUCCESS);
+    ASSERT_EQ(renameFile("C:\\A", "C:\\Z"), kErrorSuccess);
     EXPECT_EQ(mapped("C:\\a\\b\\F.TXT"), host("drive_c/a/b/F.TXT"));
     EXPECT_EQ(mapped("C:\\z\\b\\F.TXT"), host("drive_c/Z/B/f.txt"));
-    ASSERT_EQ(removeDirectoryTree("C:\\Z"), ERROR_SUCCESS);
+    ASSERT_EQ(removeDirectoryTree("C:\\Z"), kErrorSuccess);
     EXPECT_EQ(mapped("C:\\z\\b\\F.TXT"), host("drive_c/z/b/F.TXT"));
 }
 
 TEST_F(PathCaching, ThreadsCreatingFilesInOneFolderSeeEachOthersFiles) {
-    ASSERT_EQ(createDirectory("C:\\Shared"), ERROR_SUCCESS);
+    ASSERT_EQ(createDirectory("C:\\Shared"), kErrorSuccess);
     constexpr int kThreads = 8;
     constexpr int kFilesEach = 300;
     std::atomic<int> failures{0};
@@ -129,9 +129,9 @@ TEST_F(PathCaching, ThreadsCreatingFilesInOneFolderSeeEachOthersFiles) {
         threads.emplace_back([t, &failures] {
             for (int i = 0; i < kFilesEach; ++i) {
                 const std::string name = "C:\\Shared\\T" + std::to_string(t) + "-" + std::to_string(i);
-                if (createAsExtractionDoes(name) != ERROR_SUCCESS || !fileExists(name) ||
+                if (createAsExtractionDoes(name) != kErrorSuccess || !fileExists(name) ||
                     createAsExtractionDoes("C:\\SHARED\\t" + std::to_string(t) + "-" + std::to_string(i)) !=
-                        ERROR_ALREADY_EXISTS)
+                        kErrorAlreadyExists)
                     ++failures;
             }
         });
@@ -140,7 +140,7 @@ TEST_F(PathCaching, ThreadsCreatingFilesInOneFolderSeeEachOthersFiles) {
     EXPECT_EQ(failures.load(), 0);
     EXPECT_LE(reads() - readsBefore, uint64_t(kThreads)) << "the threads' own creations keep the listing true";
     std::vector<DirectoryEntry> entries;
-    ASSERT_EQ(listDirectory("C:\\Shared", "*", entries), ERROR_SUCCESS);
+    ASSERT_EQ(listDirectory("C:\\Shared", "*", entries), kErrorSuccess);
     EXPECT_EQ(entries.size(), static_cast<size_t>(kThreads * kFilesEach));
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(mapped("C:\\shared\\t" + std::to_string(t) + "-7"), host("drive_c/Shared/T" + std::to_string(t) + "-7"));

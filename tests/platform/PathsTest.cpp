@@ -54,7 +54,7 @@ TEST_F(Paths, MapsWindowsPathsToHostPaths) {
     };
     for (const ToHostCase& test : cases) {
         std::string hostPath;
-        EXPECT_EQ(toHost(test.windows, hostPath), ERROR_SUCCESS) << test.windows;
+        EXPECT_EQ(toHost(test.windows, hostPath), kErrorSuccess) << test.windows;
         std::string expected = test.expected[0] == '/' ? std::string(test.expected) : host(test.expected);
         EXPECT_EQ(hostPath, expected) << test.windows;
     }
@@ -62,22 +62,22 @@ TEST_F(Paths, MapsWindowsPathsToHostPaths) {
 
 TEST_F(Paths, RefusesInvalidNamesAndUnknownDrives) {
     const std::pair<std::string, uint32_t> cases[] = {
-        {"C:\\a<b", ERROR_INVALID_NAME},
-        {"C:\\a>b", ERROR_INVALID_NAME},
-        {"C:\\dir\\a:b", ERROR_INVALID_NAME},
-        {"C:\\a\"b", ERROR_INVALID_NAME},
-        {"C:\\a|b\\c", ERROR_INVALID_NAME},
-        {"C:\\what?", ERROR_INVALID_NAME},
-        {"C:\\*.txt", ERROR_INVALID_NAME},
-        {"C:\\a\tb", ERROR_INVALID_NAME},
-        {std::string("C:\\a\0b", 6), ERROR_INVALID_NAME},
-        {"C:\\gone\\..\\a*b", ERROR_INVALID_NAME},
-        {"\\\\server", ERROR_BAD_PATHNAME},
-        {"\\\\server\\", ERROR_BAD_PATHNAME},
-        {"\\\\?\\relative", ERROR_BAD_PATHNAME},
-        {"\\\\ser?ver\\share", ERROR_INVALID_NAME},
-        {"", ERROR_PATH_NOT_FOUND},
-        {"Q:\\file", ERROR_PATH_NOT_FOUND},
+        {"C:\\a<b", kErrorInvalidName},
+        {"C:\\a>b", kErrorInvalidName},
+        {"C:\\dir\\a:b", kErrorInvalidName},
+        {"C:\\a\"b", kErrorInvalidName},
+        {"C:\\a|b\\c", kErrorInvalidName},
+        {"C:\\what?", kErrorInvalidName},
+        {"C:\\*.txt", kErrorInvalidName},
+        {"C:\\a\tb", kErrorInvalidName},
+        {std::string("C:\\a\0b", 6), kErrorInvalidName},
+        {"C:\\gone\\..\\a*b", kErrorInvalidName},
+        {"\\\\server", kErrorBadPathname},
+        {"\\\\server\\", kErrorBadPathname},
+        {"\\\\?\\relative", kErrorBadPathname},
+        {"\\\\ser?ver\\share", kErrorInvalidName},
+        {"", kErrorPathNotFound},
+        {"Q:\\file", kErrorPathNotFound},
     };
     for (const auto& [windows, expected] : cases) {
         std::string hostPath = "unchanged";
@@ -87,7 +87,7 @@ TEST_F(Paths, RefusesInvalidNamesAndUnknownDrives) {
 }
 
 TEST_F(Paths, TakesRelativePathsFromTheCurrentDirectory) {
-    ASSERT_EQ(setCurrentDirectory("C:\\Data"), ERROR_SUCCESS);
+    ASSERT_EQ(setCurrentDirectory("C:\\Data"), kErrorSuccess);
     const ToHostCase cases[] = {
         {"readme.txt", "drive_c/Data/ReadMe.TXT"},
         {".\\sub\\f", "drive_c/Data/sub/f"},
@@ -97,7 +97,7 @@ TEST_F(Paths, TakesRelativePathsFromTheCurrentDirectory) {
     };
     for (const ToHostCase& test : cases) {
         std::string hostPath;
-        EXPECT_EQ(toHost(test.windows, hostPath), ERROR_SUCCESS) << test.windows;
+        EXPECT_EQ(toHost(test.windows, hostPath), kErrorSuccess) << test.windows;
         std::string expected = test.expected[0] == '/' ? std::string(test.expected) : host(test.expected);
         EXPECT_EQ(hostPath, expected) << test.windows;
     }
@@ -118,7 +118,7 @@ TEST_F(Paths, GivesTheDriveWithTheLongestMatchingTarget) {
     };
     for (const auto& [hostPath, expected] : cases) {
         std::string windows;
-        EXPECT_EQ(fromHost(hostPath, windows), ERROR_SUCCESS) << hostPath;
+        EXPECT_EQ(fromHost(hostPath, windows), kErrorSuccess) << hostPath;
         EXPECT_EQ(windows, expected) << hostPath;
     }
 }
@@ -127,8 +127,8 @@ TEST_F(Paths, RoundTripsThroughTheHost) {
     for (const char* windows :
          {"C:\\Program Files\\Common Files", "C:\\Users\\Public", "\\\\server\\share\\doc.txt"}) {
         std::string hostPath, back;
-        ASSERT_EQ(toHost(windows, hostPath), ERROR_SUCCESS);
-        ASSERT_EQ(fromHost(hostPath, back), ERROR_SUCCESS);
+        ASSERT_EQ(toHost(windows, hostPath), kErrorSuccess);
+        ASSERT_EQ(fromHost(hostPath, back), kErrorSuccess);
         EXPECT_EQ(back, windows);
     }
 }
@@ -142,7 +142,7 @@ TEST_F(Paths, GivesFullWindowsPaths) {
     };
     for (const auto& [path, expected] : cases) {
         std::string full;
-        EXPECT_EQ(fullWindowsPath(path, full), ERROR_SUCCESS) << path;
+        EXPECT_EQ(fullWindowsPath(path, full), kErrorSuccess) << path;
         EXPECT_EQ(full, expected) << path;
     }
 }

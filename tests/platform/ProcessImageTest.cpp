@@ -12,7 +12,7 @@ using ProcessImage = TemporaryMachine;
 
 TEST_F(ProcessImage, GivesTheOwnImageInWindowsForm) {
     std::string image;
-    ASSERT_EQ(getProcessImagePath(0, image), ERROR_SUCCESS);
+    ASSERT_EQ(getProcessImagePath(0, image), kErrorSuccess);
     EXPECT_EQ(image.rfind("Z:\\", 0), 0u) << image;
     EXPECT_NE(image.find("platform_tests"), std::string::npos) << image;
     EXPECT_TRUE(fileExists(image));
@@ -20,7 +20,7 @@ TEST_F(ProcessImage, GivesTheOwnImageInWindowsForm) {
 
 TEST_F(ProcessImage, RefusesAProcessThatDoesNotExist) {
     std::string image = "unchanged";
-    EXPECT_EQ(getProcessImagePath(0x7FFFFFF0u, image), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(getProcessImagePath(0x7FFFFFF0u, image), kErrorInvalidParameter);
     EXPECT_EQ(image, "unchanged");
 }
 

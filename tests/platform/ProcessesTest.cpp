@@ -21,7 +21,7 @@ uint32_t runToEnd(const ProcessStartInfo& start, uint32_t& exitCodeOut) {
     if (uint32_t error = process.wait(kInfiniteWait))
         return error;
     exitCodeOut = process.exitCode();
-    return ERROR_SUCCESS;
+    return kErrorSuccess;
 }
 
 TEST_F(Processes, SplitsTheCommandLineByTheWindowsRulesInItsFolderWithRedirectedOutput) {
@@ -31,19 +31,19 @@ TEST_F(Processes, SplitsTheCommandLineByTheWindowsRulesInItsFolderWithRedirected
     start.workingDirectory = "C:\\work";
     start.standardOutput = "C:\\out.txt";
     uint32_t exitCode = 99;
-    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    ASSERT_EQ(runToEnd(start, exitCode), kErrorSuccess);
     EXPECT_EQ(exitCode, 0u);
     EXPECT_EQ(readHostFile("drive_c/out.txt"), host("drive_c/Work") + "\n[two words][a\"b]");
 }
 
 TEST_F(Processes, WithoutAWorkingDirectoryTheChildStartsInTheEmulatedCurrentFolder) {
     writeHostFile("drive_c/Work/keep", "");
-    ASSERT_EQ(setCurrentDirectory("C:\\Work"), ERROR_SUCCESS);
+    ASSERT_EQ(setCurrentDirectory("C:\\Work"), kErrorSuccess);
     ProcessStartInfo start;
     start.commandLine = R"(Z:\bin\pwd)";
     start.standardOutput = "out.txt";
     uint32_t exitCode = 99;
-    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    ASSERT_EQ(runToEnd(start, exitCode), kErrorSuccess);
     EXPECT_EQ(readHostFile("drive_c/Work/out.txt"), host("drive_c/Work") + "\n");
 }
 
@@ -56,7 +56,7 @@ TEST_F(Processes, GivesTheChildOnlyTheEnvironmentItIsGivenAndItsInput) {
     start.standardInput = "C:\\in.txt";
     start.standardOutput = "C:\\out.txt";
     uint32_t exitCode = 99;
-    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    ASSERT_EQ(runToEnd(start, exitCode), kErrorSuccess);
     // A and PATH are all the child has, besides what the shell sets itself.
     EXPECT_EQ(readHostFile("drive_c/out.txt"), "1:from the file\n2\n");
 }
@@ -70,7 +70,7 @@ TEST_F(Processes, DiscardedStreamsLeadToTheNullDeviceUnlessAFileIsNamed) {
     start.discardError = true;
     start.standardError = "C:\\err.txt";
     uint32_t exitCode = 99;
-    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    ASSERT_EQ(runToEnd(start, exitCode), kErrorSuccess);
     const std::vector<ToolRun> runs = readToolRuns(record);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].inputSource, "/dev/null");
@@ -82,19 +82,19 @@ TEST_F(Processes, ReportsTheExitCodeAndTimesOutOnAProgramThatRuns) {
     ProcessStartInfo start;
     start.commandLine = R"(Z:\bin\sh -c "exit 3")";
     uint32_t exitCode = 99;
-    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    ASSERT_EQ(runToEnd(start, exitCode), kErrorSuccess);
     EXPECT_EQ(exitCode, 3u);
 
     start.commandLine = "sleep 30"; // a bare name is found on the search path
     Process sleeper;
-    ASSERT_EQ(startProcess(start, sleeper), ERROR_SUCCESS);
-    EXPECT_EQ(sleeper.wait(50), WAIT_TIMEOUT);
-    EXPECT_EQ(sleeper.exitCode(), STILL_ACTIVE);
-    EXPECT_EQ(sleeper.terminate(7), ERROR_SUCCESS);
-    EXPECT_EQ(sleeper.wait(kInfiniteWait), ERROR_SUCCESS);
+    ASSERT_EQ(startProcess(start, sleeper), kErrorSuccess);
+    EXPECT_EQ(sleeper.wait(50), kWaitTimeout);
+    EXPECT_EQ(sleeper.exitCode(), kStillActive);
+    EXPECT_EQ(sleeper.terminate(7), kErrorSuccess);
+    EXPECT_EQ(sleeper.wait(kInfiniteWait), kErrorSuccess);
     EXPECT_EQ(sleeper.exitCode(), 7u);
-    EXPECT_EQ(sleeper.terminate(8), ERROR_SUCCESS);
-    EXPECT_EQ(Process().wait(0), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(sleeper.terminate(8), kErrorSuccess);
+    EXPECT_EQ(Process().wait(0), kErrorInvalidHandle);
 }
 
 TEST_F(Processes, RunsAProgramFileOfTheMachineThatHasNoExecuteBit) {
@@ -103,7 +103,7 @@ TEST_F(Processes, RunsAProgramFileOfTheMachineThatHasNoExecuteBit) {
     ProcessStartInfo start;
     start.commandLine = "\"C:\\App\\setup.exe\" -uninstall";
     uint32_t exitCode = 99;
-    ASSERT_EQ(runToEnd(start, exitCode), ERROR_SUCCESS);
+    ASSERT_EQ(runToEnd(start, exitCode), kErrorSuccess);
     EXPECT_EQ(exitCode, 4u);
 }
 
@@ -115,14 +115,14 @@ TEST_F(Processes, RefusesWhatCannotBeStarted) {
         const char* input;
         uint32_t error;
     } cases[] = {
-        {"", "", "", ERROR_INVALID_PARAMETER},
-        {"C:\\missing.exe", "", "", ERROR_FILE_NOT_FOUND},
-        {"\"C:\\No Folder\\app.exe\" -x", "", "", ERROR_PATH_NOT_FOUND},
-        {"no-such-program-anywhere", "", "", ERROR_FILE_NOT_FOUND},
-        {"C:\\Windows", "", "", ERROR_ACCESS_DENIED},
-        {"Z:\\bin\\true", "C:\\Missing", "", ERROR_DIRECTORY},
-        {"Z:\\bin\\true", "C:\\file.txt", "", ERROR_DIRECTORY},
-        {"Z:\\bin\\true", "", "C:\\missing.txt", ERROR_FILE_NOT_FOUND},
+        {"", "", "", kErrorInvalidParameter},
+        {"C:\\missing.exe", "", "", kErrorFileNotFound},
+        {"\"C:\\No Folder\\app.exe\" -x", "", "", kErrorPathNotFound},
+        {"no-such-program-anywhere", "", "", kErrorFileNotFound},
+        {"C:\\Windows", "", "", kErrorAccessDenied},
+        {"Z:\\bin\\true", "C:\\Missing", "", kErrorDirectory},
+        {"Z:\\bin\\true", "C:\\file.txt", "", kErrorDirectory},
+        {"Z:\\bin\\true", "", "C:\\missing.txt", kErrorFileNotFound},
     };
     for (const Case& c : cases) {
         ProcessStartInfo start;
@@ -136,14 +136,14 @@ TEST_F(Processes, RefusesWhatCannotBeStarted) {
 }
 
 TEST_F(Processes, FailsEveryStartWhileTheMachineSaysSo) {
-    ASSERT_EQ(machine_->settings().set(MachineSetting::kProcessFault, "5"), ERROR_SUCCESS);
+    ASSERT_EQ(machine_->settings().set(MachineSetting::kProcessFault, "5"), kErrorSuccess);
     ProcessStartInfo start;
     start.commandLine = "Z:\\bin\\true";
     Process process;
-    EXPECT_EQ(startProcess(start, process), ERROR_ACCESS_DENIED);
-    ASSERT_EQ(machine_->settings().remove(MachineSetting::kProcessFault), ERROR_SUCCESS);
-    EXPECT_EQ(startProcess(start, process), ERROR_SUCCESS);
-    EXPECT_EQ(process.wait(kInfiniteWait), ERROR_SUCCESS);
+    EXPECT_EQ(startProcess(start, process), kErrorAccessDenied);
+    ASSERT_EQ(machine_->settings().remove(MachineSetting::kProcessFault), kErrorSuccess);
+    EXPECT_EQ(startProcess(start, process), kErrorSuccess);
+    EXPECT_EQ(process.wait(kInfiniteWait), kErrorSuccess);
 }
 
 TEST_F(Processes, StopsOnlyProcessesWhoseImageLiesOnAMachineDrive) {
@@ -152,25 +152,25 @@ TEST_F(Processes, StopsOnlyProcessesWhoseImageLiesOnAMachineDrive) {
     ProcessStartInfo start;
     start.commandLine = "C:\\Tools\\sleeper.exe 30";
     Process onMachine;
-    ASSERT_EQ(startProcess(start, onMachine), ERROR_SUCCESS);
+    ASSERT_EQ(startProcess(start, onMachine), kErrorSuccess);
     start.commandLine = "Z:\\bin\\sleep 30";
     Process onHost;
-    ASSERT_EQ(startProcess(start, onHost), ERROR_SUCCESS);
+    ASSERT_EQ(startProcess(start, onHost), kErrorSuccess);
 
     std::vector<ProcessEntry> processes;
-    ASSERT_EQ(listProcesses(processes), ERROR_SUCCESS);
+    ASSERT_EQ(listProcesses(processes), kErrorSuccess);
     auto entry = std::find_if(processes.begin(), processes.end(),
                               [&](const ProcessEntry& p) { return p.processId == onMachine.processId(); });
     ASSERT_NE(entry, processes.end());
     EXPECT_EQ(entry->imagePath, "C:\\Tools\\sleeper.exe");
 
-    EXPECT_EQ(terminateProcess(onHost.processId(), 1), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(onHost.wait(20), WAIT_TIMEOUT);
-    EXPECT_EQ(terminateProcess(onMachine.processId(), 1), ERROR_SUCCESS);
-    EXPECT_EQ(onMachine.wait(kInfiniteWait), ERROR_SUCCESS);
-    EXPECT_EQ(onHost.terminate(0), ERROR_SUCCESS);
-    EXPECT_EQ(onHost.wait(kInfiniteWait), ERROR_SUCCESS);
-    EXPECT_EQ(terminateProcess(0x7FFFFFF0u, 1), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(terminateProcess(onHost.processId(), 1), kErrorAccessDenied);
+    EXPECT_EQ(onHost.wait(20), kWaitTimeout);
+    EXPECT_EQ(terminateProcess(onMachine.processId(), 1), kErrorSuccess);
+    EXPECT_EQ(onMachine.wait(kInfiniteWait), kErrorSuccess);
+    EXPECT_EQ(onHost.terminate(0), kErrorSuccess);
+    EXPECT_EQ(onHost.wait(kInfiniteWait), kErrorSuccess);
+    EXPECT_EQ(terminateProcess(0x7FFFFFF0u, 1), kErrorInvalidParameter);
 }
 
 } // namespace

@@ -92,9 +92,9 @@ int writeKeys(RegistryStore& store, const std::string& name) {
     for (int i = 0; i < kWritesPerProcess; ++i) {
         RegKey key;
         if (store.createKey(kCurrentUser, "Software\\" + name + "\\K" + std::to_string(i),
-                            RegistryView::Default, key) != ERROR_SUCCESS)
+                            RegistryView::Default, key) != kErrorSuccess)
             return 1;
-        if (store.setValue(key, "n", REG_DWORD, registryDword(static_cast<uint32_t>(i))) != ERROR_SUCCESS)
+        if (store.setValue(key, "n", kRegDword, registryDword(static_cast<uint32_t>(i))) != kErrorSuccess)
             return 2;
     }
     return 0;
@@ -105,8 +105,8 @@ bool hasKeys(RegistryStore& store, const std::string& name) {
         RegKey key;
         RegValue value;
         if (store.openKey(kCurrentUser, "Software\\" + name + "\\K" + std::to_string(i),
-                          RegistryView::Default, key) != ERROR_SUCCESS ||
-            store.queryValue(key, "n", value) != ERROR_SUCCESS ||
+                          RegistryView::Default, key) != kErrorSuccess ||
+            store.queryValue(key, "n", value) != kErrorSuccess ||
             registryDwordValue(value.data) != uint32_t(i))
             return false;
     }
@@ -141,7 +141,7 @@ TEST_F(RegistryProcesses, TwoProcessesWritingAtOnceSeeEachOthersWrites) {
     // Both open the new store at the same moment, so both may try to create and seed it.
     ASSERT_TRUE(start.send());
     std::unique_ptr<RegistryStore> store;
-    ASSERT_EQ(ERROR_SUCCESS, RegistryStore::open(path, kUser, store));
+    ASSERT_EQ(kErrorSuccess, RegistryStore::open(path, kUser, store));
     EXPECT_EQ(0, writeKeys(*store, "Parent"));
     bool childWrote = childDone.receive();
     EXPECT_TRUE(childWrote && hasKeys(*store, "Child"));
@@ -149,7 +149,7 @@ TEST_F(RegistryProcesses, TwoProcessesWritingAtOnceSeeEachOthersWrites) {
     EXPECT_EQ(0, exitCodeOf(child));
 
     RegKey software;
-    ASSERT_EQ(ERROR_SUCCESS, store->openKey(kCurrentUser, "Software", RegistryView::Default, software));
+    ASSERT_EQ(kErrorSuccess, store->openKey(kCurrentUser, "Software", RegistryView::Default, software));
     std::vector<std::string> names = subkeysOf(*store, software);
     EXPECT_EQ(1, std::count(names.begin(), names.end(), "Microsoft"));
     EXPECT_EQ("ok", integrityOf(path));
@@ -159,17 +159,17 @@ TEST_F(RegistryProcesses, AWriterKilledMidTransactionLeavesTheStoreConsistent) {
     const std::string path = databasePath();
     {
         std::unique_ptr<RegistryStore> store;
-        ASSERT_EQ(ERROR_SUCCESS, RegistryStore::open(path, kUser, store));
+        ASSERT_EQ(kErrorSuccess, RegistryStore::open(path, kUser, store));
         RegKey key;
-        ASSERT_EQ(ERROR_SUCCESS,
+        ASSERT_EQ(kErrorSuccess,
                   store->createKey(kCurrentUser, "Software\\Base", RegistryView::Default, key));
-        ASSERT_EQ(ERROR_SUCCESS, store->setValue(key, "v", REG_SZ, registryString("before")));
+        ASSERT_EQ(kErrorSuccess, store->setValue(key, "v", kRegSz, registryString("before")));
     }
     Pipe stopped;
     pid_t child = runInChild([&] {
         stopped.keepWriting();
         std::unique_ptr<RegistryStore> store;
-        if (RegistryStore::open(path, kUser, store) != ERROR_SUCCESS)
+        if (RegistryStore::open(path, kUser, store) != kErrorSuccess)
             return 11;
         // Stops inside the transaction: two of the three new keys are written, the third is next.
         store->setFaultHook([&](unsigned step) -> uint32_t {
@@ -193,14 +193,14 @@ TEST_F(RegistryProcesses, AWriterKilledMidTransactionLeavesTheStoreConsistent) {
     EXPECT_EQ(1000 + SIGKILL, exitCode);
 
     std::unique_ptr<RegistryStore> store;
-    ASSERT_EQ(ERROR_SUCCESS, RegistryStore::open(path, kUser, store));
+    ASSERT_EQ(kErrorSuccess, RegistryStore::open(path, kUser, store));
     EXPECT_FALSE(store->keyExists(kCurrentUser, "Software\\Killed", RegistryView::Default));
     RegKey base;
-    ASSERT_EQ(ERROR_SUCCESS, store->openKey(kCurrentUser, "Software\\Base", RegistryView::Default, base));
+    ASSERT_EQ(kErrorSuccess, store->openKey(kCurrentUser, "Software\\Base", RegistryView::Default, base));
     EXPECT_EQ("before", textOf(*store, base, "v"));
     // The dead writer's lock is gone: writing goes on at once.
     RegKey key;
-    EXPECT_EQ(ERROR_SUCCESS,
+    EXPECT_EQ(kErrorSuccess,
               store->createKey(kCurrentUser, "Software\\Killed\\A\\B", RegistryView::Default, key));
     EXPECT_EQ("ok", integrityOf(path));
 }
@@ -211,7 +211,7 @@ TEST_F(RegistryProcesses, AWriterKilledWhileWritingLeavesOnlyWholeCalls) {
     pid_t child = runInChild([&] {
         running.keepWriting();
         std::unique_ptr<RegistryStore> store;
-        if (RegistryStore::open(path, kUser, store) != ERROR_SUCCESS)
+        if (RegistryStore::open(path, kUser, store) != kErrorSuccess)
             return 11;
         // Values large enough that a call writes many pages of the log before it commits.
         std::vector<uint8_t> data(256 * 1024);
@@ -219,8 +219,8 @@ TEST_F(RegistryProcesses, AWriterKilledWhileWritingLeavesOnlyWholeCalls) {
             RegKey key;
             std::fill(data.begin(), data.end(), static_cast<uint8_t>(round));
             if (store->createKey(kCurrentUser, "Software\\Loop\\K" + std::to_string(round) + "\\A\\B",
-                                 RegistryView::Default, key) != ERROR_SUCCESS ||
-                store->setValue(key, "data", REG_BINARY, data) != ERROR_SUCCESS)
+                                 RegistryView::Default, key) != kErrorSuccess ||
+                store->setValue(key, "data", kRegBinary, data) != kErrorSuccess)
                 return 12;
             if (round == 3 && !running.send())
                 return 13;
@@ -236,17 +236,17 @@ TEST_F(RegistryProcesses, AWriterKilledWhileWritingLeavesOnlyWholeCalls) {
     EXPECT_EQ(1000 + SIGKILL, exitCode);
 
     std::unique_ptr<RegistryStore> store;
-    ASSERT_EQ(ERROR_SUCCESS, RegistryStore::open(path, kUser, store));
+    ASSERT_EQ(kErrorSuccess, RegistryStore::open(path, kUser, store));
     RegKey loop;
-    ASSERT_EQ(ERROR_SUCCESS, store->openKey(kCurrentUser, "Software\\Loop", RegistryView::Default, loop));
+    ASSERT_EQ(kErrorSuccess, store->openKey(kCurrentUser, "Software\\Loop", RegistryView::Default, loop));
     std::vector<std::string> rounds = subkeysOf(*store, loop);
     EXPECT_GE(rounds.size(), 4u);
     for (const std::string& round : rounds) {
         // Every created key has all its levels; a value is there whole or not at all.
         RegKey key;
-        ASSERT_EQ(ERROR_SUCCESS, store->openKey(loop, round + "\\A\\B", RegistryView::Default, key)) << round;
+        ASSERT_EQ(kErrorSuccess, store->openKey(loop, round + "\\A\\B", RegistryView::Default, key)) << round;
         RegValue value;
-        if (store->queryValue(key, "data", value) != ERROR_SUCCESS)
+        if (store->queryValue(key, "data", value) != kErrorSuccess)
             continue;
         auto number = static_cast<uint8_t>(std::stoul(round.substr(1)));
         EXPECT_EQ(std::vector<uint8_t>(256 * 1024, number), value.data) << round;

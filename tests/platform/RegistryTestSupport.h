@@ -64,14 +64,14 @@ inline std::vector<std::string> subkeysOf(RegistryStore& store, const RegKey& ke
     std::vector<std::string> names;
     std::string name;
     uint32_t index = 0;
-    while (store.enumKey(key, index++, name) == ERROR_SUCCESS)
+    while (store.enumKey(key, index++, name) == kErrorSuccess)
         names.push_back(name);
     return names;
 }
 
 inline std::string textOf(RegistryStore& store, const RegKey& key, std::string_view name) {
     RegValue value;
-    if (store.queryValue(key, name, value) != ERROR_SUCCESS)
+    if (store.queryValue(key, name, value) != kErrorSuccess)
         return "<missing>";
     return registryStringText(value.data);
 }

@@ -11,17 +11,17 @@ using Security = TemporaryMachine;
 
 TEST_F(Security, TheOwnerOfTheMachineIsItsAdministratorUntilTheRightIsWithdrawn) {
     bool administrator = false;
-    ASSERT_EQ(isUserAdministrator(administrator), ERROR_SUCCESS);
+    ASSERT_EQ(isUserAdministrator(administrator), kErrorSuccess);
     EXPECT_TRUE(administrator);
-    ASSERT_EQ(machine_->settings().setFlag(MachineSetting::kAdministratorWithdrawn, true), ERROR_SUCCESS);
-    ASSERT_EQ(isUserAdministrator(administrator), ERROR_SUCCESS);
+    ASSERT_EQ(machine_->settings().setFlag(MachineSetting::kAdministratorWithdrawn, true), kErrorSuccess);
+    ASSERT_EQ(isUserAdministrator(administrator), kErrorSuccess);
     EXPECT_FALSE(administrator);
 }
 
 TEST_F(Security, PrivilegeRequestsSucceed) {
-    EXPECT_EQ(enablePrivilege("SeDebugPrivilege", true), ERROR_SUCCESS);
-    EXPECT_EQ(enablePrivilege("SeDebugPrivilege", false), ERROR_SUCCESS);
-    EXPECT_EQ(enablePrivilege("", true), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(enablePrivilege("SeDebugPrivilege", true), kErrorSuccess);
+    EXPECT_EQ(enablePrivilege("SeDebugPrivilege", false), kErrorSuccess);
+    EXPECT_EQ(enablePrivilege("", true), kErrorInvalidParameter);
 }
 
 } // namespace

@@ -30,11 +30,11 @@ TEST_F(SharedLibraries, LoadsALibraryByWindowsPathAndFindsItsSymbols) {
     if (hostLibrary.empty())
         GTEST_SKIP() << "no libm mapped";
     std::string zPath;
-    ASSERT_EQ(fromHost(hostLibrary, zPath), ERROR_SUCCESS);
-    ASSERT_EQ(copyFile(zPath, "C:\\Program Files\\Math.so", true), ERROR_SUCCESS);
+    ASSERT_EQ(fromHost(hostLibrary, zPath), kErrorSuccess);
+    ASSERT_EQ(copyFile(zPath, "C:\\Program Files\\Math.so", true), kErrorSuccess);
 
     LibraryHandle library = nullptr;
-    ASSERT_EQ(loadLibrary("c:\\program files\\math.so", library), ERROR_SUCCESS);
+    ASSERT_EQ(loadLibrary("c:\\program files\\math.so", library), kErrorSuccess);
     ASSERT_NE(library, nullptr);
     auto* cosine = reinterpret_cast<double (*)(double)>(getLibrarySymbol(library, "cos"));
     ASSERT_NE(cosine, nullptr);
@@ -45,7 +45,7 @@ TEST_F(SharedLibraries, LoadsALibraryByWindowsPathAndFindsItsSymbols) {
 
 TEST_F(SharedLibraries, LoadsALibraryByBareName) {
     LibraryHandle library = nullptr;
-    ASSERT_EQ(loadLibrary("libm.so.6", library), ERROR_SUCCESS);
+    ASSERT_EQ(loadLibrary("libm.so.6", library), kErrorSuccess);
     EXPECT_NE(getLibrarySymbol(library, "sqrt"), nullptr);
     EXPECT_TRUE(freeLibrary(library));
 }
@@ -53,15 +53,15 @@ TEST_F(SharedLibraries, LoadsALibraryByBareName) {
 TEST_F(SharedLibraries, ReportsMissingAndUnloadableFiles) {
     LibraryHandle library = nullptr;
     std::string detail;
-    EXPECT_EQ(loadLibrary("C:\\Program Files\\missing.so", library, &detail), ERROR_MOD_NOT_FOUND);
+    EXPECT_EQ(loadLibrary("C:\\Program Files\\missing.so", library, &detail), kErrorModNotFound);
     EXPECT_EQ(library, nullptr);
     EXPECT_FALSE(detail.empty());
-    EXPECT_EQ(loadLibrary("C:\\Missing\\Folder\\x.so", library), ERROR_MOD_NOT_FOUND);
-    EXPECT_EQ(loadLibrary("libno-such-library-here.so", library), ERROR_MOD_NOT_FOUND);
+    EXPECT_EQ(loadLibrary("C:\\Missing\\Folder\\x.so", library), kErrorModNotFound);
+    EXPECT_EQ(loadLibrary("libno-such-library-here.so", library), kErrorModNotFound);
 
     writeHostFile("drive_c/text.so", "this is no library");
     detail.clear();
-    EXPECT_EQ(loadLibrary("C:\\text.so", library, &detail), ERROR_BAD_EXE_FORMAT);
+    EXPECT_EQ(loadLibrary("C:\\text.so", library, &detail), kErrorBadExeFormat);
     EXPECT_FALSE(detail.empty());
     EXPECT_EQ(library, nullptr);
     EXPECT_FALSE(freeLibrary(nullptr));

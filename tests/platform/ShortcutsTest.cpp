@@ -21,9 +21,9 @@ TEST_F(Shortcuts, ShellLinkKeepsEveryFieldThroughSaveAndLoad) {
     link.iconPath = "C:\\Program Files\\App\\app.ico";
     link.iconIndex = 2;
     link.runAsAdministrator = true;
-    ASSERT_EQ(saveShellLink("C:\\Users\\Public\\Desktop\\App.lnk", link), ERROR_SUCCESS);
+    ASSERT_EQ(saveShellLink("C:\\Users\\Public\\Desktop\\App.lnk", link), kErrorSuccess);
     ShellLink loaded;
-    ASSERT_EQ(loadShellLink("c:\\users\\public\\desktop\\app.lnk", loaded), ERROR_SUCCESS);
+    ASSERT_EQ(loadShellLink("c:\\users\\public\\desktop\\app.lnk", loaded), kErrorSuccess);
     EXPECT_EQ(loaded.target, link.target);
     EXPECT_EQ(loaded.arguments, link.arguments);
     EXPECT_EQ(loaded.workingDirectory, link.workingDirectory);
@@ -34,8 +34,8 @@ TEST_F(Shortcuts, ShellLinkKeepsEveryFieldThroughSaveAndLoad) {
 
     link.target = "C:\\Other.exe";
     link.runAsAdministrator = false;
-    ASSERT_EQ(saveShellLink("C:\\Users\\Public\\Desktop\\App.lnk", link), ERROR_SUCCESS);
-    ASSERT_EQ(loadShellLink("C:\\Users\\Public\\Desktop\\App.lnk", loaded), ERROR_SUCCESS);
+    ASSERT_EQ(saveShellLink("C:\\Users\\Public\\Desktop\\App.lnk", link), kErrorSuccess);
+    ASSERT_EQ(loadShellLink("C:\\Users\\Public\\Desktop\\App.lnk", loaded), kErrorSuccess);
     EXPECT_EQ(loaded.target, "C:\\Other.exe");
     EXPECT_FALSE(loaded.runAsAdministrator);
     // Nothing of the saving is left beside the shortcut.
@@ -45,48 +45,48 @@ TEST_F(Shortcuts, ShellLinkKeepsEveryFieldThroughSaveAndLoad) {
 }
 
 TEST_F(Shortcuts, InternetShortcutIsTheStandardFile) {
-    ASSERT_EQ(saveInternetShortcut("C:\\Help.url", "https://example.org/help?a=1"), ERROR_SUCCESS);
+    ASSERT_EQ(saveInternetShortcut("C:\\Help.url", "https://example.org/help?a=1"), kErrorSuccess);
     EXPECT_EQ(readHostFile("drive_c/Help.url"), "[InternetShortcut]\r\nURL=https://example.org/help?a=1\r\n");
     writeHostFile("drive_c/Other.url",
                   "[Other]\nURL=x\n[InternetShortcut]\nIconIndex=0\nurl=https://b.example\n");
     std::string url;
-    ASSERT_EQ(loadInternetShortcut("C:\\Other.url", url), ERROR_SUCCESS);
+    ASSERT_EQ(loadInternetShortcut("C:\\Other.url", url), kErrorSuccess);
     EXPECT_EQ(url, "https://b.example");
 }
 
 TEST_F(Shortcuts, RefusesWhatItCannotSaveOrRead) {
     ShellLink link;
     link.target = "C:\\app.exe";
-    EXPECT_EQ(saveShellLink("C:\\Missing\\App.lnk", link), ERROR_PATH_NOT_FOUND);
-    EXPECT_EQ(saveShellLink("", link), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(saveShellLink("C:\\Missing\\App.lnk", link), kErrorPathNotFound);
+    EXPECT_EQ(saveShellLink("", link), kErrorInvalidParameter);
     link.description = "two\nlines";
-    EXPECT_EQ(saveShellLink("C:\\App.lnk", link), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(saveShellLink("C:\\App.lnk", ShellLink{}), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(saveInternetShortcut("C:\\a.url", ""), ERROR_INVALID_PARAMETER);
-    ASSERT_EQ(machine_->lockPath("C:\\Locked.lnk"), ERROR_SUCCESS);
+    EXPECT_EQ(saveShellLink("C:\\App.lnk", link), kErrorInvalidParameter);
+    EXPECT_EQ(saveShellLink("C:\\App.lnk", ShellLink{}), kErrorInvalidParameter);
+    EXPECT_EQ(saveInternetShortcut("C:\\a.url", ""), kErrorInvalidParameter);
+    ASSERT_EQ(machine_->lockPath("C:\\Locked.lnk"), kErrorSuccess);
     link.description.clear();
-    EXPECT_EQ(saveShellLink("C:\\Locked.lnk", link), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(saveShellLink("C:\\Locked.lnk", link), kErrorSharingViolation);
 
     ShellLink loaded;
     std::string url;
-    EXPECT_EQ(loadShellLink("C:\\Gone.lnk", loaded), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(loadShellLink("C:\\Gone.lnk", loaded), kErrorFileNotFound);
     writeHostFile("drive_c/Bad.lnk", "not a link");
-    EXPECT_EQ(loadShellLink("C:\\Bad.lnk", loaded), ERROR_INVALID_DATA);
-    EXPECT_EQ(loadInternetShortcut("C:\\Bad.lnk", url), ERROR_INVALID_DATA);
+    EXPECT_EQ(loadShellLink("C:\\Bad.lnk", loaded), kErrorInvalidData);
+    EXPECT_EQ(loadInternetShortcut("C:\\Bad.lnk", url), kErrorInvalidData);
 
-    ASSERT_EQ(machine_->settings().set(MachineSetting::kShortcutFault, "5"), ERROR_SUCCESS);
-    EXPECT_EQ(saveShellLink("C:\\App.lnk", link), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(saveInternetShortcut("C:\\a.url", "https://x"), ERROR_ACCESS_DENIED);
+    ASSERT_EQ(machine_->settings().set(MachineSetting::kShortcutFault, "5"), kErrorSuccess);
+    EXPECT_EQ(saveShellLink("C:\\App.lnk", link), kErrorAccessDenied);
+    EXPECT_EQ(saveInternetShortcut("C:\\a.url", "https://x"), kErrorAccessDenied);
     EXPECT_FALSE(fileExists("C:\\App.lnk"));
 }
 
 TEST_F(Shortcuts, SymbolicLinkLeadsToItsTarget) {
     writeHostFile("drive_c/Data/file.txt", "content");
-    ASSERT_EQ(createSymbolicLink("C:\\Link.txt", "C:\\Data\\file.txt"), ERROR_SUCCESS);
+    ASSERT_EQ(createSymbolicLink("C:\\Link.txt", "C:\\Data\\file.txt"), kErrorSuccess);
     EXPECT_TRUE(std::filesystem::is_symlink(host("drive_c/Link.txt")));
     EXPECT_EQ(readHostFile("drive_c/Link.txt"), "content");
-    EXPECT_EQ(createSymbolicLink("C:\\Link.txt", "C:\\Data\\file.txt"), ERROR_ALREADY_EXISTS);
-    EXPECT_EQ(createSymbolicLink("C:\\Missing\\Link.txt", "C:\\Data"), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(createSymbolicLink("C:\\Link.txt", "C:\\Data\\file.txt"), kErrorAlreadyExists);
+    EXPECT_EQ(createSymbolicLink("C:\\Missing\\Link.txt", "C:\\Data"), kErrorPathNotFound);
 }
 
 } // namespace

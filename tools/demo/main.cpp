@@ -55,10 +55,10 @@ int listFiles(const Platform::Machine& machine) {
 
 std::string shownValue(const Platform::RegValue& value) {
     switch (value.type) {
-    case Platform::REG_SZ:
-    case Platform::REG_EXPAND_SZ:
+    case Platform::kRegSz:
+    case Platform::kRegExpandSz:
         return "\"" + Platform::registryStringText(value.data) + "\"";
-    case Platform::REG_DWORD:
+    case Platform::kRegDword:
         if (value.data.size() == 4)
             return std::to_string(uint32_t(value.data[0]) | uint32_t(value.data[1]) << 8 |
                                   uint32_t(value.data[2]) << 16 | uint32_t(value.data[3]) << 24);

@@ -53,7 +53,7 @@ bool ExtractedFiles::createExclusively(std::string& partial, void* opened, std::
             uncommitted_.insert(partial);
             return true;
         }
-        if (code != Platform::ERROR_FILE_EXISTS) {
+        if (code != Platform::kErrorFileExists) {
             error = "cannot create " + partial + ": " + systemErrorText(code);
             return false;
         }
@@ -110,7 +110,7 @@ ExtractedFiles::Commit ExtractedFiles::commitNew(const std::string& source, cons
         return Commit::Done;
     }
     const uint32_t code = keep ? Platform::copyFile(source, target, true) : Platform::renameFile(source, target);
-    if (code == Platform::ERROR_ALREADY_EXISTS || code == Platform::ERROR_FILE_EXISTS)
+    if (code == Platform::kErrorAlreadyExists || code == Platform::kErrorFileExists)
         return Commit::TargetExists;
     if (code != 0) {
         error = (keep ? "cannot copy " : "cannot rename ") + source + " to " + target + ": " + systemErrorText(code);
