@@ -22,6 +22,11 @@ class wxWindow;
 // field of its id. The routes outlive the panel they listen on (the page owns both).
 class FieldEventRoutes {
 public:
+    struct Route {
+        int controlId;
+        DialogField* field;
+    };
+
     void add(int controlId, DialogField* field) { routes_.push_back({controlId, field}); }
     // Listens for the event type on the panel, once per panel and type.
     void listen(wxWindow* panel, const wxEventTypeTag<wxCommandEvent>& type);
@@ -33,12 +38,10 @@ public:
     // Calls onControlEvent of the first field routed for the id; false when there is none.
     bool dispatch(int controlId) const;
     size_t size() const { return routes_.size(); }
+    // Exchanges the routes (not the listeners) with a parked list: a page put aside keeps its routes.
+    void swapRoutes(std::vector<Route>& parked) { routes_.swap(parked); }
 
 private:
-    struct Route {
-        int controlId;
-        DialogField* field;
-    };
     struct Listener {
         wxWindow* panel;
         wxEventType type;

@@ -10,6 +10,7 @@
 #include "description/Installer.h"
 #include "gui/ImageDecoding.h"
 #include "gui/ScaledFonts.h"
+#include "gui/scale/DisplayScale.h"
 #include "wizard/WizardEvents.h"
 #include "wizard/WxGUI.h"
 
@@ -143,6 +144,7 @@ void MainFrame::parkPage() {
     parkedPage = PageLists{};
     std::swap(dialogFields, parkedPage.dialogFields);
     std::swap(subDialogFields, parkedPage.subDialogFields);
+    fieldRoutes.swapRoutes(parkedPage.fieldRoutes);
     for (std::vector<DialogField*>* list : {&parkedPage.dialogFields, &parkedPage.subDialogFields})
         for (DialogField* field : *list)
             field->setShown(false);
@@ -158,6 +160,20 @@ void MainFrame::parkPage() {
         for (PageButton& button : *list)
             if (button.window)
                 button.window->Hide();
+}
+
+void MainFrame::layoutFields(std::vector<DialogField*>& fields) {
+    // The row the page builder starts its fields at, so that laying out an unchanged page moves nothing.
+    int y = scaleLength(kFirstFieldRow);
+    for (DialogField* field : fields) {
+        const ElementLayout& layout = field->fieldRecord().layout;
+        if (layout.y != -1 && field->frame) {
+            const wxSize page = getPageSize();
+            if (layout.y > 0)
+                y = layout.verticalAlignment == kAlignBottom ? page.y - scaleLength(layout.y) : scaleLength(layout.y);
+        }
+        field->layout(y);
+    }
 }
 
 void MainFrame::onStepForward(wxCommandEvent&) {

@@ -71,6 +71,7 @@ struct TaskItem {
 // The lists of one page, parked while the exit confirmation page is shown.
 struct PageLists {
     std::vector<DialogField*> dialogFields, subDialogFields;
+    std::vector<FieldEventRoutes::Route> fieldRoutes;
     std::vector<PageControl> dialogControls, subDialogControls;
     std::vector<PageButton> dialogButtons, subDialogButtons;
 };
@@ -101,6 +102,9 @@ public:
     void enableDragging(wxWindow* window);
     // Destroys the fields' controls, deletes them and empties the list.
     void destroyFields(std::vector<DialogField*>& fields);
+    // Places the fields of one list again from the top of the page, each by its condition: a field that
+    // became visible takes its row and pushes the ones below it down.
+    void layoutFields(std::vector<DialogField*>& fields);
 
     // ---- What the fields need of their page
     wxWindow* fieldPanel() override { return panel; }

@@ -8,6 +8,8 @@
 //   wxQueueEvent(frame, event.Clone());
 #pragma once
 
+#include <cstdint>
+
 #include <wx/event.h>
 
 wxDECLARE_EVENT(EVT_INSTALLER_COMMAND, wxCommandEvent);
@@ -33,6 +35,9 @@ inline constexpr int kDialogControlIds = 300;
 inline constexpr int kSubDialogControlIds = 350;
 inline constexpr int kExitButtonIds = 500;
 inline constexpr int kExitControlIds = 600;
+
+// Where the first field of a page goes when its record gives no row, in description units.
+inline constexpr int32_t kFirstFieldRow = 65;
 
 // Alignment codes of the description.
 inline constexpr uint32_t kAlignRight = 23;

@@ -158,7 +158,10 @@ int32_t WxGUI::updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, i
     if (manager)
         manager->runDialogTriggers(2, manager->getCurrentDialogPosition());
     if (parts & 2) {
+        // The values go to their variables first, so that conditions and the fields laid out again
+        // (a disk-space summary following the folder typed above it) see what the page shows.
         storeFields(subDialog >= 0);
+        frame->layoutFields(subDialog >= 0 ? frame->subDialogFields : frame->dialogFields);
         refreshControls(dialog, subDialog);
     }
     // Both lists are validated, so that every invalid field shows its colour.
@@ -378,13 +381,14 @@ int32_t WxGUI::setWindowState(int32_t state) {
     if (!frame)
         return 0;
     switch (state) {
-    case 1: frame->Show(); break;
+    case 1:
+        frame->Show();
+        frame->Update();
+        frame->Refresh();
+        break;
     case 2: frame->Hide(); break;
     case 3: frame->Iconize(true); break;
-    case 4:
-        if (frame->IsMaximized())
-            frame->Restore();
-        break;
+    case 4: frame->Maximize(false); break;
     default: break;
     }
     return 0;

@@ -73,6 +73,8 @@ public:
     int32_t isGraphical() override { return 1; }
     int32_t setTaskState(const char* name, const char* label, int32_t state) override;
     int32_t setWindowState(int32_t state) override;
+    // The product's help page in the desktop's browser, or a box saying that there is none.
+    void openHelp() override;
     const char* getClassName() override { return "WxGUI"; }
     int32_t createInputProvider(const char*) override { return 0; }
     int32_t run(UIProcedure procedure, void* context, DialogManager* manager) override;
@@ -85,6 +87,9 @@ public:
     int32_t appendRunningText(const char* text, bool post) override;
     void clearRunningText() override;
     int32_t askQuestion(const char* text, int32_t kind) override;
+    // The wizard's page shows the progress itself: nothing to open or close.
+    int32_t beginProgressDisplay() override { return 0; }
+    int32_t endProgressDisplay() override { return 0; }
     void showMessage(const char* message, const char* title, int32_t kind, uint32_t flags) override;
     void showSplashScreen(const SplashImage& image, int32_t width, int32_t height) override;
 

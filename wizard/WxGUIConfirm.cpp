@@ -129,10 +129,10 @@ KUtils::ErrorRecord* WxGUI::returnFromExitConfirmation(KUtils::ErrorRecord*& err
     frame->dialogControls.clear();
     frame->lastPressedButton = nullptr;
     std::swap(frame->dialogFields, frame->parkedPage.dialogFields);
+    frame->layoutFields(frame->dialogFields);
     std::swap(frame->subDialogFields, frame->parkedPage.subDialogFields);
-    for (std::vector<DialogField*>* list : {&frame->dialogFields, &frame->subDialogFields})
-        for (DialogField* field : *list)
-            field->setShown(conditionHolds(field->fieldRecord().condition));
+    frame->layoutFields(frame->subDialogFields);
+    frame->fieldRoutes.swapRoutes(frame->parkedPage.fieldRoutes);
     std::swap(frame->dialogControls, frame->parkedPage.dialogControls);
     std::swap(frame->subDialogControls, frame->parkedPage.subDialogControls);
     std::swap(frame->dialogButtons, frame->parkedPage.dialogButtons);

@@ -156,7 +156,7 @@ int32_t WxGUI::buildFields(int32_t dialog, int32_t subDialog, bool subDialogList
     std::vector<DialogField*>& list = subDialogList ? frame->subDialogFields : frame->dialogFields;
     frame->destroyFields(list);
     frame->fieldRoutes.clear();
-    int y = scaleLength(65);
+    int y = scaleLength(kFirstFieldRow);
     const wxSize page = frame->getPageSize();
     int nextId = kFieldIds;
     const int32_t count = installer->getFieldCount(dialog, subDialog);

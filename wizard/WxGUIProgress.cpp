@@ -3,6 +3,8 @@
 // message boxes.
 #include "wizard/WxGUI.h"
 
+#include <string>
+
 #include <wx/app.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
@@ -18,6 +20,7 @@
 #include "gui/scale/DisplayScale.h"
 #include "wizard/MainFrame.h"
 #include "wizard/WizardEvents.h"
+#include "platform/ShellOpen.h"
 
 namespace {
 
@@ -180,6 +183,27 @@ void WxGUI::showMessage(const char* message, const char* title, int32_t kind, ui
     else if (kind == 2)
         style |= wxICON_ERROR;
     wxMessageBox(wxString::FromUTF8(message), caption, style, frame);
+}
+
+void WxGUI::openHelp() {
+    constexpr int32_t kAddressSize = 4096;
+    std::string address(kAddressSize, '\0');
+    const bool known = installer && installer->getInstallHelpURL(address.data(), kAddressSize) == 0 && address[0];
+    address.resize(std::char_traits<char>::length(address.c_str()));
+    const char* failure = nullptr;
+    long icon = wxICON_ERROR;
+    if (!known) {
+        failure = "Sorry, no help is available for this product";
+        icon = wxICON_INFORMATION;
+    } else if (Platform::shellOpen(address) != 0) {
+        failure = "The help WebPage could not be opened.";
+    }
+    if (!failure)
+        return;
+    if (withoutDisplay_)
+        streams_.showMessage(failure, "Error", icon == wxICON_ERROR ? 2 : 0, 0);
+    else
+        wxMessageBox(failure, "Error", wxOK | icon, frame);
 }
 
 void WxGUI::showSplashScreen(const SplashImage& image, int32_t width, int32_t height) {

@@ -1,0 +1,74 @@
+#include "tests/wizard/WizardFixture.h"
+
+#include <wx/app.h>
+#include <wx/settings.h>
+
+#include "description/VariableManager.h"
+#include "gui/ScaledFonts.h"
+#include "gui/scale/DisplayScale.h"
+#include "tests/gui/GuiTestSupport.h"
+
+std::string describeWizard(const std::string& dialogs, const std::string& extra) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<TarvoGroupInstallation>
+  <ProductDesc><Fullname>Wizard Test</Fullname></ProductDesc>
+  <DefValues><Value Name="SHOW" DataType="value">0</Value></DefValues>
+)" + extra + "\n  <Dialogs>\n" +
+           dialogs + "\n  </Dialogs>\n</TarvoGroupInstallation>\n";
+}
+
+void WizardFixture::startWizard(const std::string& description, std::vector<Pack::PackEntry> files) {
+    // The page's lengths at 100 %, so that the description's positions are the window's.
+    measureDisplayScaleWith(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    setDisplayScale(1.0, 1.0);
+    Pack::PackManifest manifest;
+    manifest.entries.push_back(SampleFiles::entry("install.xml", SampleFiles::bytesOf(description), "",
+                                                  Pack::BlobKind::Header));
+    for (Pack::PackEntry& file : files)
+        manifest.entries.push_back(std::move(file));
+    const std::string path = writeInstaller(manifest);
+    installer = std::make_unique<Wini>(true);
+    ASSERT_EQ(installer->getVariableManager()->init(error_, "HostInstallation", installer.get(), nullptr), nullptr);
+    ASSERT_EQ(openPackage(*installer, path), nullptr) << errorText();
+    gui = std::make_unique<WxGUI>(0);
+    gui->installer = installer.get();
+    dialogs = std::make_unique<DialogManager>(installer.get(), gui.get(), nullptr);
+    gui->setDialogManager(dialogs.get());
+    bindDialogManagerEvents(events, dialogs.get());
+    gui->setApplicationHandler(&events);
+    ASSERT_EQ(dialogs->initInstaller(error_), nullptr) << errorText();
+    ASSERT_EQ(gui->startUI(), 0);
+    ASSERT_NE(gui->frame, nullptr);
+    settle();
+}
+
+void WizardFixture::TearDown() {
+    if (gui && gui->frame)
+        gui->frame->Destroy();
+    guitest::settle();
+    dialogs.reset();
+    if (installer)
+        installer->shutdown();
+    gui.reset();
+    installer.reset();
+    InstallerPackageFixture::TearDown();
+}
+
+void WizardFixture::settle() {
+    for (int round = 0; round < 5; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        guitest::settle();
+    }
+}
+
+PageControl* WizardFixture::control(const char* name) { return gui ? gui->findNamedControl(name) : nullptr; }
+
+std::string WizardFixture::variable(const char* name) const {
+    char value[1024] = {};
+    installer->getVariableManager()->getValue(name, value, sizeof value);
+    return value;
+}
+
+void WizardFixture::setVariable(const char* name, const char* value) {
+    installer->getVariableManager()->setValue(name, value);
+}
