@@ -9,7 +9,6 @@
 #include "core/PConsole.h"
 #include "description/InstallerUI.h"
 #include "platform/Files.h"
-#include "platform/Machine.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -255,14 +254,7 @@ bool isRestorablePath(const char* path) {
 }
 
 bool isMachinePath(const char* path) {
-    if (!isRestorablePath(path) || ((path[0] == 'Z' || path[0] == 'z') && path[1] == ':'))
-        return false;
-    const std::shared_ptr<Platform::Machine> machine = Platform::Machine::current();
-    std::string host;
-    if (!machine || Platform::toHost(*machine, path, host) != 0)
-        return false;
-    const std::string& root = machine->root();
-    return host.size() > root.size() && host.compare(0, root.size(), root) == 0 && host[root.size()] == '/';
+    return isRestorablePath(path) && Platform::isOnMachineDrive(path);
 }
 
 int32_t restoreBackup(BackupFile& backup, PConsole* logSink, InstallerUI* ui) {

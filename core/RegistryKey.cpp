@@ -7,7 +7,6 @@
 #include "core/Memory.h"
 #include "core/RegistryKeyExpansion.h"
 #include "platform/ErrorCodes.h"
-#include "platform/Machine.h"
 #include "platform/RegistryData.h"
 
 namespace KUtils {
@@ -65,10 +64,7 @@ void RegistryKey::close() {
 }
 
 uint32_t currentRegistry(std::shared_ptr<Platform::RegistryStore>& storeOut) {
-    std::shared_ptr<Platform::Machine> machine = Platform::Machine::current();
-    if (!machine)
-        return Platform::kErrorNotReady;
-    return machine->registry(storeOut);
+    return Platform::currentRegistry(storeOut);
 }
 
 ErrorRecord* RegistryKey::open(ErrorRecord*& errorOut, const RegistryKey& base, const char* subKey,
@@ -83,7 +79,7 @@ ErrorRecord* RegistryKey::open(ErrorRecord*& errorOut, const RegistryKey& base, 
     close();
     std::shared_ptr<Platform::RegistryStore> store;
     Platform::RegKey opened;
-    uint32_t code = currentRegistry(store);
+    uint32_t code = KUtils::currentRegistry(store);
     if (code == Platform::kErrorSuccess) {
         const Platform::RegistryView view =
             (mode & kView32) ? Platform::RegistryView::Wow32 : Platform::RegistryView::Default;
@@ -115,7 +111,7 @@ ErrorRecord* readRegistryValue(ErrorRecord*& errorOut, const RegistryKey& key, c
     std::shared_ptr<Platform::RegistryStore> store;
     uint32_t type = 0;
     uint32_t size = 0;
-    uint32_t code = currentRegistry(store);
+    uint32_t code = KUtils::currentRegistry(store);
     if (code == Platform::kErrorSuccess)
         code = store->queryValue(key.handle(), valueName, &type, nullptr, &size);
     if (code != Platform::kErrorSuccess)

@@ -7,7 +7,7 @@
 #include "core/ErrorChain.h"
 #include "core/SystemUtilsFiles.h"
 #include "platform/ErrorCodes.h"
-#include "platform/Machine.h"
+#include "platform/StandardFolders.h"
 
 namespace KUtils {
 
@@ -60,10 +60,9 @@ uint32_t getShellFolderPath(int32_t csidl, PString*& pathOut) {
     const std::optional<Platform::StandardFolder> folder = standardFolderOf(csidl & ~kCsidlFlagMask);
     if (!folder)
         return Platform::kErrorInvalidParameter;
-    const std::shared_ptr<Platform::Machine> machine = Platform::Machine::current();
-    if (!machine)
-        return Platform::kErrorNotReady;
-    const std::string path = machine->folder(*folder);
+    std::string path;
+    if (uint32_t code = Platform::standardFolderPath(*folder, path); code != Platform::kErrorSuccess)
+        return code;
     if (!isDirectory(path.c_str())) {
         if (!(csidl & kCsidlFlagCreate))
             return Platform::kErrorFileNotFound;

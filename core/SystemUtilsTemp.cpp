@@ -10,7 +10,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/File.h"
 #include "platform/Files.h"
-#include "platform/Machine.h"
+#include "platform/Paths.h"
 
 namespace KUtils {
 
@@ -25,7 +25,7 @@ constexpr char kNameAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 // current later gets its own; the texts are never freed, so handed-out pointers stay valid.
 struct TempDirectoryCache {
     std::mutex lock;
-    std::map<std::string, std::string> byMachineRoot;
+    std::map<std::string, std::string> byMachine;
 };
 
 TempDirectoryCache& tempDirectoryCache() {
@@ -50,13 +50,12 @@ std::mt19937& nameGenerator() {
 } // namespace
 
 const char* getTempDirPath() {
-    std::shared_ptr<Platform::Machine> machine = Platform::Machine::current();
-    const std::string root = machine ? machine->root() : std::string();
+    const std::string machine = Platform::currentMachineKey();
     TempDirectoryCache& cache = tempDirectoryCache();
     std::lock_guard guard(cache.lock);
-    auto found = cache.byMachineRoot.find(root);
-    if (found == cache.byMachineRoot.end())
-        found = cache.byMachineRoot.emplace(root, readTempDirectory()).first;
+    auto found = cache.byMachine.find(machine);
+    if (found == cache.byMachine.end())
+        found = cache.byMachine.emplace(machine, readTempDirectory()).first;
     return found->second.c_str();
 }
 

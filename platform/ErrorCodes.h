@@ -1,7 +1,7 @@
 // Windows error codes, as every platform service reports its failures, with their English texts.
 // The upper layers print them through KUtils::getWin32ErrorText.
 //
-//   if (code == Platform::ERROR_FILE_NOT_FOUND) ...
+//   if (code == Platform::kErrorFileNotFound) ...
 //   const char* text = Platform::errorText(code);   // "The system cannot find the file specified."
 #pragma once
 

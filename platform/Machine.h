@@ -18,6 +18,7 @@
 #pragma once
 
 #include "platform/MachineSettings.h"
+#include "platform/StandardFolders.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,28 +32,6 @@ namespace Platform {
 
 class PathCache;
 class RegistryStore;
-
-// The standard folders of a machine, created when it is opened.
-enum class StandardFolder {
-    ProgramFiles,       // C:\Program Files
-    ProgramFilesCommon, // C:\Program Files\Common Files
-    ProgramData,        // C:\ProgramData (the common application data)
-    Windows,            // C:\Windows
-    Users,              // C:\Users
-    UserProfile,        // C:\Users\USER
-    RoamingAppData,     // C:\Users\USER\AppData\Roaming
-    LocalAppData,       // C:\Users\USER\AppData\Local
-    Temp,               // C:\Users\USER\AppData\Local\Temp
-    Documents,          // C:\Users\USER\Documents
-    PublicProfile,      // C:\Users\Public
-    CommonDocuments,    // C:\Users\Public\Documents
-    Desktop,            // C:\Users\USER\Desktop
-    StartMenu,          // C:\Users\USER\AppData\Roaming\Microsoft\Windows\Start Menu
-    Programs,           // ...\Start Menu\Programs
-    CommonDesktop,      // C:\Users\Public\Desktop
-    CommonStartMenu,    // C:\ProgramData\Microsoft\Windows\Start Menu
-    CommonPrograms,     // ...\Start Menu\Programs
-};
 
 class Machine {
 public:

@@ -58,4 +58,13 @@ bool fileNamesEqual(std::string_view first, std::string_view second);
 // regard to case; "*" and "*.*" match every name.
 bool matchesFileNamePattern(std::string_view name, std::string_view pattern);
 
+// True when the absolute path lands on a drive of the machine itself, where an installation may write and
+// restore: on the emulation any drive but Z: (the host's files) reached through the current machine; on
+// Windows every drive and share.
+bool isOnMachineDrive(std::string_view windowsPath);
+
+// A name of the machine that paths are mapped through now, for caches kept per machine: the root of the
+// current emulated machine (empty when there is none); on Windows, which has one, always empty.
+std::string currentMachineKey();
+
 } // namespace Platform

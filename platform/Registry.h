@@ -8,7 +8,7 @@
 //   Platform::RegKey key;
 //   store->createKey(Platform::RegKey::rootKey(Platform::RegistryRoot::CurrentUser), "Software\\Tarvo Group",
 //                    Platform::RegistryView::Default, key);
-//   store->setValue(key, "Download Path", Platform::REG_SZ, Platform::registryString("C:\\Data"));
+//   store->setValue(key, "Download Path", Platform::kRegSz, Platform::registryString("C:\\Data"));
 #pragma once
 
 #include <cstdint>
@@ -141,5 +141,9 @@ private:
     explicit RegistryStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
+
+// The registry of the system the process runs on, shared by every caller: on the emulation the current
+// machine's (Machine::registry; ERROR_NOT_READY when there is none), on Windows the system's own.
+uint32_t currentRegistry(std::shared_ptr<RegistryStore>& storeOut);
 
 } // namespace Platform

@@ -1,7 +1,7 @@
 // The bytes of registry values: UTF-8 texts to and from the UTF-16LE form of REG_SZ, REG_EXPAND_SZ and
 // REG_MULTI_SZ, and numbers to and from REG_DWORD and REG_QWORD (little-endian).
 //
-//   store.setValue(key, "Path", Platform::REG_EXPAND_SZ, Platform::registryString("C:\\Windows"));
+//   store.setValue(key, "Path", Platform::kRegExpandSz, Platform::registryString("C:\\Windows"));
 //   std::string text = Platform::registryStringText(value.data);
 #pragma once
 

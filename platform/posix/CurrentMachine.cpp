@@ -1,0 +1,42 @@
+// The services that the code above the platform layer reaches through the current machine: its standard
+// folders, its registry, whether a path lands on its own drives, and its identity for caches.
+#include "platform/ErrorCodes.h"
+#include "platform/Machine.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/StandardFolders.h"
+
+namespace Platform {
+
+uint32_t standardFolderPath(StandardFolder which, std::string& pathOut) {
+    const std::shared_ptr<Machine> machine = Machine::current();
+    if (!machine)
+        return kErrorNotReady;
+    pathOut = machine->folder(which);
+    return kErrorSuccess;
+}
+
+uint32_t currentRegistry(std::shared_ptr<RegistryStore>& storeOut) {
+    const std::shared_ptr<Machine> machine = Machine::current();
+    if (!machine)
+        return kErrorNotReady;
+    return machine->registry(storeOut);
+}
+
+bool isOnMachineDrive(std::string_view windowsPath) {
+    if (windowsPath.size() >= 2 && (windowsPath[0] == 'Z' || windowsPath[0] == 'z') && windowsPath[1] == ':')
+        return false;
+    const std::shared_ptr<Machine> machine = Machine::current();
+    std::string host;
+    if (!machine || toHost(*machine, windowsPath, host) != kErrorSuccess)
+        return false;
+    const std::string& root = machine->root();
+    return host.size() > root.size() && host.compare(0, root.size(), root) == 0 && host[root.size()] == '/';
+}
+
+std::string currentMachineKey() {
+    const std::shared_ptr<Machine> machine = Machine::current();
+    return machine ? machine->root() : std::string();
+}
+
+} // namespace Platform
