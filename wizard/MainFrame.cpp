@@ -1,5 +1,6 @@
 #include "wizard/MainFrame.h"
 
+#include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/stopwatch.h>
@@ -15,7 +16,8 @@
 #include "wizard/WxGUI.h"
 
 MainFrame::MainFrame(WxGUI& owner, const wxString& title, const wxSize& size, long style)
-    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size, style, "frame"), gui(owner) {
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size, style, "frame"), gui(owner),
+      timer(this, kRefreshTimer) {
     Centre(wxBOTH);
     SetFont(referenceFont());
     panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
@@ -49,13 +51,24 @@ MainFrame::MainFrame(WxGUI& owner, const wxString& title, const wxSize& size, lo
     }
     Bind(wxEVT_MENU, &MainFrame::onStepForward, this, kStepForwardCommand);
     Bind(wxEVT_MENU, &MainFrame::onFirstShow, this, kFirstShowCommand);
+    Bind(wxEVT_TIMER, &MainFrame::onTimer, this, kRefreshTimer);
+    timer.Start(1000);
+    Bind(wxEVT_ACTIVATE, &MainFrame::onActivate, this);
     Bind(wxEVT_IDLE, &MainFrame::onIdle, this);
     Bind(wxEVT_BUTTON, &MainFrame::onButton, this);
     Bind(wxEVT_MENU, &MainFrame::onButton, this, kEnterCommand);
     Bind(wxEVT_MENU, &MainFrame::onAltToggle, this, kAltCommand);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
-    Bind(EVT_INSTALLER_COMMAND, &MainFrame::onInstallerCommand, this);
+    // With the theme the buttons are drawn ones, which the toolkit does not press on Enter by itself.
+    if (gui.exchange() && gui.exchange()->isColourThemeUsed()) {
+        wxAcceleratorEntry enter(wxACCEL_NORMAL, WXK_RETURN, kEnterCommand);
+        SetAcceleratorTable(wxAcceleratorTable(1, &enter));
+    }
+    Bind(wxEVT_NAVIGATION_KEY, &MainFrame::onNavigationKey, this);
+    panel->Bind(wxEVT_NAVIGATION_KEY, &MainFrame::onNavigationKey, this);
     enableDragging(this);
+    Bind(EVT_INSTALLER_COMMAND, &MainFrame::onInstallerCommand, this);
+    SetDoubleBuffered(true);
 }
 
 MainFrame::~MainFrame() {
@@ -212,6 +225,39 @@ void MainFrame::onIdle(wxIdleEvent&) {
         const DialogPosition position = manager->getCurrentDialogPosition();
         gui.updateDialog(position.dialog, position.subDialog, 1, 0);
     }
+}
+
+void MainFrame::onTimer(wxTimerEvent&) {
+    wxIdleEvent idle;
+    onIdle(idle);
+    if (closing_)
+        return;
+    InstallExchangeInfo* installer = gui.exchange();
+    if (!installer || installer->getInstallerState() != 1)
+        gui.yieldToEventLoop();
+}
+
+void MainFrame::onActivate(wxActivateEvent& event) {
+    if (event.GetActive() && !closing_) {
+        panel->SetFocus();
+        Refresh();
+        Update();
+    }
+    event.Skip();
+}
+
+void MainFrame::onNavigationKey(wxNavigationKeyEvent& event) {
+    navigationForward = event.GetDirection();
+    event.Skip();
+}
+
+void MainFrame::passFocusOn(wxWindow* window) {
+    window->Bind(wxEVT_SET_FOCUS, [this, window](wxFocusEvent& event) {
+        event.Skip();
+        window->CallAfter([window, forward = navigationForward] {
+            window->Navigate(forward ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
+        });
+    });
 }
 
 void MainFrame::onClose(wxCloseEvent& event) {

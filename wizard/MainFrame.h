@@ -17,6 +17,7 @@
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include "controls/DialogFieldHost.h"
 
@@ -100,6 +101,9 @@ public:
     // Moves the page lists to parkedPage and hides their windows; parkPage again replaces nothing.
     void parkPage();
     void enableDragging(wxWindow* window);
+    // A window that must not keep the focus (a text's panel) hands it on in the direction of the last
+    // keyboard navigation.
+    void passFocusOn(wxWindow* window);
     // Destroys the fields' controls, deletes them and empties the list.
     void destroyFields(std::vector<DialogField*>& fields);
     // Places the fields of one list again from the top of the page, each by its condition: a field that
@@ -133,6 +137,10 @@ public:
     bool enterMovesFocus = false;
     wxWindow* lastPressedButton = nullptr;
     bool navigationEnabled = true;
+    // The direction of the last keyboard navigation (Tab forward, Shift+Tab back).
+    bool navigationForward = true;
+    // Refreshes the page's control conditions when no idle events come (a page waiting for a step).
+    wxTimer timer;
 
 private:
     void onButton(wxCommandEvent& event);
@@ -141,6 +149,9 @@ private:
     void onStepForward(wxCommandEvent& event);
     void onInstallerCommand(wxCommandEvent& event);
     void onIdle(wxIdleEvent& event);
+    void onTimer(wxTimerEvent& event);
+    void onActivate(wxActivateEvent& event);
+    void onNavigationKey(wxNavigationKeyEvent& event);
     void onClose(wxCloseEvent& event);
     void pressButton(uint32_t id);
     void onDragStart(wxMouseEvent& event);

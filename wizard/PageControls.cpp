@@ -154,6 +154,7 @@ void MainFrame::createControl(PageControl& out, const StaticElementRecord& recor
             break;
         auto* holder = new wxPanel(panel, id, position, size, wxTAB_TRAVERSAL | wxNO_BORDER);
         holder->Hide();
+        passFocusOn(holder);
         long align = wxALIGN_LEFT;
         if (hasWord(record.details, "center"))
             align = wxALIGN_CENTRE_HORIZONTAL;

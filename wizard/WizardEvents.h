@@ -26,6 +26,8 @@ inline constexpr int kEnterCommand = 400;
 inline constexpr int kAltCommand = 401;
 inline constexpr int kFirstShowCommand = 405;
 inline constexpr int kStepForwardCommand = 406;
+// The frame's one-second timer.
+inline constexpr int kRefreshTimer = 403;
 
 // Window identifiers of a page.
 inline constexpr int kDialogButtonIds = 100;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
@@ -357,7 +358,9 @@ int32_t WxGUI::yieldToEventLoop() {
     if (elapsed < 65)
         return static_cast<int32_t>(elapsed);
     yieldStopwatch_.Start();
-    if (yieldGuard_ || !wxTheApp)
+    // A yield already running further up (the toolkit's own, or a modal loop's) is not entered again.
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (yieldGuard_ || !wxTheApp || (loop && loop->IsYielding()))
         return 0;
     yieldGuard_ = 1;
     const bool yielded = wxTheApp->Yield(false);
