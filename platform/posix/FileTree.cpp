@@ -5,7 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/posix/Confinement.h"
 #include "platform/posix/Errno.h"
-#include "platform/posix/FileNameCase.h"
+#include "platform/FileNameCase.h"
 #include "platform/posix/FileSupport.h"
 #include "platform/posix/HostPath.h"
 #include "platform/posix/PathCache.h"

@@ -2,7 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/posix/Confinement.h"
-#include "platform/posix/FileNameCase.h"
+#include "platform/FileNameCase.h"
 #include "platform/posix/HostPath.h"
 
 #include <algorithm>

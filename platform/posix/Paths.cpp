@@ -3,7 +3,7 @@
 #include "platform/ErrorCodes.h"
 #include "platform/Machine.h"
 #include "platform/posix/Drives.h"
-#include "platform/posix/FileNameCase.h"
+#include "platform/FileNameCase.h"
 #include "platform/posix/HostPath.h"
 #include "platform/posix/PathCache.h"
 

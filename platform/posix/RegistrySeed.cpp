@@ -1,7 +1,7 @@
 #include "platform/posix/RegistrySeed.h"
 
 #include "platform/ErrorCodes.h"
-#include "platform/posix/RegistryNames.h"
+#include "platform/RegistryNames.h"
 #include "platform/RegistryData.h"
 
 namespace Platform {

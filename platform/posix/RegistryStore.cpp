@@ -2,7 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/posix/RegistryDatabase.h"
-#include "platform/posix/RegistryNames.h"
+#include "platform/RegistryNames.h"
 #include "platform/posix/RegistrySeed.h"
 #include "platform/posix/RegistryTree.h"
 

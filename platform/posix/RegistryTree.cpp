@@ -1,7 +1,7 @@
 #include "platform/posix/RegistryTree.h"
 
 #include "platform/ErrorCodes.h"
-#include "platform/posix/RegistryNames.h"
+#include "platform/RegistryNames.h"
 
 namespace Platform {
 

@@ -9,4 +9,8 @@ namespace Platform {
 
 std::u32string foldFileName(std::string_view name);
 
+// The Unicode upper case of one code point, as the system's own tables give it (each implementation of the
+// platform layer has its own).
+char32_t upperCaseCodePoint(char32_t codePoint);
+
 } // namespace Platform

@@ -1,6 +1,6 @@
 #include "platform/FileNames.h"
 
-#include "platform/posix/FileNameCase.h"
+#include "platform/FileNameCase.h"
 
 namespace Platform {
 

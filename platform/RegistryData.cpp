@@ -1,6 +1,6 @@
 #include "platform/RegistryData.h"
 
-#include "platform/posix/RegistryNames.h"
+#include "platform/RegistryNames.h"
 
 namespace Platform {
 

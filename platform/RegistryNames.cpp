@@ -1,4 +1,4 @@
-#include "platform/posix/RegistryNames.h"
+#include "platform/RegistryNames.h"
 
 #include "platform/ErrorCodes.h"
 

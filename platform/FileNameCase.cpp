@@ -1,12 +1,7 @@
 // File-name comparison without regard to case, and wildcard patterns, over Unicode upper case.
-#include "platform/posix/FileNameCase.h"
+#include "platform/FileNameCase.h"
 
 #include "platform/Paths.h"
-
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
-#include <wctype.h>
 
 namespace Platform {
 
@@ -48,24 +43,13 @@ std::u32string decodeUtf8(std::string_view text) {
     return decoded;
 }
 
-locale_t unicodeLocale() {
-    static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 } // namespace
 
 std::u32string foldFileName(std::string_view text) {
     std::u32string codePoints = decodeUtf8(text);
-    locale_t locale = unicodeLocale();
-    for (char32_t& c : codePoints) {
-        if (c >= 0xDC80 && c <= 0xDCFF)
-            continue;
-        if (locale)
-            c = static_cast<char32_t>(::towupper_l(static_cast<wint_t>(c), locale));
-        else if (c >= 'a' && c <= 'z')
-            c = c - 'a' + 'A';
-    }
+    for (char32_t& c : codePoints)
+        if (c < 0xDC80 || c > 0xDCFF)
+            c = upperCaseCodePoint(c);
     return codePoints;
 }
 
