@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/GenericUI.h"
-#include "app/UserInterfaceCallback.h"
 #include "core/CmdParamList.h"
 #include "core/PConsole.h"
 #include "core/Pxml.h"
@@ -119,7 +118,7 @@ KUtils::ErrorRecord* showOverrideMessage(Installer& installer, KUtils::ErrorReco
     if (exitCode && *exitCode) {
         if (ui)
             ui->setResult(KUtils::strToInt(exitCode));
-        makeStopChain(error);
+        KUtils::makeStopChain(error);
     }
     return error;
 }
@@ -219,5 +218,5 @@ KUtils::ErrorRecord* executeCommandLineOverrides(Installer& installer, KUtils::E
         ui->showMessage(message.c_str(), filter.hasTitle ? title.c_str() : nullptr, 2, 0);
         ui->setResult(-2);
     }
-    return makeStopChain(error);
+    return KUtils::makeStopChain(error);
 }

@@ -115,7 +115,7 @@ int32_t DialogManager::applyDialog(DialogPosition position, DialogRecord& record
     setDialogConditionVariable("0");
     bool pageShown = false;
     if (record.flags & kDialogBusy) {
-        installer_->setInstallerState(kStateBusy);
+        installer_->setInstallerState(InstallerState::Busy);
         userInterface_->updateNavigation(position.dialog, position.subDialog);
         userInterface_->setControlsEnabled(position.dialog, position.subDialog, 1);
         runDialogTriggers(kTriggerOnDlgEval, position);

@@ -162,7 +162,7 @@ bool DialogManager::runSpecialDialog(DialogPosition position, DialogRecord& reco
     if (kind < 0)
         return false;
     userInterface_->setControlsEnabled(position.dialog, position.subDialog, 1);
-    installer_->setInstallerState(kStateStepRunning);
+    installer_->setInstallerState(InstallerState::StepRunning);
     userInterface_->updateNavigation(position.dialog, position.subDialog);
     if (!userInterface_->isAsynchronous()) {
         recordStepResult(runProcedureStep(kind));
@@ -179,7 +179,7 @@ bool DialogManager::runSpecialDialog(DialogPosition position, DialogRecord& reco
         // No worker: the step cannot run, and the flow must not wait for its event.
         log("ERROR: Could not start the step of the dialog \"%s\"", record.name);
         recordStepResult(-1);
-        installer_->setInstallerState(kStateIdle);
+        installer_->setInstallerState(InstallerState::Idle);
         userInterface_->updateNavigation(-1, -1);
     }
     return true;
@@ -193,7 +193,7 @@ void DialogManager::recordStepResult(int32_t code) {
 }
 
 void DialogManager::finishStep() {
-    installer_->setInstallerState(kStateIdle);
+    installer_->setInstallerState(InstallerState::Idle);
     if (taskListActive_)
         userInterface_->finishTask();
     userInterface_->updateNavigation(-1, -1);

@@ -49,12 +49,6 @@ public:
     static constexpr int32_t kInitialisedEvent = 4312;
     static constexpr int32_t kStepDoneEvent = 4316;
 
-    // Installer states of the flow.
-    static constexpr int32_t kStateIdle = 0;
-    static constexpr int32_t kStateStepRunning = 1;
-    static constexpr int32_t kStateBlocked = 3;
-    static constexpr int32_t kStateBusy = 5;
-
     // Task states of a sub-dialog task list; kTaskHidden is only shown, never stored.
     static constexpr int32_t kTaskPending = 0;
     static constexpr int32_t kTaskCurrent = 1;

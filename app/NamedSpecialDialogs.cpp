@@ -26,7 +26,7 @@ bool named(const DialogRecord& record, const char* name) {
 
 void DialogManager::blockDialog(DialogPosition position) {
     userInterface_->setControlsEnabled(position.dialog, position.subDialog, 1);
-    installer_->setInstallerState(kStateBlocked);
+    installer_->setInstallerState(InstallerState::Blocked);
     userInterface_->updateNavigation(position.dialog, position.subDialog);
 }
 
@@ -74,7 +74,7 @@ int32_t DialogManager::usbStep(DialogPosition position, DialogRecord& record) {
 
 int32_t DialogManager::runningAppsStep(DialogPosition position, DialogRecord& record) {
     setDialogConditionVariable("2");
-    installer_->setInstallerState(kStateBusy);
+    installer_->setInstallerState(InstallerState::Busy);
     userInterface_->updateNavigation(position.dialog, position.subDialog);
     auto running = std::make_shared<RunningAppsCondition>(userInterface_);
     if (wini_)
@@ -86,7 +86,7 @@ int32_t DialogManager::runningAppsStep(DialogPosition position, DialogRecord& re
         running->report(userInterface_, "The installation can not continue, because the processes listed above are "
                                         "running.");
     if (holds) {
-        installer_->setInstallerState(kStateIdle);
+        installer_->setInstallerState(InstallerState::Idle);
         return 0;
     }
     log("Running applications found");
@@ -145,8 +145,8 @@ int32_t DialogManager::runNamedSpecialDialog(DialogPosition position, DialogReco
     recordStepResult(result);
     if (!pageShown && !stepShown)
         userInterface_->setControlsEnabled(position.dialog, position.subDialog, 1);
-    if ((record.flags & kDialogBusy) && installer_->getInstallerState() == kStateBusy) {
-        installer_->setInstallerState(kStateIdle);
+    if ((record.flags & kDialogBusy) && installer_->currentState() == InstallerState::Busy) {
+        installer_->setInstallerState(InstallerState::Idle);
         userInterface_->updateNavigation(position.dialog, position.subDialog);
     }
     return isNamed ? 1 : 0;

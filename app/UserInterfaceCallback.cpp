@@ -64,7 +64,7 @@ KUtils::ErrorRecord* prepareUnpackDirectory(KUtils::ErrorRecord*& error, const c
 void showUsageAndStop(KUtils::ErrorRecord*& error, CallbackContext& context) {
     printUsage(context.userInterface, context.arguments->help);
     context.userInterface->setResult(0);
-    makeStopChain(error);
+    KUtils::makeStopChain(error);
 }
 
 struct PackageChoice {
@@ -98,10 +98,6 @@ KUtils::ErrorRecord* choosePackage(KUtils::ErrorRecord*& error, const CommandLin
 }
 
 } // namespace
-
-KUtils::ErrorRecord* makeStopChain(KUtils::ErrorRecord*& error) {
-    return KUtils::makeError(error, nullptr, 1, "%s", "");
-}
 
 KUtils::ErrorRecord* installationMain(KUtils::ErrorRecord*& error, CallbackContext& context) {
     CommandLineArguments& arguments = *context.arguments;

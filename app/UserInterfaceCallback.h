@@ -20,6 +20,3 @@ struct CallbackContext;
 int32_t userInterfaceCallback(void* context);
 
 KUtils::ErrorRecord* installationMain(KUtils::ErrorRecord*& error, CallbackContext& context);
-
-// The chain {code 1, no source, no text}: the run stops quietly with the result already stored.
-KUtils::ErrorRecord* makeStopChain(KUtils::ErrorRecord*& error);

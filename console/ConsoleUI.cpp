@@ -16,8 +16,6 @@ namespace {
 constexpr int32_t kQuestionOkCancel = 0;
 constexpr int32_t kQuestionMessage = 1;
 constexpr int32_t kQuestionYesNo = 2;
-constexpr int32_t kStateInstalling = 1;
-constexpr int32_t kStateBusy = 5;
 
 // TARVO_INSTALLER_COLOR_OUTPUT read as "%i": unset or no number means colour on.
 bool readColourSetting() {
@@ -86,22 +84,22 @@ int32_t ConsoleUI::confirmCancel() {
     InstallExchangeInfo* info = model();
     if (!provider || !info)
         return 0;
-    const int32_t state = info->getInstallerState();
+    const InstallerState state = info->currentState();
     int32_t skip = 0;
     PString* text = nullptr;
-    info->getAbortMessage(text, state, skip);
+    info->getAbortMessage(text, stateValue(state), skip);
     if (skip == 0) {
         if (PString::text(text) && *PString::text(text))
             console_.print("%s\n", PString::text(text));
-        else if (state == kStateInstalling)
+        else if (state == InstallerState::StepRunning)
             console_.write("\n[CTRL-C] The installation is running and can not be aborted!\n");
-        else if (state == kStateBusy)
+        else if (state == InstallerState::Busy)
             console_.write("\n[CTRL-C] The installer is busy and cannot be interrupted\n");
         else
             console_.write("\n[CTRL-C] Aborting installation...\n");
     }
     PString::release(text);
-    if (state == kStateInstalling || state == kStateBusy)
+    if (refusesCancel(state))
         return 0;
     provider->cancel();
     return 1;

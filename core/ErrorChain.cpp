@@ -49,6 +49,8 @@ ErrorRecord* makeError(ErrorRecord*& out, const char* source, int32_t code, cons
     return record;
 }
 
+ErrorRecord* makeStopChain(ErrorRecord*& out) { return makeError(out, nullptr, 1, "%s", ""); }
+
 ErrorRecord* wrapErrorV(ErrorRecord*& out, ErrorRecord*& cause, const char* source, int32_t code,
                         const char* format, va_list args) {
     if (&out != &cause) {

@@ -39,6 +39,9 @@ struct ErrorRecord {
                                                      const char* format, ...);
 ErrorRecord* makeErrorV(ErrorRecord*& out, const char* source, int32_t code, const char* format, va_list args);
 
+// The chain {code 1, no source, no text} in `out`: the run stops quietly with its result already stored.
+ErrorRecord* makeStopChain(ErrorRecord*& out);
+
 // Moves the cause chain into `out` (cause becomes null) and puts a new record in front of it.
 [[gnu::format(printf, 5, 6)]] ErrorRecord* wrapError(ErrorRecord*& out, ErrorRecord*& cause, const char* source,
                                                      int32_t code, const char* format, ...);

@@ -85,6 +85,6 @@ ErrorRecord* PBufStream::SetBuffer(ErrorRecord*&, void* data, int32_t size) {
         KUtils::memFree(data_);
     data_ = static_cast<uint8_t*>(data);
     size_ = std::max<int32_t>(size, 0);
-    ownsData_ = 0;
+    ownsData_ = false;
     return nullptr;
 }

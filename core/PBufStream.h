@@ -46,5 +46,5 @@ private:
     int64_t position_ = 0;
     uint8_t* data_ = nullptr;
     int64_t size_ = 0;
-    int32_t ownsData_ = 1;
+    bool ownsData_ = true;
 };

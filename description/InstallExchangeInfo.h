@@ -17,6 +17,7 @@
 #include "core/InstallerFileUtils.h"
 #include "core/PString.h"
 #include "description/ElementLayout.h"
+#include "description/InstallerState.h"
 
 class DiskSpaceEvaluator;
 class VariableManager;
@@ -194,6 +195,8 @@ public:
     }
     int32_t getInstallerState() { return getState(); }
     int32_t setInstallerState(int32_t value) { return setState(value); }
+    InstallerState currentState() { return static_cast<InstallerState>(getState()); }
+    int32_t setInstallerState(InstallerState state) { return setState(stateValue(state)); }
     uint32_t getThemeColour(int32_t index) { return getColour(index); }
     bool isColourThemeUsed() { return hasColourTheme(); }
     int32_t getVariableDependents(const char* name, int32_t dialog, int32_t subDialog) {

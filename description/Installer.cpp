@@ -26,7 +26,7 @@ Installer::Installer(bool machineWide) : machineWide_(machineWide ? 1 : 0) {
     if (files_.setCount(kReservedFiles, true))
         files_.count = 0;
     errorList_ = new ErrorTextList(-1);
-    ownsErrorList_ = 1;
+    ownsErrorList_ = true;
 }
 
 Installer::~Installer() {
@@ -47,7 +47,7 @@ void Installer::setErrorList(ErrorTextList* list) {
     if (ownsErrorList_)
         delete errorList_;
     errorList_ = list;
-    ownsErrorList_ = 0;
+    ownsErrorList_ = false;
 }
 
 int32_t Installer::setState(int32_t value) {

@@ -486,7 +486,7 @@ protected:
     PFileConsole actionLog_;
     CleanupLog cleanupEntries_;
     ErrorTextList* errorList_ = nullptr;
-    int32_t ownsErrorList_ = 0;
+    bool ownsErrorList_ = false;
     std::atomic<int32_t> state_{0};
     // Earlier installations.
     int32_t previousInstallationState_ = 0;

@@ -8,13 +8,6 @@
 #include "description/TriggerExecution.h"
 #include "package/FileManager.h"
 
-namespace {
-
-// The installer state while a procedure step (an installation) runs.
-constexpr int32_t kStepRunningState = 1;
-
-} // namespace
-
 // What the triggers reach of the installer: its variables and log, the RunFiles actions, the package
 // tables and file lists, the disk-space evaluator and the registry.
 class Installer::TriggerHost : public TriggerServices {
@@ -24,7 +17,7 @@ public:
     VariableManager& triggerVariables() override { return installer_.variables_; }
     PConsole* triggerLog() override { return installer_.logSink_; }
     void runTagActions(const char* tag, InstallerUI* ui) override { installer_.runFiles(ui, tag); }
-    bool isStepRunning() override { return installer_.getState() == kStepRunningState; }
+    bool isStepRunning() override { return installer_.currentState() == InstallerState::StepRunning; }
     void freePackageTables() override {
         if (installer_.fileManager_)
             installer_.fileManager_->close();

@@ -141,7 +141,10 @@ PString* Installer::getAbortMessage(int32_t kind, int32_t& skip) {
     const int32_t messages = description_.findTag("TarvoGroupInstallation/Desc/ProductDesc/AbortMessages", -1, nullptr);
     if (messages < 0)
         return nullptr;
-    const char* childName = kind == 5 ? "AbortBusy" : kind == 1 ? "AbortInstall" : "Cancel";
+    const auto state = static_cast<InstallerState>(kind);
+    const char* childName = state == InstallerState::Busy          ? "AbortBusy"
+                            : state == InstallerState::StepRunning ? "AbortInstall"
+                                                                   : "Cancel";
     const int32_t child = description_.findNextChildTag(messages, childName, -1);
     const PXMLTag* tag = description_.getTag(child);
     if (!tag)

@@ -267,9 +267,12 @@ void MainFrame::createControl(PageControl& out, const StaticElementRecord& recor
     if (themed) {
         const ColourPair& colours = record.layout.colours[0];
         const uint32_t kind = record.kind;
-        if (colours.foreground != kColourNotSet && kind != 13 && kind != 16 && kind != 19 && kind != 20)
+        // The document views and the task list keep the colours their own content gives them.
+        const bool keepsForeground = kind == kStaticRichEditText || kind == kStaticTaskList ||
+                                     kind == kStaticHtmlEditText || kind == kStaticPlainEditText;
+        if (colours.foreground != kColourNotSet && !keepsForeground)
             out.window->SetOwnForegroundColour(colourOf(colours.foreground));
-        if (colours.background != kColourNotSet && kind != 16)
+        if (colours.background != kColourNotSet && kind != kStaticTaskList)
             out.window->SetOwnBackgroundColour(colourOf(colours.background));
     }
 }

@@ -15,6 +15,7 @@
 #include "controls/SplashScreen.h"
 #include "core/InstallerPath.h"
 #include "description/Installer.h"
+#include "description/StaticElementRecord.h"
 #include "description/VariableManager.h"
 #include "gui/ScaledFonts.h"
 #include "wizard/InstallerApp.h"
@@ -26,8 +27,6 @@ namespace {
 WxGUI* runningGUI = nullptr;
 DialogManager* runningDialogManager = nullptr;
 
-constexpr int32_t kStateInstalling = 1;
-constexpr int32_t kStateBusy = 5;
 
 } // namespace
 
@@ -121,14 +120,14 @@ int32_t WxGUI::startUI() {
 int32_t WxGUI::updateNavigation(int32_t, int32_t) {
     if (!installer)
         return -1;
-    int32_t state = installer->getInstallerState();
+    InstallerState state = installer->currentState();
     DialogManager* manager = getDialogManager();
     if (manager && manager->checkDialogCondition() == 0) {
-        installer->setInstallerState(DialogManager::kStateBlocked);
-        state = DialogManager::kStateBlocked;
+        installer->setInstallerState(InstallerState::Blocked);
+        state = InstallerState::Blocked;
     }
-    if (state == 0 || state == 1 || state == 3 || state == 4 || state == 5)
-        setNavigationEnabled(state == 0);
+    if (isNamedState(state))
+        setNavigationEnabled(state == InstallerState::Idle);
     return 0;
 }
 
@@ -152,9 +151,8 @@ int32_t WxGUI::setNavigationEnabled(int32_t enabled) {
 int32_t WxGUI::updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, int32_t relayout) {
     if (!installer || !frame)
         return -1;
-    const int32_t state = installer->getInstallerState();
-    if (state != kStateInstalling && state != kStateBusy)
-        installer->setInstallerState(0);
+    if (!refusesCancel(installer->currentState()))
+        installer->setInstallerState(InstallerState::Idle);
     DialogManager* manager = getDialogManager();
     if (manager)
         manager->runDialogTriggers(2, manager->getCurrentDialogPosition());
@@ -169,7 +167,7 @@ int32_t WxGUI::updateDialog(int32_t dialog, int32_t subDialog, uint32_t parts, i
     const bool dialogInvalid = validateFieldList(*frame, frame->dialogFields);
     const bool subDialogInvalid = validateFieldList(*frame, frame->subDialogFields);
     if (dialogInvalid || subDialogInvalid)
-        installer->setInstallerState(4);
+        installer->setInstallerState(InstallerState::FieldsInvalid);
     if ((parts & 4) && manager)
         manager->updateSubDialogStates();
     if (parts & 1)
@@ -222,7 +220,7 @@ void WxGUI::storeFields(bool subDialogList) {
 
 void WxGUI::showControls(std::vector<PageControl>& controls, bool show) {
     for (PageControl& control : controls) {
-        const bool isPicture = control.kind == 11 || control.kind == 18;
+        const bool isPicture = control.kind == kStaticImage || control.kind == kStaticSlideShow;
         if (!control.condition.empty() && (!show || !conditionHolds(control.condition))) {
             if (control.window)
                 control.window->Hide();
@@ -247,7 +245,7 @@ int32_t WxGUI::updateControlConditions() {
                     control.window->Hide();
                 continue;
             }
-            if (!control.window && (control.kind == 11 || control.kind == 18) && control.picture.IsOk())
+            if (!control.window && (control.kind == kStaticImage || control.kind == kStaticSlideShow) && control.picture.IsOk())
                 frame->createPictureControl(control);
             if (control.window)
                 control.window->Show();
@@ -303,7 +301,7 @@ int32_t WxGUI::endDialog(int32_t) {
     if (overallProgress && frame) {
         bool kept = false;
         for (const PageControl& control : frame->keptControls)
-            kept = kept || (control.name == "Overall" && control.kind == 14);
+            kept = kept || (control.name == "Overall" && control.kind == kStaticProgress);
         if (!kept) {
             overallProgress = nullptr;
             frame->overallProgressBar = nullptr;
@@ -352,7 +350,7 @@ int32_t WxGUI::keepControl(const char* name) {
 }
 
 int32_t WxGUI::yieldToEventLoop() {
-    if (installer && installer->getInstallerState() == kStateInstalling)
+    if (installer && installer->currentState() == InstallerState::StepRunning)
         return 1;
     const long elapsed = yieldStopwatch_.Time();
     if (elapsed < 65)

@@ -12,21 +12,17 @@
 #include "core/PString.h"
 #include "description/DialogRecord.h"
 #include "description/Installer.h"
+#include "description/StaticElementRecord.h"
 #include "wizard/MainFrame.h"
 #include "wizard/WizardEvents.h"
 
 namespace {
 
-constexpr int32_t kStateInstalling = 1;
-constexpr int32_t kStateBusy = 5;
-
-bool refusesCancel(int32_t state) { return state == kStateInstalling || state == kStateBusy; }
-
 int32_t askCancel(Installer& installer, wxWindow* parent) {
-    const int32_t state = installer.getInstallerState();
+    const InstallerState state = installer.currentState();
     int32_t skip = 0;
     PString* message = nullptr;
-    installer.getAbortMessage(message, state, skip);
+    installer.getAbortMessage(message, stateValue(state), skip);
     const wxString text = wxString::FromUTF8(PString::text(message));
     PString::release(message);
     if (skip)
@@ -38,11 +34,11 @@ int32_t askCancel(Installer& installer, wxWindow* parent) {
         }
         return wxMessageBox(text, "Cancel information", wxYES_NO | wxICON_INFORMATION, parent) == wxYES ? 1 : 0;
     }
-    if (state == kStateInstalling) {
+    if (state == InstallerState::StepRunning) {
         wxMessageBox("The installation is running and can not be aborted!", "Cancel information", wxOK, parent);
         return 0;
     }
-    if (state == kStateBusy) {
+    if (state == InstallerState::Busy) {
         wxMessageBox("The installer is busy and cannot be interrupted", "Cancel information", wxOK, parent);
         return 0;
     }
@@ -91,7 +87,7 @@ KUtils::ErrorRecord* WxGUI::createExitConfirmationControls(KUtils::ErrorRecord*&
     for (int32_t i = 0; i < record->staticElements.count; ++i) {
         PageControl control;
         frame->createControl(control, record->staticElements[i], id);
-        if ((control.kind == 11 || control.kind == 18) && control.picture.IsOk())
+        if ((control.kind == kStaticImage || control.kind == kStaticSlideShow) && control.picture.IsOk())
             frame->createPictureControl(control);
         if (control.window)
             control.window->Hide();

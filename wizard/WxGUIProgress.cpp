@@ -73,7 +73,7 @@ void WxGUI::onStatusTextPosted(const wxString& text) {
 }
 
 int32_t WxGUI::refreshUnlessInstalling() {
-    if (installer && installer->getInstallerState() == 1)
+    if (installer && installer->currentState() == InstallerState::StepRunning)
         return 0;
     yieldToEventLoop();
     return 0;

@@ -16,8 +16,9 @@ bool isRequiredTextValid(const std::string& text, bool trim) {
 }
 
 int32_t pageValidationResult(bool anyInvalid, int32_t installerState) {
-    if (anyInvalid) return kStateFieldsInvalid;
-    return installerState == kStateFieldsInvalid ? 0 : installerState;
+    const int32_t invalid = stateValue(InstallerState::FieldsInvalid);
+    if (anyInvalid) return invalid;
+    return installerState == invalid ? stateValue(InstallerState::Idle) : installerState;
 }
 
 bool emptinessChanged(bool beforeRead, const std::string& before, const std::string& after) {

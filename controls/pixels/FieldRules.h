@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-inline constexpr int32_t kStateFieldsInvalid = 4;
+#include "description/InstallerState.h"
+
 // The parts bit of updateDialog that re-lays out the page's fields.
 inline constexpr uint32_t kDialogPartFields = 2;
 

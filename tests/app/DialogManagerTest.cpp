@@ -30,9 +30,9 @@ TEST_F(AsynchronousDialogManager, InitialisesAndInstallsOnAWorkerAndMovesOnWhenT
     // The step runs on the worker: the flow waits on the copy dialog for its event.
     EXPECT_EQ(ui.pageNames(), (std::vector<std::string>{"Welcome", "CopyProgress"}));
     ASSERT_EQ(ui.takeEvent(), DialogManager::kStepDoneEvent);
-    EXPECT_EQ(installer->getInstallerState(), DialogManager::kStateStepRunning);
+    EXPECT_EQ(installer->getInstallerState(), stateValue(InstallerState::StepRunning));
     dialogs->onInstallationFinished();
-    EXPECT_EQ(installer->getInstallerState(), DialogManager::kStateIdle);
+    EXPECT_EQ(installer->getInstallerState(), stateValue(InstallerState::Idle));
     EXPECT_EQ(ui.pageNames().back(), "Finish");
     EXPECT_EQ(readHostFile("drive_c/Program Files/Flow Test/readme.txt"), "read me");
     EXPECT_EQ(dialogs->hasErrors(), 0);

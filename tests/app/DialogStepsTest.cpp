@@ -35,7 +35,7 @@ TEST_F(DialogSteps, AConsoleRunInstallsInsideTheShiftThatReachesTheCopyDialog) {
     EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/uninstall/install.log"));
     EXPECT_EQ(dialogs->hasErrors(), 0);
     EXPECT_FALSE(ui.hasResult());
-    EXPECT_EQ(installer->getInstallerState(), DialogManager::kStateIdle);
+    EXPECT_EQ(installer->getInstallerState(), stateValue(InstallerState::Idle));
     EXPECT_TRUE(dialogs->isAborted());
 }
 
@@ -174,7 +174,7 @@ TEST_F(DialogSteps, ARunningAppsDialogStaysWhileItsApplicationRunsAndNextChecksA
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     run();
     EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "RunningApps"}));
-    EXPECT_EQ(installer->getInstallerState(), DialogManager::kStateBlocked);
+    EXPECT_EQ(installer->getInstallerState(), stateValue(InstallerState::Blocked));
     EXPECT_EQ(ui.running, (std::vector<std::string>{"watched.exe", "The installation can not continue, because the "
                                                                    "processes listed above are running."}));
     EXPECT_EQ(dialogs->checkDialogCondition(), 0);
@@ -192,7 +192,7 @@ TEST_F(DialogSteps, AnAttachUsbDialogWaitsForItsDeviceAndKeepsItsCheck) {
     ui.script = [](DialogManager& flow) { flow.showFirstDialog(), flow.shiftDialog(1); };
     run();
     EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "AttachUSB"}));
-    EXPECT_EQ(installer->getInstallerState(), DialogManager::kStateBlocked);
+    EXPECT_EQ(installer->getInstallerState(), stateValue(InstallerState::Blocked));
     EXPECT_TRUE(log.contains("Found an attached USB device to the computer")) << log.text;
     EXPECT_EQ(dialogs->checkDialogCondition(), 0);
     EXPECT_EQ(variable("DLG"), "0");
@@ -218,7 +218,7 @@ TEST_F(DialogSteps, AnExternalUninstallDialogWaitsUntilTheOtherApplicationIsGone
     run();
     // Its uninstaller could not remove it: the dialog stays.
     EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "ExternalUninstall"}));
-    EXPECT_EQ(installer->getInstallerState(), DialogManager::kStateBlocked);
+    EXPECT_EQ(installer->getInstallerState(), stateValue(InstallerState::Blocked));
     EXPECT_EQ(ui.running.front(), "Uninstalling \"Other App\" ...");
 
     ASSERT_EQ(store->deleteKey(machine, entry, Platform::RegistryView::Default), 0u);
