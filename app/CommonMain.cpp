@@ -1,6 +1,5 @@
 #include "app/CommonMain.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -22,7 +21,9 @@
 
 namespace {
 
-std::atomic<DialogManager*> activeDialogManager{nullptr};
+Platform::ConsoleControlHandler cancelling(DialogManager* target) {
+    return [target](uint32_t event) { return consoleControlHandler(event, target); };
+}
 
 void logBuildLine(PConsole& log) {
     log.print("Running commonMain()");
@@ -31,7 +32,7 @@ void logBuildLine(PConsole& log) {
 
 // The parts of the run that exist once the interface is made, torn down in reverse order.
 int32_t runWithInterface(CmdParamList& parameters, CommandLineArguments& arguments, PFileConsole& log,
-                         const UserInterfaceFactory& factory) {
+                         const UserInterfaceFactory& factory, const ConsoleControlRegistration& registration) {
     const UserInterfaceRequest request = resolveUserInterface(arguments);
     arguments.quiet = request.quiet;
     arguments.gui = request.graphical ? 1 : 0;
@@ -45,7 +46,8 @@ int32_t runWithInterface(CmdParamList& parameters, CommandLineArguments& argumen
     installer->setGraphicalUI(uint32_t(ui->isGraphical()));
 
     auto dialogs = std::make_unique<DialogManager>(installer.get(), ui.get(), &log);
-    setActiveDialogManager(dialogs.get());
+    if (registration)
+        registration(cancelling(dialogs.get()));
     ui->setDialogManager(dialogs.get());
     CallbackContext context{&parameters, &arguments, &log, installer.get(), ui.get(), dialogs.get()};
     const int32_t result = ui->run(userInterfaceCallback, &context, dialogs.get());
@@ -53,7 +55,8 @@ int32_t runWithInterface(CmdParamList& parameters, CommandLineArguments& argumen
     log.print("(Un)Installation finished (res=%d)", result);
     installer->shutdown();
     endUninstallRun(arguments, context);
-    setActiveDialogManager(nullptr);
+    if (registration)
+        registration(cancelling(nullptr));
     dialogs.reset();
     ui.reset();
     installer.reset();
@@ -91,17 +94,13 @@ std::shared_ptr<Installer> createInstaller(const CommandLineArguments& arguments
     return installer;
 }
 
-bool consoleControlHandler(uint32_t event) {
+bool consoleControlHandler(uint32_t event, DialogManager* target) {
     if (event != Platform::kCtrlCEvent && event != Platform::kCtrlCloseEvent &&
         event != Platform::kCtrlLogoffEvent && event != Platform::kCtrlShutdownEvent)
         return false;
-    if (DialogManager* manager = activeDialogManager.load())
-        manager->cancel();
+    if (target)
+        target->cancel();
     return true;
-}
-
-void setActiveDialogManager(DialogManager* manager) {
-    activeDialogManager.store(manager);
 }
 
 void signalUninstallerEnd() {
@@ -110,7 +109,8 @@ void signalUninstallerEnd() {
         event->set();
 }
 
-int32_t commonMain(CmdParamList& parameters, const UserInterfaceFactory& factory) {
+int32_t commonMain(CmdParamList& parameters, const UserInterfaceFactory& factory,
+                   const ConsoleControlRegistration& registration) {
     if (parameters.findIndex("testRun", -1) >= 0)
         return 0;
     PFileConsole log;
@@ -131,7 +131,7 @@ int32_t commonMain(CmdParamList& parameters, const UserInterfaceFactory& factory
         return code;
     }
     allowCommandLinePaths(arguments, &log);
-    return runWithInterface(parameters, arguments, log, factory);
+    return runWithInterface(parameters, arguments, log, factory, registration);
 }
 
 int32_t installerMain(int argc, char** argv, const UserInterfaceFactory& factory) {
@@ -140,7 +140,9 @@ int32_t installerMain(int argc, char** argv, const UserInterfaceFactory& factory
         showStartupError(message, argc <= 1);
         return check;
     }
-    Platform::setConsoleControlHandler(consoleControlHandler);
+    // The first registration blocks the console signals before any other thread starts; the run's
+    // registrations later only replace the handler.
+    Platform::setConsoleControlHandler(cancelling(nullptr));
     setInstallerPath(argc > 0 ? argv[0] : nullptr);
     PStringArray texts(CmdParamList::kGrowthStep);
     for (int i = 1; i < argc; ++i) {
@@ -152,5 +154,8 @@ int32_t installerMain(int argc, char** argv, const UserInterfaceFactory& factory
         std::fprintf(stderr, "%s\n", "ERROR: Command line couldn't be parsed. Exiting!");
         return -1;
     }
-    return commonMain(parameters, factory);
+    const ConsoleControlRegistration registration = [](Platform::ConsoleControlHandler handler) {
+        Platform::setConsoleControlHandler(std::move(handler));
+    };
+    return commonMain(parameters, factory, registration);
 }

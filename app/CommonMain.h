@@ -15,8 +15,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/UserInterfaceFactory.h"
+#include "platform/ConsoleControl.h"
 
 class CmdParamList;
 class DialogManager;
@@ -25,7 +27,14 @@ struct CommandLineArguments;
 
 int32_t installerMain(int argc, char** argv, const UserInterfaceFactory& factory);
 
-int32_t commonMain(CmdParamList& parameters, const UserInterfaceFactory& factory);
+// How a run registers the process's console control handler: installerMain passes the platform's
+// registration; a run given none (an embedding test) registers nothing.
+using ConsoleControlRegistration = std::function<void(Platform::ConsoleControlHandler handler)>;
+
+// The run's objects are made here and handed on; once the DialogManager exists, `registration` gets the
+// handler that cancels through it, and before it is destroyed the handler without a target.
+int32_t commonMain(CmdParamList& parameters, const UserInterfaceFactory& factory,
+                   const ConsoleControlRegistration& registration = {});
 
 // How commonMain chooses the interface: fills the request's graphical and quiet from the options.
 UserInterfaceRequest resolveUserInterface(const CommandLineArguments& arguments);
@@ -33,11 +42,9 @@ UserInterfaceRequest resolveUserInterface(const CommandLineArguments& arguments)
 // The installer object of a run: a Wini with (debug level, gui, ignore errors, machine-wide).
 std::shared_ptr<Installer> createInstaller(const CommandLineArguments& arguments, int32_t gui);
 
-// The console control handler: Ctrl+C, close, log-off and shut-down ask the active DialogManager (when
-// there is one) to cancel and are reported handled; other events are not handled.
-bool consoleControlHandler(uint32_t event);
-// The run's DialogManager for the handler; null clears it (before the manager is destroyed).
-void setActiveDialogManager(DialogManager* manager);
+// The console control handler: Ctrl+C, close, log-off and shut-down ask `target` (the run's DialogManager,
+// null before and after it exists) to cancel and are reported handled; other events are not handled.
+bool consoleControlHandler(uint32_t event, DialogManager* target);
 
 // Sets the named event "KelpUninstallerEnd" when it exists, so that a process waiting for this
 // uninstallation to end resumes.

@@ -4,8 +4,6 @@
 #include "wizard/WizardEvents.h"
 #include "wizard/WxGUI.h"
 
-wxIMPLEMENT_APP_NO_MAIN(InstallerApp);
-
 wxDEFINE_EVENT(EVT_INSTALLER_COMMAND, wxCommandEvent);
 
 void bindDialogManagerEvents(wxEvtHandler& handler, DialogManager* manager) {
@@ -23,10 +21,9 @@ void bindDialogManagerEvents(wxEvtHandler& handler, DialogManager* manager) {
 }
 
 bool InstallerApp::OnInit() {
-    WxGUI* gui = activeGUI();
-    if (!gui || !gui->procedure)
+    if (!gui_.procedure)
         return false;
-    bindDialogManagerEvents(*this, activeDialogManager());
-    gui->setApplicationHandler(this);
-    return gui->procedure(gui->procedureContext) == 0;
+    bindDialogManagerEvents(*this, manager_);
+    gui_.setApplicationHandler(this);
+    return gui_.procedure(gui_.procedureContext) == 0;
 }

@@ -22,17 +22,6 @@
 #include "wizard/MainFrame.h"
 #include "wizard/WizardEvents.h"
 
-namespace {
-
-WxGUI* runningGUI = nullptr;
-DialogManager* runningDialogManager = nullptr;
-
-
-} // namespace
-
-WxGUI* activeGUI() { return runningGUI; }
-DialogManager* activeDialogManager() { return runningDialogManager; }
-
 WxGUI::WxGUI(int32_t uninstallerMode) : GenericUI(uninstallerMode, 0) { yieldStopwatch_.Start(); }
 
 WxGUI::~WxGUI() {
@@ -63,11 +52,9 @@ int32_t WxGUI::run(UIProcedure newProcedure, void* context, DialogManager* manag
     argument.push_back('\0');
     char* arguments[] = {argument.data(), nullptr};
     int count = 1;
-    runningGUI = this;
-    runningDialogManager = manager;
     // A toolkit that cannot start says why on the standard error stream, not in a window it cannot open.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxApp::SetInstance(new InstallerApp);
+    wxApp::SetInstance(new InstallerApp(*this, manager));
     int loopResult = -1;
     if (wxEntryStart(count, arguments)) {
         if (wxTheApp->CallOnInit())
@@ -80,8 +67,6 @@ int32_t WxGUI::run(UIProcedure newProcedure, void* context, DialogManager* manag
         const int32_t procedureResult = procedure ? procedure(procedureContext) : 0;
         loopResult = procedureResult;
     }
-    runningGUI = nullptr;
-    runningDialogManager = nullptr;
     frame = nullptr;
     return hasResult() ? result() : loopResult;
 }

@@ -144,9 +144,6 @@ private:
     HeadlessUI streams_{0, 0};
 };
 
-// The interface that `run` entered the event loop with, and its dialog manager; null outside run.
-WxGUI* activeGUI();
-DialogManager* activeDialogManager();
 // Binds the dialog manager's two events (initialisation done, step done) on a handler: the application
 // object does so at its start, tests on their own application.
 void bindDialogManagerEvents(wxEvtHandler& handler, DialogManager* manager);

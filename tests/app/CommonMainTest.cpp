@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/CommandLineArguments.h"
 #include "app/DialogManager.h"
@@ -92,15 +93,45 @@ TEST(ConsoleControlHandler, TakesTheCancelEventsAndAsksTheDialogManager) {
     } ui;
     for (uint32_t event : {Platform::kCtrlCEvent, Platform::kCtrlCloseEvent, Platform::kCtrlLogoffEvent,
                            Platform::kCtrlShutdownEvent})
-        EXPECT_TRUE(consoleControlHandler(event)) << event;  // no dialog manager yet: handled, nothing asked
-    EXPECT_FALSE(consoleControlHandler(Platform::kCtrlBreakEvent));
+        EXPECT_TRUE(consoleControlHandler(event, nullptr)) << event;  // no dialog manager yet: handled, nothing asked
+    EXPECT_FALSE(consoleControlHandler(Platform::kCtrlBreakEvent, nullptr));
     DialogManager dialogs(nullptr, &ui, nullptr);
-    setActiveDialogManager(&dialogs);
-    EXPECT_TRUE(consoleControlHandler(Platform::kCtrlCEvent));
-    setActiveDialogManager(nullptr);
-    EXPECT_TRUE(consoleControlHandler(Platform::kCtrlCEvent));
+    EXPECT_TRUE(consoleControlHandler(Platform::kCtrlCEvent, &dialogs));
+    EXPECT_TRUE(consoleControlHandler(Platform::kCtrlCEvent, nullptr));
     EXPECT_EQ(ui.asked, 1);
     EXPECT_FALSE(dialogs.isExitRequested());
+}
+
+// The handler a run registers reaches its dialog manager while the run lasts; the one left registered
+// after it has no target (the manager is gone), so a late Ctrl+C touches nothing freed.
+TEST_F(CommonMainRun, TheRegisteredHandlerCancelsThroughTheRunsDialogManagerOnlyDuringTheRun) {
+    std::vector<Platform::ConsoleControlHandler> registered;
+    int asked = 0;
+    class CancelDuringRunUI : public RecordingUI {
+    public:
+        CancelDuringRunUI(std::vector<Platform::ConsoleControlHandler>& handlers, int& count)
+            : handlers_(handlers), asked_(count) {}
+        int32_t confirmCancel() override { return ++asked_, 0; }
+        int32_t run(UIProcedure, void*, DialogManager*) override {
+            if (handlers_.size() == 1)
+                handlers_.back()(Platform::kCtrlCEvent);
+            return 0;
+        }
+
+    private:
+        std::vector<Platform::ConsoleControlHandler>& handlers_;
+        int& asked_;
+    };
+    CmdParamList list;
+    parseArguments(list, {"-gui=0"});
+    const int32_t result = commonMain(
+        list, [&](const UserInterfaceRequest&) { return std::make_unique<CancelDuringRunUI>(registered, asked); },
+        [&](Platform::ConsoleControlHandler handler) { registered.push_back(std::move(handler)); });
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(registered.size(), 2u);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(registered.back()(Platform::kCtrlCEvent));
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace
