@@ -26,6 +26,14 @@ inline constexpr std::string_view kFirewallOff = "firewallOff";
 inline constexpr std::string_view kLockedPath = "lockedPath";
 // The machine's own SID prefix, "S-1-5-21-a-b-c", chosen when the machine was created.
 inline constexpr std::string_view kMachineSid = "machineSid";
+// The kill seam of tests, in processes started with TARVO_INSTALLER_COUNT_CHANGES=1 in their environment
+// (and the processes they start): such a process counts its changes of the machine (a file opened for
+// writing, each write, a creation, renaming or deletion, a registry or firewall transaction that writes).
+// The first that reaches the count kKillAtChange holds removes the setting and is killed by SIGKILL before
+// that change, as by kill -9; the others go on. A process that ends normally adds its count as a value of
+// kChangesCounted.
+inline constexpr std::string_view kKillAtChange = "killAtChange";
+inline constexpr std::string_view kChangesCounted = "changesCounted";
 } // namespace MachineSetting
 
 class MachineSettings {

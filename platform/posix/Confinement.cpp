@@ -1,4 +1,5 @@
 #include "platform/posix/Confinement.h"
+#include "platform/posix/ServiceFault.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/ErrorCodes.h"
@@ -194,6 +195,7 @@ uint32_t resolveLanding(const std::string& host, bool followLast, std::string& l
 
 uint32_t confineWrite(const Machine& machine, std::string_view windowsPath, const std::string& host,
                       WriteTarget target) {
+    passChange();
     if (uint32_t error = holdsDeviceName(machine, windowsPath); error != kErrorSuccess)
         return error;
     std::string landing;

@@ -4,6 +4,7 @@
 #include "platform/posix/Confinement.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileSupport.h"
+#include "platform/posix/ServiceFault.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -149,6 +150,7 @@ uint32_t File::write(const void* data, uint32_t count, uint32_t& bytesWritten) {
         return kErrorInvalidHandle;
     if (access_ == FileAccess::Read)
         return kErrorAccessDenied;
+    passChange();
     const char* from = static_cast<const char*>(data);
     while (bytesWritten < count) {
         ssize_t written = ::write(static_cast<int>(handle_), from + bytesWritten, count - bytesWritten);

@@ -1,4 +1,5 @@
 #include "platform/posix/RegistryDatabase.h"
+#include "platform/posix/ServiceFault.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/ErrorCodes.h"
@@ -230,7 +231,7 @@ uint32_t RegistryDatabase::fail(int result, std::string_view during) {
 }
 
 RegistryTransaction::RegistryTransaction(RegistryDatabase& database, bool write)
-    : database_(database), beginResult_(database.execute(write ? "BEGIN IMMEDIATE" : "BEGIN")) {
+    : database_(database), write_(write), beginResult_(database.execute(write ? "BEGIN IMMEDIATE" : "BEGIN")) {
     open_ = beginResult_ == kErrorSuccess;
     database_.startCall();
 }
@@ -241,6 +242,8 @@ RegistryTransaction::~RegistryTransaction() {
 }
 
 uint32_t RegistryTransaction::commit() {
+    if (write_)
+        passChange();
     uint32_t result = database_.execute("COMMIT");
     if (result == kErrorSuccess)
         open_ = false;

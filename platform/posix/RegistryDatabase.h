@@ -99,6 +99,7 @@ public:
 
 private:
     RegistryDatabase& database_;
+    bool write_;
     uint32_t beginResult_;
     bool open_ = false;
 };

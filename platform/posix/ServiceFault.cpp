@@ -3,11 +3,62 @@
 #include "platform/ErrorCodes.h"
 #include "platform/Machine.h"
 
+#include <atomic>
 #include <charconv>
+#include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace Platform {
+
+namespace {
+
+// This process's count of changes: the seam is a property of the process, like its environment.
+std::atomic<uint64_t> changeCount{0};
+
+std::optional<uint64_t> killCount(const Machine& machine) {
+    std::optional<std::string> value = machine.settings().get(MachineSetting::kKillAtChange);
+    uint64_t count = 0;
+    if (!value || std::from_chars(value->data(), value->data() + value->size(), count).ec != std::errc())
+        return std::nullopt;
+    return count;
+}
+
+void reportCount() {
+    if (std::shared_ptr<Machine> machine = Machine::current())
+        machine->settings().add(MachineSetting::kChangesCounted, std::to_string(changeCount.load()));
+}
+
+bool isCounting() {
+    static const bool counting = [] {
+        const char* value = std::getenv("TARVO_INSTALLER_COUNT_CHANGES");
+        const bool on = value && std::string_view(value) == "1";
+        if (on)
+            std::atexit(reportCount);
+        return on;
+    }();
+    return counting;
+}
+
+} // namespace
+
+void passChange() {
+    if (!isCounting())
+        return;
+    const uint64_t count = ++changeCount;
+    std::shared_ptr<Machine> machine = Machine::current();
+    if (!machine)
+        return;
+    // Read once; read again when it may matter, so that a process sees it gone once another was killed.
+    static const std::optional<uint64_t> limit = killCount(*machine);
+    if (!limit || *limit != count || killCount(*machine) != limit)
+        return;
+    machine->settings().remove(MachineSetting::kKillAtChange);
+    ::kill(::getpid(), SIGKILL);
+    ::pause();
+}
 
 uint32_t injectedFault(std::string_view name) {
     std::shared_ptr<Machine> machine = Machine::current();

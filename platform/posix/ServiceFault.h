@@ -1,7 +1,9 @@
-// The fault seam the POSIX services share: a machine setting that names the Windows error code a service
-// is to fail with, so that tests (and child processes working on the same machine) see the failure for real.
+// The fault seams the POSIX services share: a machine setting that names the Windows error code a service
+// is to fail with, so that tests (and child processes working on the same machine) see the failure for real;
+// and the kill seam, which ends a process as kill -9 does right before its Nth change of the machine.
 //
 //   if (uint32_t error = Platform::injectedFault(MachineSetting::kProcessFault)) return error;
+//   Platform::passChange();   // before a file is written, created, renamed or deleted, a registry write
 #pragma once
 
 #include <cstdint>
@@ -12,5 +14,10 @@ namespace Platform {
 // The code the current machine's setting `name` holds (a decimal number); ERROR_GEN_FAILURE for a value
 // that is no positive number; ERROR_SUCCESS when the setting is absent or there is no current machine.
 uint32_t injectedFault(std::string_view name);
+
+// Counts one change of the machine by this process, in a process whose environment holds
+// TARVO_INSTALLER_COUNT_CHANGES=1 (MachineSettings.h: kKillAtChange): at the count the setting names, the
+// setting is removed and the process killed by SIGKILL before the change is made. Nothing otherwise.
+void passChange();
 
 } // namespace Platform

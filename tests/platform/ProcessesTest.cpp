@@ -97,6 +97,17 @@ TEST_F(Processes, ReportsTheExitCodeAndTimesOutOnAProgramThatRuns) {
     EXPECT_EQ(Process().wait(0), kErrorInvalidHandle);
 }
 
+TEST_F(Processes, AWaitEndsForAChildKilledByASignal) {
+    ProcessStartInfo start;
+    start.commandLine = R"(Z:\bin\sh -c "kill -9 $$; sleep 30")";
+    for (const uint32_t timeout : {kInfiniteWait, 20000u}) {
+        Process process;
+        ASSERT_EQ(startProcess(start, process), kErrorSuccess);
+        EXPECT_EQ(process.wait(timeout), kErrorSuccess);
+        EXPECT_EQ(process.exitCode(), 128u + 9u);
+    }
+}
+
 TEST_F(Processes, RunsAProgramFileOfTheMachineThatHasNoExecuteBit) {
     writeHostFile("drive_c/App/setup.exe", "#!/bin/sh\nexit 4\n");
     std::filesystem::permissions(host("drive_c/App/setup.exe"), std::filesystem::perms(0644));
