@@ -40,6 +40,7 @@ MainFrame::MainFrame(WxGUI& owner, const wxString& title, const wxSize& size, lo
             }
         }
         KUtils::releaseError(error);
+        loadTaskIcons();
         if (installer->isColourThemeUsed()) {
             const uint32_t background = installer->getThemeColour(0);
             const uint32_t foreground = installer->getThemeColour(10);

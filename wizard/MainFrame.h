@@ -9,6 +9,7 @@
 //   gui.showDialog(0);   // fills dialogButtons and dialogControls
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,12 +17,14 @@
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
 #include "controls/DialogFieldHost.h"
 
 class WxGUI;
+class wxImageList;
 class ProgressBarInterface;
 struct ButtonRecord;
 struct StaticElementRecord;
@@ -88,6 +91,15 @@ public:
     void buildButtonAccelerators();
     void refocus(bool force);
 
+    // ---- Task list (TaskList.cpp)
+    // The five task-state icons from the package; none at all when one of them is missing.
+    void loadTaskIcons();
+    // The icons flattened onto the background at the size (description units; 0 or less: the icons'
+    // own), for the list to own; null without icons.
+    wxImageList* makeTaskImageList(const wxColour& background, int32_t width, int32_t height);
+    // The task list control of a page, filled from taskItems.
+    wxWindow* createTaskList(const StaticElementRecord& record, int id, const wxPoint& position, const wxSize& size);
+
     // ---- Controls (PageControls.cpp)
     void createControl(PageControl& out, const StaticElementRecord& record, int32_t& idCounter);
     void createPictureControl(PageControl& control);
@@ -131,6 +143,8 @@ public:
     FieldEventRoutes fieldRoutes;
     PageLists parkedPage;
     std::vector<TaskItem> taskItems;
+    // By task state: not started, current, finished, failed, inactive.
+    std::unique_ptr<std::array<wxImage, 5>> taskIcons;
     ProgressBarInterface* overallProgressBar = nullptr;
     uint32_t defaultButtonId = 100;
     bool altState = false;

@@ -19,6 +19,7 @@
 #include "gui/RichTextDisplay.h"
 #include "gui/ScaledFonts.h"
 #include "gui/scale/DisplayScale.h"
+#include "wizard/PagePictures.h"
 #include "wizard/WizardEvents.h"
 #include "wizard/WxGUI.h"
 
@@ -96,32 +97,16 @@ void MainFrame::createPictureControl(PageControl& control) {
 
 namespace {
 
-wxBitmap pictureOf(InstallExchangeInfo& installer, const char* alias, const StaticElementRecord& record) {
-    AliasData data;
-    KUtils::ErrorRecord* error = nullptr;
-    const bool read = alias && !installer.GetAliasData(error, alias, data) && data.size > 0;
-    KUtils::releaseError(error);
-    if (!read)
+// The picture of a package entry for a control's box: scaled for the display within the box, and opaque
+// on the control's background colour (white when it has none).
+wxBitmap pictureOf(InstallExchangeInfo& installer, const char* alias, const PageControl& control,
+                   const StaticElementRecord& record) {
+    const wxImage image = packagePicture(installer, alias);
+    if (!image.IsOk())
         return wxBitmap();
-    wxImage image = decodeImage(reinterpret_cast<const uint8_t*>(data.data.get()), static_cast<size_t>(data.size));
-    if (!image.IsOk() || image.GetWidth() < 1 || image.GetHeight() < 1)
-        return wxBitmap();
-    image = scaledImage(image, scaleLength(record.layout.width), scaleLength(record.layout.height));
-    if (image.HasAlpha()) {
-        const uint32_t background = record.layout.colours[0].background;
-        const wxColour under = background == kColourNotSet ? *wxWHITE : colourOf(background);
-        unsigned char* rgb = image.GetData();
-        const unsigned char* alpha = image.GetAlpha();
-        const int pixels = image.GetWidth() * image.GetHeight();
-        for (int i = 0; i < pixels; ++i) {
-            const float a = alpha[i] / 255.0f;
-            rgb[3 * i] = static_cast<unsigned char>(rgb[3 * i] * a + under.Red() * (1 - a));
-            rgb[3 * i + 1] = static_cast<unsigned char>(rgb[3 * i + 1] * a + under.Green() * (1 - a));
-            rgb[3 * i + 2] = static_cast<unsigned char>(rgb[3 * i + 2] * a + under.Blue() * (1 - a));
-        }
-        image.ClearAlpha();
-    }
-    return wxBitmap(image);
+    const uint32_t background = record.layout.colours[0].background;
+    const wxColour under = background == kColourNotSet ? *wxWHITE : colourOf(background);
+    return wxBitmap(opaquePicture(scaledImage(image, control.width, control.height), under));
 }
 
 // The bytes of the package document a control names, as text; false when it cannot be read.
@@ -182,7 +167,7 @@ void MainFrame::createControl(PageControl& out, const StaticElementRecord& recor
     }
     case kStaticImage:
         if (installer)
-            out.picture = pictureOf(*installer, record.text, record);
+            out.picture = pictureOf(*installer, record.text, out, record);
         break;
     case kStaticHLine: out.window = new wxStaticLine(panel, id, position, size, wxLI_HORIZONTAL); break;
     case kStaticProgress: {
@@ -211,14 +196,7 @@ void MainFrame::createControl(PageControl& out, const StaticElementRecord& recor
         out.window = list;
         break;
     }
-    case kStaticTaskList: {
-        auto* list = new wxListCtrl(panel, id, position, size, wxLC_REPORT | wxLC_NO_HEADER | wxBORDER_NONE);
-        list->InsertColumn(0, "", wxLIST_FORMAT_LEFT, out.width - 1);
-        for (size_t i = 0; i < taskItems.size(); ++i)
-            list->InsertItem(static_cast<long>(i), wxString::FromUTF8(taskItems[i].text), taskItems[i].state);
-        out.window = list;
-        break;
-    }
+    case kStaticTaskList: out.window = createTaskList(record, id, position, size); break;
     case kStaticBorder: out.window = new wxStaticBox(panel, id, "", position, size); break;
     case kStaticRichEditText:
     case kStaticPlainEditText:

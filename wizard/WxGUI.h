@@ -99,6 +99,8 @@ public:
     int32_t buildControls(int32_t dialog, int32_t subDialog, bool subDialogList);
     int32_t buildFields(int32_t dialog, int32_t subDialog, bool subDialogList);
     KUtils::ErrorRecord* createExitConfirmationControls(KUtils::ErrorRecord*& error);
+    // Fills the frame's task list from the current dialog's tasks (TaskList.cpp); the number of items.
+    int32_t buildTaskList();
     // Finds the page's named special controls (running text, status text, progress texts, overall bar).
     void bindPageControls();
     // The frame's handlers of the interface's own events.

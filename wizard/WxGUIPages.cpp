@@ -72,6 +72,9 @@ int32_t WxGUI::showDialog(int32_t dialog) {
     frame->SetClientSize(w, h);
     frame->panel->SetSize(w, h);
     frame->lastPressedButton = nullptr;
+    // A dialog's task list is filled once, for the dialog and its sub-dialogs.
+    frame->taskItems.clear();
+    buildTaskList();
     buildButtons(dialog, -1, false);
     buildControls(dialog, -1, false);
     buildFields(dialog, -1, false);

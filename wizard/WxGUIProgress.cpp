@@ -131,14 +131,19 @@ void WxGUI::bindPageControls() {
 int32_t WxGUI::setTaskState(const char* name, const char* text, int32_t state) {
     PageControl* list = findNamedControl("TaskList");
     auto* view = list ? dynamic_cast<wxListCtrl*>(list->window) : nullptr;
-    if (!view || !frame || !name)
+    if (!frame || !name)
         return 0;
     const bool themed = installer && installer->isColourThemeUsed();
     for (size_t i = 0; i < frame->taskItems.size(); ++i) {
         TaskItem& item = frame->taskItems[i];
         if (item.name != name)
             continue;
+        // The entry keeps its state also while the page shows no list: a list that a later page builds
+        // (the sub-dialog being entered) starts from it.
         item.state = state;
+        item.text = text ? text : "";
+        if (!view || i >= static_cast<size_t>(view->GetItemCount()))
+            continue;
         const long index = static_cast<long>(i);
         view->SetItemImage(index, state);
         view->SetItemText(index, wxString::FromUTF8(text ? text : ""));
@@ -148,7 +153,6 @@ int32_t WxGUI::setTaskState(const char* name, const char* text, int32_t state) {
             colour = colourOf(value);
         }
         view->SetItemTextColour(index, colour);
-        return 0;
     }
     return 0;
 }

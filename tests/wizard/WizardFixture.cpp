@@ -7,6 +7,20 @@
 #include "gui/ScaledFonts.h"
 #include "gui/scale/DisplayScale.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/image/ImageFixtures.h"
+
+std::vector<uint8_t> solidPng(int width, int height, uint8_t red, uint8_t green, uint8_t blue, int alpha) {
+    PngFixture png;
+    png.width = width;
+    png.height = height;
+    png.colourType = alpha < 0 ? 2 : 6;  // RGB, RGB with alpha
+    for (int i = 0; i < width * height; ++i) {
+        png.samples.insert(png.samples.end(), {red, green, blue});
+        if (alpha >= 0)
+            png.samples.push_back(static_cast<uint16_t>(alpha));
+    }
+    return encodePng(png);
+}
 
 std::string describeWizard(const std::string& dialogs, const std::string& extra) {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -28,6 +42,8 @@ void WizardFixture::startWizard(const std::string& description, std::vector<Pack
         manifest.entries.push_back(std::move(file));
     const std::string path = writeInstaller(manifest);
     installer = std::make_unique<Wini>(true);
+    // As the program does for its graphical interface: the colour theme is read then.
+    installer->setGraphicalUI(1);
     ASSERT_EQ(installer->getVariableManager()->init(error_, "HostInstallation", installer.get(), nullptr), nullptr);
     ASSERT_EQ(openPackage(*installer, path), nullptr) << errorText();
     gui = std::make_unique<WxGUI>(0);

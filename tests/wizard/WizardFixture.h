@@ -6,6 +6,7 @@
 //   const PageControl* logo = control("Logo");
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ protected:
     std::unique_ptr<DialogManager> dialogs;
     wxEvtHandler events;
 };
+
+// A PNG of one colour; with an alpha of 0 to 255 it carries an alpha channel of that value.
+std::vector<uint8_t> solidPng(int width, int height, uint8_t red, uint8_t green, uint8_t blue, int alpha = -1);
 
 // A whole description around the dialogs given (the elements inside <Dialogs>), with a product name and a
 // variable SHOW that the dialogs may use; `extra` goes into the root element before the dialogs.
