@@ -13,7 +13,7 @@
 #include "actions/ActionLog.h"
 #include "actions/BackupFileChecksum.h"
 #include "actions/BackupFileSteps.h"
-#include "actions/windows/Wini.h"
+#include "description/Installer.h"
 #include "core/InstallerFileUtils.h"
 #include "core/PFileStream.h"
 #include "core/SystemUtilsPaths.h"
@@ -72,7 +72,7 @@ std::string writeFile(const char* bytes, int64_t length, PFileStream& file) {
 } // namespace
 
 void InstallationRoutine::installFiles() {
-    const FileList& files = installer_.files();
+    const FileList& files = model_.files();
     fileCount_ = files.count;
     int32_t lastFileSet = -1;
     for (int32_t i = 0; i < files.count; ++i) {
@@ -84,11 +84,11 @@ void InstallationRoutine::installFiles() {
 bool InstallationRoutine::isSkipped(const FileRecord& file, int32_t& lastFileSet) {
     if (!*file.destination)
         return true;
-    const FileSetList& sets = installer_.fileSets();
+    const FileSetList& sets = model_.fileSets();
     const FileSetRecord* set = file.fileSetIndex >= 0 && file.fileSetIndex < sets.count ? &sets[file.fileSetIndex]
                                                                                          : nullptr;
-    const VariableManager& variables = *installer_.getVariableManager();
-    if (!installer_.isUnpackOnly()) {
+    const VariableManager& variables = *model_.getVariableManager();
+    if (!model_.isUnpackOnly()) {
         return (*file.condition && variables.evaluateCondition(file.condition) == 0) ||
                (set && *set->condition && variables.evaluateCondition(set->condition) == 0) ||
                (set && set->installSkip);
@@ -104,7 +104,7 @@ bool InstallationRoutine::isSkipped(const FileRecord& file, int32_t& lastFileSet
 
 bool InstallationRoutine::prepareDirectory(const FileRecord& file, std::string& directory) {
     char expanded[Installer::kPathSize] = {};
-    const int32_t length = installer_.getVariableManager()->expandExpression(file.destination, expanded,
+    const int32_t length = model_.getVariableManager()->expandExpression(file.destination, expanded,
                                                                               sizeof expanded, true);
     if (length < 1 || length > static_cast<int32_t>(sizeof expanded) - 1) {
         // Nothing is written to a place that is not the one the description means.
@@ -126,7 +126,7 @@ bool InstallationRoutine::prepareDirectory(const FileRecord& file, std::string& 
     }
     knownFolders_.insert(key);
     KUtils::ErrorRecord* error = nullptr;
-    if (levels > 0 && !installer_.isUnpackOnly() && ActionLog::writeRecord(error, installer_.actionLogSink(), ActionLog::kDirectory,
+    if (levels > 0 && !model_.isUnpackOnly() && ActionLog::writeRecord(error, run_.actionLogSink(), ActionLog::kDirectory,
                                              {std::to_string(levels).c_str(), directory.c_str()})) {
         KUtils::releaseError(error);
         errorFlag_ = 1;
@@ -149,15 +149,15 @@ void InstallationRoutine::installFile(int32_t index, const FileRecord& file) {
     const char* bytes = data.get();
     int64_t length = size;
     PString* expanded = nullptr;
-    if (!installer_.isUnpackOnly() && file.expandVariables && bytes &&
-        installer_.getVariableManager()->expand(bytes, expanded, false) >= 1 && PString::text(expanded)) {
+    if (!model_.isUnpackOnly() && file.expandVariables && bytes &&
+        model_.getVariableManager()->expand(bytes, expanded, false) >= 1 && PString::text(expanded)) {
         bytes = PString::text(expanded);
         length = static_cast<int64_t>(std::strlen(bytes));
         MD5::digest(bytes, static_cast<uint32_t>(length), digest);
     }
     const bool post = index % 32 == 31;
     const bool unchanged = existed && holdsSameContent(fullPath, length, digest);
-    if (!installer_.isUnpackOnly() && existed && !unchanged && file.backupExisting)
+    if (!model_.isUnpackOnly() && existed && !unchanged && file.backupExisting)
         backUpReplacedFile(fullPath, bytes, length, post);
     if (ui_)
         ui_->refresh();
@@ -169,7 +169,7 @@ void InstallationRoutine::installFile(int32_t index, const FileRecord& file) {
     std::string text = std::string(existed ? "Overwrite " : "Create ") + fullPath;
     if (fileError) {
         text = "FAILED to " + text;
-        addErrorText(installer_, text.c_str());
+        addErrorText(model_, text.c_str());
         errorFlag_ = 1;
     }
     if (ui_)
@@ -193,11 +193,11 @@ bool InstallationRoutine::recordFile(const FileRecord& file, std::string& fullPa
     const uint32_t attributes = Platform::getFileAttributes(fullPath);
     existed = attributes != Platform::kInvalidFileAttributes && !(attributes & Platform::kFileAttributeDirectory);
     // Unpacking only keeps no log.
-    if ((file.logMode & kFileLogUninstall) && !installer_.isUnpackOnly()) {
+    if ((file.logMode & kFileLogUninstall) && !model_.isUnpackOnly()) {
         // A file that was not there is new whatever it asks for, so that the uninstallation removes it.
         const char* kind = file.backupExisting && existed ? "OVER" : "CREATE";
         KUtils::ErrorRecord* error = nullptr;
-        if (ActionLog::writeRecord(error, installer_.actionLogSink(), ActionLog::kFile, {kind, fullPath.c_str()})) {
+        if (ActionLog::writeRecord(error, run_.actionLogSink(), ActionLog::kFile, {kind, fullPath.c_str()})) {
             KUtils::releaseError(error);
             logLine("ERROR: The file %s cannot be recorded; it is not installed", fullPath.c_str());
             errorFlag_ = 1;
@@ -205,14 +205,14 @@ bool InstallationRoutine::recordFile(const FileRecord& file, std::string& fullPa
         }
     }
     if (file.logMode & kFileLogCleanup)
-        installer_.cleanupEntries().addFile(fullPath.c_str());
+        model_.cleanupEntries().addFile(fullPath.c_str());
     return true;
 }
 
 bool InstallationRoutine::extractEntry(const FileRecord& file, int64_t& size, InstallerFileUtils::FileData& data,
                                        uint8_t* digest) {
     KUtils::ErrorRecord* error = nullptr;
-    if (!installer_.extractFileData(error, file.alias, size, data, digest))
+    if (!model_.extractFileData(error, file.alias, size, data, digest))
         return true;
     PString* text = KUtils::getErrorText(error);
     if (KUtils::getErrorCode(error) > 0) {
@@ -240,7 +240,7 @@ void InstallationRoutine::backUpReplacedFile(const std::string& fullPath, const 
         text = "FAILED to back up " + fullPath + ": " + PString::text(reason);
         PString::release(reason);
         KUtils::releaseError(error);
-        addErrorText(installer_, text.c_str());
+        addErrorText(model_, text.c_str());
         errorFlag_ = 1;
     }
     if (ui_)
@@ -251,12 +251,12 @@ bool InstallationRoutine::writeInstalledFile(const std::string& path, const char
     PFileStream file;
     KUtils::ErrorRecord* error = nullptr;
     file.Create(error, path.c_str(), 0);
-    if (error && existed && installer_.deleteFileStoppingApp(ui_, path.c_str(), 2000)) {
+    if (error && existed && system_.deleteFileStoppingApp(ui_, path.c_str(), 2000)) {
         KUtils::releaseError(error);
         file.Create(error, path.c_str(), 0);
     }
     PString* created = KUtils::getErrorText(error);
-    if (installer_.logVerbosity_ >= 3)
+    if (model_.logVerbosity() >= 3)
         logLine("+ Creating file \"%s\" (size = %lld, iores = %s)", path.c_str(), static_cast<long long>(length),
                 PString::text(created));
     PString::release(created);
@@ -269,15 +269,15 @@ bool InstallationRoutine::writeInstalledFile(const std::string& path, const char
         return true;
     if (reason.rfind("ERROR: ", 0) == 0)
         logLine("%s", reason.c_str());
-    else if (installer_.logVerbosity_ >= 3)
+    else if (model_.logVerbosity() >= 3)
         logLine("- ERROR: Writing file failed (iores = %s)", reason.c_str());
     return false;
 }
 
 void InstallationRoutine::prepareUnpackOnly() {
     PString* directory = nullptr;
-    KUtils::normalizePathString(directory, PString::text(installer_.unpackDirectory()));
-    VariableManager& variables = *installer_.getVariableManager();
+    KUtils::normalizePathString(directory, PString::text(model_.unpackDirectory()));
+    VariableManager& variables = *model_.getVariableManager();
     auto copy = std::make_unique<VariableTable>(kVariableTableExpectedCount, kVariableTableGrowLimit,
                                                 kVariableTableShrinkLimit);
     variables.copyVariables(*copy);
@@ -291,10 +291,10 @@ void InstallationRoutine::prepareUnpackOnly() {
 }
 
 void InstallationRoutine::setUnpackPathVariables(int32_t fileSet) {
-    const FileSetList& sets = installer_.fileSets();
+    const FileSetList& sets = model_.fileSets();
     if (fileSet < 0 || fileSet >= sets.count)
         return;
-    VariableManager& variables = *installer_.getVariableManager();
+    VariableManager& variables = *model_.getVariableManager();
     const PStringPairArray& pairs = sets[fileSet].pathVariables;
     for (int32_t i = 0; i < pairs.count; ++i) {
         std::string name = PString::text(pairs[i].first) ? PString::text(pairs[i].first) : "";

@@ -25,7 +25,7 @@ std::string folderOf(const std::string& path) {
     return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
-std::string queryPath(Wini& installer, int32_t (Installer::*query)(char*, int32_t)) {
+std::string queryPath(Installer& installer, int32_t (Installer::*query)(char*, int32_t)) {
     char buffer[Installer::kPathSize] = {};
     if ((installer.*query)(buffer, sizeof buffer) != 0)
         return {};
@@ -36,15 +36,16 @@ std::string queryPath(Wini& installer, int32_t (Installer::*query)(char*, int32_
 } // namespace
 
 int32_t Wini::install(InstallerUI* ui) {
-    return InstallationRoutine(*this, ui).run();
+    return InstallationRoutine(*this, *this, *this, ui).run();
 }
 
-InstallationRoutine::InstallationRoutine(Wini& installer, InstallerUI* ui) : installer_(installer), ui_(ui) {}
+InstallationRoutine::InstallationRoutine(Installer& model, EngineRunState& run, EngineSystem& system, InstallerUI* ui)
+    : model_(model), run_(run), system_(system), ui_(ui) {}
 
 InstallationRoutine::~InstallationRoutine() { PString::release(unpackFolder_); }
 
 void InstallationRoutine::logLine(const char* format, ...) const {
-    PConsole* sink = installer_.getLogSink();
+    PConsole* sink = model_.getLogSink();
     if (!sink)
         return;
     va_list arguments;
@@ -58,10 +59,10 @@ int32_t InstallationRoutine::run() {
         logLine("No installer UI specified");
     else
         logLine("Installer UI implementation is %s", ui_->getClassName() ? ui_->getClassName() : "<unspecified>");
-    const bool unpackOnly = installer_.isUnpackOnly();
-    if (!installer_.earlierInstallationsUninstalled_ && !unpackOnly) {
+    const bool unpackOnly = model_.isUnpackOnly();
+    if (!run_.earlierInstallationsUninstalled() && !unpackOnly) {
         try {
-            installer_.uninstallEarlierInstallations(ui_);
+            system_.uninstallEarlierInstallations(ui_);
         } catch (const GenericError& failure) {
             logLine("%s", failure.getMessage());
         }
@@ -97,9 +98,9 @@ int32_t InstallationRoutine::run() {
 }
 
 bool InstallationRoutine::openLogAndBackup() {
-    logFinal_ = queryPath(installer_, &Installer::getInstallLogFile);
-    backupFinal_ = queryPath(installer_, &Installer::getInstallBackupFile);
-    const std::string descriptionCopy = queryPath(installer_, &Installer::getUninstallXmlFile);
+    logFinal_ = queryPath(model_, &Installer::getInstallLogFile);
+    backupFinal_ = queryPath(model_, &Installer::getInstallBackupFile);
+    const std::string descriptionCopy = queryPath(model_, &Installer::getUninstallXmlFile);
 
     // Folders of the final places, made before the log so that it can be written beside its target; they
     // are recorded once the header stands.
@@ -118,18 +119,18 @@ bool InstallationRoutine::openLogAndBackup() {
     if (!openPartialLog()) {
         // Nothing is installed: the folders made for the log go again.
         for (const MadeFolder& folder : made)
-            removeDirectoryLevels(installer_, folder.path.c_str(), static_cast<int32_t>(folder.levels), nullptr, nullptr);
+            removeDirectoryLevels(model_, folder.path.c_str(), static_cast<int32_t>(folder.levels), nullptr, nullptr);
         return false;
     }
     if (backupFinal_.empty() || backup_.create(backupFinal_.c_str()) != 0)
         logLine("ERROR: Obtaining temp filename for install temp backup!");
 
     KUtils::ErrorRecord* error = nullptr;
-    PConsole& log = installer_.actionLogSink();
+    PConsole& log = run_.actionLogSink();
     if (ActionLog::writeHeader(error, log, descriptionCopy.c_str(), backupFinal_.c_str()))
         errorFlag_ = 1;
     KUtils::releaseError(error);
-    ActionLog::writeLogVariables(installer_, log);
+    ActionLog::writeLogVariables(model_, log);
     for (const MadeFolder& folder : made) {
         if (folder.levels > 0 &&
             ActionLog::writeRecord(error, log, ActionLog::kDirectory,
@@ -154,13 +155,13 @@ bool InstallationRoutine::openPartialLog() {
     } else {
         // Without a final place the log lives in the temporary folder and is dropped at the end.
         char temporary[Installer::kPathSize] = {};
-        logInTemporaryFolder_ = installer_.getTempFileName(temporary, sizeof temporary) == 0;
+        logInTemporaryFolder_ = system_.getTempFileName(temporary, sizeof temporary) == 0;
         logPartial_ = temporary;
         code = logInTemporaryFolder_ ? 0 : code;
         logLine("WARNING: The installation names no action log; nothing can be uninstalled later");
     }
     KUtils::ErrorRecord* error = nullptr;
-    if (code || ActionLog::openSink(error, installer_.actionLogSink(), logPartial_.c_str(), ActionLog::kOpenNew)) {
+    if (code || ActionLog::openSink(error, run_.actionLogSink(), logPartial_.c_str(), ActionLog::kOpenNew)) {
         KUtils::releaseError(error);
         logLine("ERROR: Obtaining temp filename for install temp log!");
         if (!logPartial_.empty())
@@ -172,7 +173,7 @@ bool InstallationRoutine::openPartialLog() {
 
 bool InstallationRoutine::commitLogAndBackup() {
     KUtils::ErrorRecord* error = nullptr;
-    installer_.actionLogSink().close(error);
+    run_.actionLogSink().close(error);
     KUtils::releaseError(error);
     bool committed = true;
     if (backup_.mode() == BackupFile::kModeWrite && backup_.close() != 0) {
@@ -188,7 +189,7 @@ bool InstallationRoutine::commitLogAndBackup() {
                 logFinal_.c_str(), code);
         char text[Installer::kPathSize];
         std::snprintf(text, sizeof text, "FAILED to write the action log %s", logFinal_.c_str());
-        addErrorText(installer_, text);
+        addErrorText(model_, text);
         committed = false;
     }
     return committed;
@@ -208,15 +209,15 @@ void InstallationRoutine::reportErrors() {
         if (additionalErrors_ & bit)
             logLine("ERROR: Encountered an error during %s", stepStatusText(bit));
     }
-    const char* variable = installer_.getControlVariableName(kControlInstallError);
+    const char* variable = model_.getControlVariableName(kControlInstallError);
     if (*variable)
-        installer_.getVariableManager()->setValue(variable, "1");
-    installer_.errorsReported_ = 1;
-    if (!installer_.getErrorList())
+        model_.getVariableManager()->setValue(variable, "1");
+    run_.setErrorsReported();
+    if (!model_.getErrorList())
         return;
     for (uint32_t bit = kEnvironmentStep; bit <= kAdditionalInstallStep; bit <<= 1) {
         if (additionalErrors_ & bit)
-            addErrorText(installer_, (std::string("Error during: ") + stepStatusText(bit)).c_str());
+            addErrorText(model_, (std::string("Error during: ") + stepStatusText(bit)).c_str());
     }
-    installer_.showInstallationErrors(installer_.getErrorList(), ui_, "Encountered errors during installation:");
+    system_.showInstallationErrors(model_.getErrorList(), ui_, "Encountered errors during installation:");
 }

@@ -5,7 +5,7 @@
 // in place. The same routine unpacks a package into a folder in unpack-only mode (no log, no backup, no
 // action step). The Windows installer's install() runs it.
 //
-//   InstallationRoutine routine(installer, ui);
+//   InstallationRoutine routine(installer, installer, installer, ui);   // a Wini as model, run state, system
 //   if (routine.run() != 0) ...   // something failed; InstallError is set unless the UI ignores errors
 //
 // Every change is recorded in the log before it is made. The log and the backup are written under names
@@ -18,11 +18,12 @@
 #include <unordered_set>
 
 #include "actions/BackupFile.h"
+#include "actions/EngineServices.h"
 #include "core/InstallerFileUtils.h"
 #include "core/PString.h"
 
+class Installer;
 class InstallerUI;
-class Wini;
 struct FileRecord;
 
 class InstallationRoutine {
@@ -35,7 +36,7 @@ public:
     static constexpr uint32_t kFirewallStep = 16;
     static constexpr uint32_t kAdditionalInstallStep = 32;
 
-    InstallationRoutine(Wini& installer, InstallerUI* ui);
+    InstallationRoutine(Installer& model, EngineRunState& run, EngineSystem& system, InstallerUI* ui);
     InstallationRoutine(const InstallationRoutine&) = delete;
     InstallationRoutine& operator=(const InstallationRoutine&) = delete;
     ~InstallationRoutine();
@@ -80,7 +81,9 @@ private:
     void runActionSteps();
     int32_t runStep(uint32_t bit);
 
-    Wini& installer_;
+    Installer& model_;
+    EngineRunState& run_;
+    EngineSystem& system_;
     InstallerUI* ui_;
     BackupFile backup_;
     std::string logFinal_;

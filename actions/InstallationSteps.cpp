@@ -3,7 +3,7 @@
 // runs; a failing step sets its bit of the additional errors and the next one runs all the same.
 #include "actions/InstallationRoutine.h"
 
-#include "actions/windows/Wini.h"
+#include "description/Installer.h"
 #include "description/InstallerUI.h"
 
 namespace {
@@ -37,20 +37,20 @@ const char* InstallationRoutine::stepStatusText(uint32_t bit) {
 }
 
 int32_t InstallationRoutine::runStep(uint32_t bit) {
-    PConsole& log = installer_.actionLogSink();
+    PConsole& log = run_.actionLogSink();
     switch (bit) {
     case kEnvironmentStep:
-        return installer_.applyEnvironment(log, ui_);
+        return system_.applyEnvironment(log, ui_);
     case kIniStep:
-        return installer_.applyIniFiles(log, ui_);
+        return system_.applyIniFiles(log, ui_);
     case kModifyFilesStep:
-        return installer_.applyFileModifications(log, ui_);
+        return system_.applyFileModifications(log, ui_);
     case kShortcutsStep:
-        return installer_.createShortcuts(log, ui_);
+        return system_.createShortcuts(log, ui_);
     case kFirewallStep:
-        return installer_.addFirewallRules(log, ui_);
+        return system_.addFirewallRules(log, ui_);
     case kAdditionalInstallStep:
-        return installer_.runFiles(ui_, kAdditionalInstallTag);
+        return system_.runFiles(ui_, kAdditionalInstallTag);
     default:
         return 0;
     }
@@ -67,6 +67,6 @@ void InstallationRoutine::runActionSteps() {
     logLine("error=%i, additionalErrors=%i", errorFlag_, static_cast<int>(additionalErrors_));
     if (errorFlag_ || additionalErrors_)
         errorFlag_ = 1;
-    if (installer_.updateCleanupLog() != 0)
+    if (system_.updateCleanupLog() != 0)
         logLine("ERROR: Could not update the installation cleanup log.");
 }

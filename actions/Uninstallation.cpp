@@ -11,6 +11,7 @@
 #include "actions/RegistryActions.h"
 #include "actions/windows/Wini.h"
 #include "core/InstallerFileUtils.h"
+#include "core/PConsole.h"
 #include "core/SystemUtilsFiles.h"
 #include "core/SystemUtilsPaths.h"
 #include "core/TextFunctions.h"
@@ -33,18 +34,19 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 } // namespace
 
 int32_t Wini::uninstall(InstallerUI* ui, bool afterBackup) {
-    return Uninstallation(*this, ui, afterBackup).run();
+    return Uninstallation(*this, *this, *this, ui, afterBackup).run();
 }
 
-Uninstallation::Uninstallation(Wini& installer, InstallerUI* ui, bool afterBackup)
-    : installer_(installer), ui_(ui), afterBackup_(afterBackup) {
+Uninstallation::Uninstallation(Installer& model, EngineRunState& run, EngineSystem& system, InstallerUI* ui,
+                               bool afterBackup)
+    : model_(model), run_(run), system_(system), ui_(ui), afterBackup_(afterBackup) {
     itemLines_.prefixFlags = 0;
 }
 
 int32_t Uninstallation::run() {
-    installer_.runPreUninstall(ui_);
+    system_.runPreUninstall(ui_);
     restoreInstallationBackup();
-    const ParsedInstallationLog& log = installer_.parsedLog_;
+    const ParsedInstallationLog& log = run_.parsedActionLog();
     total_ = log.parserValue - log.variables.count;
     undoList(log.registryValues, &Uninstallation::undoRegistryValue);
     undoList(log.registryKeys, &Uninstallation::undoRegistryKey);
@@ -65,14 +67,14 @@ int32_t Uninstallation::run() {
     if (log.environment.count > 0) {
         if (ui_)
             ui_->setStatusText("Updating environment");
-        installer_.broadcastEnvironmentChange();
+        system_.broadcastEnvironmentChange();
     }
     if (ui_)
         ui_->setStatusText(errors_ ? "There were errors during the uninstall." : "The uninstall was successful.");
     if (errors_) {
-        const char* variable = installer_.getControlVariableName(kControlUninstallError);
+        const char* variable = model_.getControlVariableName(kControlUninstallError);
         if (*variable)
-            installer_.getVariableManager()->setValue(variable, "1");
+            model_.getVariableManager()->setValue(variable, "1");
     }
     return errors_ ? -1 : 0;
 }
@@ -80,7 +82,7 @@ int32_t Uninstallation::run() {
 
 void Uninstallation::restoreInstallationBackup() {
     BackupFile backup;
-    const char* path = PString::text(installer_.parsedLog_.backupPath);
+    const char* path = PString::text(run_.parsedActionLog().backupPath);
     // Once the backup opens, a replaced file stays: it holds its earlier content again, or the user's, or
     // (when its content could not be written back) the installed one, which is reported.
     if (path && *path && backup.openForRead(path) == 0) {
@@ -107,7 +109,7 @@ void Uninstallation::undoList(const PStringArray& list, Undo undo) {
 
 void Uninstallation::fail(const std::string& text) {
     errors_ = true;
-    addErrorText(installer_, text.c_str());
+    addErrorText(model_, text.c_str());
 }
 
 bool Uninstallation::refusedOutsideMachine(const char* failedLead, const std::string& path) {
@@ -120,27 +122,28 @@ bool Uninstallation::refusedOutsideMachine(const char* failedLead, const std::st
     return true;
 }
 
-void Uninstallation::undoRegistryValue(const char* fieldText) { ::undoRegistryValue(fieldText, installer_.getLogSink()); }
+void Uninstallation::undoRegistryValue(const char* fieldText) { ::undoRegistryValue(fieldText, model_.getLogSink()); }
 
-void Uninstallation::undoRegistryKey(const char* fieldText) { ::undoRegistryKey(fieldText, installer_.getLogSink()); }
+void Uninstallation::undoRegistryKey(const char* fieldText) { ::undoRegistryKey(fieldText, model_.getLogSink()); }
 
 void Uninstallation::undoFirewall(const char* fieldText) {
-    if (!installer_.removeFirewallRecord(fieldText, ui_)) {
+    if (!system_.removeFirewallRecord(fieldText, ui_)) {
         errors_ = true;
-        installer_.logMessage("ERROR: Uninstall: Failed to undo a FirwallAction (%s)!", fieldText);
+        if (PConsole* log = model_.getLogSink())
+            log->print("ERROR: Uninstall: Failed to undo a FirwallAction (%s)!", fieldText);
     }
 }
 
-void Uninstallation::undoShortcut(const char* fieldText) { installer_.removeShortcut(fieldText, ui_); }
+void Uninstallation::undoShortcut(const char* fieldText) { system_.removeShortcut(fieldText, ui_); }
 
 void Uninstallation::undoModification(const char* fieldText) {
-    if (!installer_.undoFileModification(fieldText, ui_))
+    if (!system_.undoFileModification(fieldText, ui_))
         errors_ = true;
 }
 
-void Uninstallation::undoIni(const char* fieldText) { installer_.undoIniEntry(fieldText, ui_); }
+void Uninstallation::undoIni(const char* fieldText) { system_.undoIniEntry(fieldText, ui_); }
 
-void Uninstallation::undoEnvironment(const char* fieldText) { installer_.undoEnvironmentVariable(fieldText, ui_); }
+void Uninstallation::undoEnvironment(const char* fieldText) { system_.undoEnvironmentVariable(fieldText, ui_); }
 
 void Uninstallation::undoFile(const char* fieldText) {
     const std::string text = fieldText;
@@ -167,7 +170,7 @@ void Uninstallation::removeFile(const std::string& path) {
         text = "Delete " + path;
     } else if (!Platform::fileExists(path)) {
         text = "Missing " + path;
-    } else if (installer_.deleteFileStoppingApp(ui_, path.c_str(), 2000)) {
+    } else if (system_.deleteFileStoppingApp(ui_, path.c_str(), 2000)) {
         text = "Delete " + path;
     } else {
         const char* reason = Platform::errorText(code);
@@ -195,7 +198,7 @@ void Uninstallation::undoDirectory(const char* fieldText) {
         folder.pop_back();
     if (refusedOutsideMachine("FAILED to remove ", folder))
         return;
-    if (removeDirectoryLevels(installer_, text.c_str() + pathStart, levels, &itemLines_, ui_))
+    if (removeDirectoryLevels(model_, text.c_str() + pathStart, levels, &itemLines_, ui_))
         errors_ = true;
 }
 
@@ -235,11 +238,11 @@ bool removeDirectory(Installer& installer, const char* path, PConsole* sink, Ins
 }
 
 void Uninstallation::removeWildcards() {
-    const PXML& document = installer_.description();
+    const PXML& document = model_.description();
     const int32_t element = document.findNextTagByName("UninstallWildcards", -1);
     if (element < 0)
         return;
-    const VariableManager& variables = *installer_.getVariableManager();
+    const VariableManager& variables = *model_.getVariableManager();
     PIntArray children{16};
     document.getChildTags(element, children);
     int32_t shown = 0;

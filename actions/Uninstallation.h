@@ -5,7 +5,7 @@
 // environment variables, files, folders), removes what the description's UninstallWildcards name and
 // reports the outcome. Every record is attempted; a failure is shown, listed and remembered.
 //
-//   Uninstallation uninstallation(installer, ui, false);
+//   Uninstallation uninstallation(installer, installer, installer, ui, false);   // a Wini as all three
 //   if (uninstallation.run() != 0) ...   // UninstallError is "1"
 //
 // The folders of DIR records are removed level by level, each only while it is empty: the uninstallation
@@ -15,17 +15,17 @@
 #include <cstdint>
 #include <string>
 
+#include "actions/EngineServices.h"
 #include "core/PFileConsole.h"
 #include "core/PString.h"
 
 class Installer;
 class InstallerUI;
 class PConsole;
-class Wini;
 
 class Uninstallation {
 public:
-    Uninstallation(Wini& installer, InstallerUI* ui, bool afterBackup);
+    Uninstallation(Installer& model, EngineRunState& run, EngineSystem& system, InstallerUI* ui, bool afterBackup);
 
     // 0 when every undo succeeded, -1 otherwise.
     int32_t run();
@@ -52,7 +52,9 @@ private:
     // path on Z: (the host) or a drive the machine lacks, which is then left alone.
     bool refusedOutsideMachine(const char* failedLead, const std::string& path);
 
-    Wini& installer_;
+    Installer& model_;
+    EngineRunState& run_;
+    EngineSystem& system_;
     InstallerUI* ui_;
     bool afterBackup_;
     bool backupRestored_ = false;

@@ -172,6 +172,7 @@ public:
         logVerbosity_ = verbosity;
     }
     PConsole* getLogSink() const { return logSink_; }
+    int32_t logVerbosity() const { return logVerbosity_; }
     // A non-empty path becomes the unpack directory, otherwise the current directory; unpack-only mode.
     void setUnpackDirectory(const char* path);
     bool isUnpackOnly() const { return unpackOnly_ != 0; }

@@ -19,6 +19,7 @@
 #include "actions/ActionLogReader.h"
 #include "actions/BackupFileSteps.h"
 #include "actions/DialogStepServices.h"
+#include "actions/EngineServices.h"
 #include "actions/RegistryActions.h"
 #include "description/Installer.h"
 #include "platform/Registry.h"
@@ -33,11 +34,7 @@ namespace AsynchronousRunProgram {
 class RunProgramThread;
 }
 
-class Wini : public Installer {
-    // The engine's steps work on the installer's own state.
-    friend class InstallationRoutine;
-    friend class Uninstallation;
-
+class Wini : public Installer, public EngineRunState, public EngineSystem {
 public:
     static constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
     static constexpr const char* kPublisher = "Tarvo Software Ltd";
@@ -143,9 +140,9 @@ public:
     int32_t parseLogVariables(const char* logPath, const char* name, char* value, int32_t valueSize) override {
         return ActionLogReader::parseLogVariables(logPath, name, value, valueSize);
     }
-    const ParsedActionLog& parsedActionLog() const { return parsedLog_; }
+    const ParsedActionLog& parsedActionLog() const override { return parsedLog_; }
     // The sink through which the installation and the actions append to the action log.
-    PFileConsole& actionLogSink() { return actionLog_; }
+    PFileConsole& actionLogSink() override { return actionLog_; }
     void clearParsedActionLog() { parsedLog_.clear(); }
 
     // ---- Backups of an earlier installation (actions/BackupFileSteps.h)
@@ -211,7 +208,7 @@ public:
     uint32_t createShellLink(const char* path, const char* target, const char* description, const char* arguments,
                              const char* startPath, const char* iconPath, uint32_t flags);
     uint32_t createUninstallShortcut(const char* path, const char* description, uint32_t flags);
-    int32_t createShortcuts(PConsole& actionLog, InstallerUI* ui);
+    int32_t createShortcuts(PConsole& actionLog, InstallerUI* ui) override;
     // Firewall results: 0 done, 1 the firewall is not reachable, 2 failed.
     int32_t addFirewallApplication(const char* path, const char* ruleName) override;
     int32_t removeFirewallApplicationRule(const char* path);
@@ -228,7 +225,7 @@ public:
     // The removal of a FIREWALL record's rule: its kind, its argument (the text after the kind) and the
     // firewall result; an unknown kind gives 2.
     int32_t removeRecordedFirewallRule(const char* fieldText, RecordedRuleKind& kind, std::string& argument);
-    int32_t addFirewallRules(PConsole& actionLog, InstallerUI* ui);
+    int32_t addFirewallRules(PConsole& actionLog, InstallerUI* ui) override;
 
     // Environment and INI entries (WiniEnvironment.cpp, WiniIni.cpp; actions/EnvironmentActions.h,
     // actions/IniActions.h). Variables live in the machine's Environment key for a machine-wide installer,
@@ -261,8 +258,8 @@ public:
     bool undoIniEntry(const char* fieldText, InstallerUI* ui) override { return undoIniValue(fieldText, ui); }
     // The description's Environment and IniFiles actions: 0, or 1 when one failed. Names of variables whose
     // Log asks for cleanup go to the cleanup entries.
-    int32_t applyEnvironment(PConsole& actionLog, InstallerUI* ui);
-    int32_t applyIniFiles(PConsole& actionLog, InstallerUI* ui);
+    int32_t applyEnvironment(PConsole& actionLog, InstallerUI* ui) override;
+    int32_t applyIniFiles(PConsole& actionLog, InstallerUI* ui) override;
 
     // Text-file modifications (actions/FileModificationActions.cpp). The ADDAFTER change of one target by
     // one modification source: true unless the files could not be read or written (a search block that
@@ -273,14 +270,14 @@ public:
     // search lines unchanged. False only when the files could not be read or written.
     bool undoFileModification(const char* fieldText, InstallerUI* ui) override;
     // The description's ModifyFiles actions: 0, or 1 when one failed.
-    int32_t applyFileModifications(PConsole& actionLog, InstallerUI* ui);
+    int32_t applyFileModifications(PConsole& actionLog, InstallerUI* ui) override;
 
     // The per-machine cleanup log (actions/CleanupLogUpdate.cpp, actions/CleanupProcedure.cpp).
     // After an installation: the cleanup log's own folder and the Add items of the description's Cleanup
     // elements go into the cleanup entries, which are merged with the log on disk, lose the Remove items and
     // are written back (skipped when the global setting UpdateCleanupLog is a condition that does not
     // hold). Always 0; failures are logged.
-    int32_t updateCleanupLog();
+    int32_t updateCleanupLog() override;
     // Lists in the running text, by group, the items of the log still on the machine.
     void showCleanupDetails(InstallerUI* ui);
     // Carries out the log: files (only inside a folder the log names), folders inner first, environment
@@ -296,7 +293,7 @@ public:
     // (hexadecimal) are both non-zero; "AttachUSB" dialogs want them attached, others detached.
     void testUsb(std::vector<UsbTestItem>& items, const DialogRecord& dialog);
     // The heading and every text of the list in the running text, the buffer shown every 32 entries.
-    void showInstallationErrors(const ErrorTextList* list, InstallerUI* ui, const char* heading);
+    void showInstallationErrors(const ErrorTextList* list, InstallerUI* ui, const char* heading) override;
     // The dialog's TerminateApp, TerminateSequence and TestApp children whose conditions hold, in order;
     // `applications` is emptied first and receives the TestApp entries.
     void terminateApps(std::vector<RunningApplication>& applications, const DialogRecord& dialog, InstallerUI* ui);
@@ -314,7 +311,7 @@ public:
     int32_t revertUninstallation(InstallerUI* ui) override;
     // Deletes a file; an ".exe" that a running program holds is stopped first (waiting up to `timeout`
     // ms). True when the file was deleted.
-    bool deleteFileStoppingApp(InstallerUI* ui, const char* path, int32_t timeout);
+    bool deleteFileStoppingApp(InstallerUI* ui, const char* path, int32_t timeout) override;
     // The legacy applications and earlier installations of the product: 0, or the OR of the failures.
     // Throws InstallerError "ERROR: Could not obtain Application name".
     int32_t uninstallEarlierInstallations(InstallerUI* ui) override;
@@ -337,12 +334,14 @@ public:
     std::string getInstallerDir() const;
     // Undoes a FIREWALL record's field text with its line in the running text: false only when the removal
     // failed (a firewall that is off is reported and passed).
-    bool removeFirewallRecord(const char* fieldText, InstallerUI* ui);
+    bool removeFirewallRecord(const char* fieldText, InstallerUI* ui) override;
     // Prepares this installer, whose action log is parsed, from the description the log names and the
     // variables it recorded. Throws InstallerError.
     void initUninstallFromLog(PConsole* sink);
     void initUninstallValues(InstallerUI*, PConsole* sink) { initUninstallFromLog(sink); }
     bool errorsReported() const { return errorsReported_ != 0; }
+    void setErrorsReported() override { errorsReported_ = 1; }
+    bool earlierInstallationsUninstalled() const override { return earlierInstallationsUninstalled_ != 0; }
 
 protected:
     // The place text of the root of this product's keys: HKEY_LOCAL_MACHINE when machine-wide.
