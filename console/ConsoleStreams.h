@@ -21,7 +21,8 @@ public:
     // The process's own console.
     static ConsoleStreams& standard();
 
-    // Writes the bytes unchanged; what was written is on the console when this returns.
+    // Writes UTF-8 text, shown in the console's own encoding (platform/Console.h); what was written is on
+    // the console when this returns.
     virtual void write(std::string_view text);
     // Writes a text whose ANSI colour sequences become console colours (`colour` set) or are removed.
     virtual void writeColoured(bool colour, const char* text);

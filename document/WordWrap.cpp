@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "document/Utf8Text.h"
+
 namespace {
 
 constexpr int64_t kTabWidth = 8;
@@ -33,7 +35,9 @@ void splitRuns(std::string_view line, std::vector<Run>& runs) {
             runs.push_back(Run{i, 0, 0, blank});
         Run& run = runs.back();
         ++run.length;
-        run.width += line[i] == '\t' ? kTabWidth : 1;
+        // A character is one column, however many bytes of UTF-8 it takes.
+        if (!isUtf8Continuation(line[i]))
+            run.width += line[i] == '\t' ? kTabWidth : 1;
     }
 }
 

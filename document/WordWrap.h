@@ -13,5 +13,6 @@
 // Lays `text` out in lines of at most `width` columns (at least 1) into `out`, which starts with room for
 // 1.5 times the text and grows as needed; every output line ends in a line feed. A run of blanks (space,
 // TAB) or non-blanks is never split; a run wider than the width gets a line of its own. A TAB is 8
-// columns wide. False when the output cannot be allocated.
+// columns wide, any other character (one to four bytes of UTF-8) one. False when the output cannot be
+// allocated.
 bool wordWrap(std::string_view text, int32_t width, HeapText& out);

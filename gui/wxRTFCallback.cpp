@@ -4,6 +4,23 @@
 
 #include "gui/WxRichEditTranslator.h"
 
+namespace {
+
+wxTextAttrAlignment wxAlignmentOf(int32_t alignment) {
+    switch (alignment) {
+    case RichTextCallback::kAlignCentre:
+        return wxTEXT_ALIGNMENT_CENTRE;
+    case RichTextCallback::kAlignRight:
+        return wxTEXT_ALIGNMENT_RIGHT;
+    case RichTextCallback::kAlignJustified:
+        return wxTEXT_ALIGNMENT_JUSTIFIED;
+    default:
+        return wxTEXT_ALIGNMENT_LEFT;
+    }
+}
+
+} // namespace
+
 wxRTFCallback::wxRTFCallback(wxRichTextCtrl* richControl) : control(richControl) {
     defaultFontSize = control->GetFont().GetPointSize();
 }
@@ -15,7 +32,38 @@ void wxRTFCallback::flush() {
     pending.clear();
 }
 
+// The text written so far keeps the format it was written with; the new one applies from the next text.
+void wxRTFCallback::changeFormat() {
+    flush();
+    formatChanged = true;
+}
+
+// The control's styles form a stack whose end restores the one before; keeping a single style of ours on
+// it lets bold end while italic goes on, whatever began first.
+void wxRTFCallback::beginFormat() {
+    if (styleBegun)
+        control->EndStyle();
+    wxRichTextAttr format;
+    if (colourSet)
+        format.SetTextColour(textColour);
+    if (alignmentActive)
+        format.SetAlignment(wxAlignmentOf(alignment));
+    if (indentActive)
+        format.SetLeftIndent(leftIndent);
+    if (styleFlags & kBoldFlag)
+        format.SetFontWeight(wxFONTWEIGHT_BOLD);
+    if (styleFlags & kItalicFlag)
+        format.SetFontStyle(wxFONTSTYLE_ITALIC);
+    if (styleFlags & kUnderlineFlag)
+        format.SetFontUnderlined(true);
+    control->BeginStyle(format);
+    styleBegun = true;
+    formatChanged = false;
+}
+
 void wxRTFCallback::text(const char* characters, int32_t length) {
+    if (formatChanged)
+        beginFormat();
     if (paragraphPending) {
         control->AddParagraph(wxString());
         paragraphPending = false;
@@ -31,20 +79,12 @@ void wxRTFCallback::paragraph() {
 }
 
 void wxRTFCallback::setStyle(int32_t kind, bool on) {
-    flush();
+    changeFormat();
     const int32_t flag = kind == kBold ? kBoldFlag : kind == kItalic ? kItalicFlag : kUnderlineFlag;
-    if (!on) {
-        control->EndStyle();
-        styleFlags &= ~flag;
-        return;
-    }
-    if (kind == kBold)
-        control->BeginBold();
-    else if (kind == kItalic)
-        control->BeginItalic();
+    if (on)
+        styleFlags |= flag;
     else
-        control->BeginUnderline();
-    styleFlags |= flag;
+        styleFlags &= ~flag;
 }
 
 void wxRTFCallback::setFontSize(int32_t points) {
@@ -54,54 +94,35 @@ void wxRTFCallback::setFontSize(int32_t points) {
     control->SetFont(font);
 }
 
-void wxRTFCallback::setAlignment(int32_t alignment) {
-    flush();
-    if (alignmentActive)
-        control->EndStyle();
+void wxRTFCallback::setAlignment(int32_t value) {
+    changeFormat();
     alignmentActive = true;
-    switch (alignment) {
-    case kAlignCentre:
-        control->BeginAlignment(wxTEXT_ALIGNMENT_CENTRE);
-        break;
-    case kAlignRight:
-        control->BeginAlignment(wxTEXT_ALIGNMENT_RIGHT);
-        break;
-    case kAlignJustified:
-        control->BeginAlignment(wxTEXT_ALIGNMENT_JUSTIFIED);
-        break;
-    default:
-        control->BeginAlignment(wxTEXT_ALIGNMENT_LEFT);
-        break;
-    }
+    alignment = value;
 }
 
 void wxRTFCallback::resetParagraph() {
-    flush();
+    changeFormat();
     setAlignment(kAlignLeft);
-    if (indentActive) {
-        control->EndStyle();
-        indentActive = false;
-    }
-    for (int32_t flag : {kBoldFlag, kItalicFlag, kUnderlineFlag})
-        if (styleFlags & flag)
-            control->EndStyle();
+    indentActive = false;
     styleFlags = 0;
-    if (colourSet)
-        control->BeginTextColour(textColour);
     setFontSize(0);
 }
 
 void wxRTFCallback::setLeftIndent(int32_t tenthsOfMillimetre) {
+    changeFormat();
     indentActive = true;
-    control->BeginLeftIndent(tenthsOfMillimetre);
+    leftIndent = tenthsOfMillimetre;
 }
 
 void wxRTFCallback::end() {
     flush();
+    if (styleBegun)
+        control->EndStyle();
+    styleBegun = false;
 }
 
 void wxRTFCallback::setTextColour(const wxColour& colour) {
+    changeFormat();
     textColour = colour;
     colourSet = true;
-    control->BeginTextColour(colour);
 }

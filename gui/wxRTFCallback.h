@@ -1,6 +1,8 @@
-// wxRTFCallback: the RichTextCallback that writes what the RTF reader reports (text, paragraph breaks,
-// bold / italic / underline, alignment, indents) into a rich-text control. A paragraph break is written
-// only when more text follows, so a document that ends with one leaves no empty paragraph.
+// wxRTFCallback: the RichTextCallback that writes what the RTF reader reports (UTF-8 text, paragraph
+// breaks, bold / italic / underline, alignment, indents) into a rich-text control. A paragraph break is
+// written only when more text follows, so a document that ends with one leaves no empty paragraph. The
+// formatting is kept here and begun on the control as one style before the next text, so that styles
+// may end in any order.
 //
 //   wxRTFCallback callback(control);
 //   RtfTextReader reader;
@@ -44,11 +46,17 @@ private:
     wxColour textColour;
     bool colourSet = false;
     bool alignmentActive = false;
+    int32_t alignment = kAlignLeft;
     int32_t styleFlags = 0;
     int32_t defaultFontSize = 0;
     bool indentActive = false;
+    int32_t leftIndent = 0;
     bool paragraphPending = false;
+    bool formatChanged = false; // the format differs from the style begun on the control
+    bool styleBegun = false;    // the control holds one style of ours, ended before the next
     wxRichTextCtrl* control;
 
     void flush();
+    void changeFormat();
+    void beginFormat();
 };

@@ -22,7 +22,9 @@ bool isTerminal(StandardStream stream);
 // standard output is no terminal.
 bool getConsoleSize(int& columns, int& rows);
 
-// Writes all bytes (not to Input: 87).
+// Writes all bytes (not to Input: 87). They are UTF-8 text, which reaches a console in its own encoding:
+// the POSIX layer passes them unchanged (its terminals read UTF-8); the Windows layer writes the text's
+// characters to a console whatever its code page. A stream that is no console gets the bytes unchanged.
 uint32_t writeConsole(StandardStream stream, std::string_view bytes);
 
 // Reads one line from standard input, without its line end (LF or CR LF). With echo off and a terminal

@@ -156,6 +156,27 @@ TEST_F(ConsolePage, AnRtfDocumentIsPagedToTheConsoleHeight) {
     EXPECT_EQ(console.reads, 4);
 }
 
+TEST_F(ConsolePage, AnRtfDocumentShowsItsLettersAsUtf8WrappedByCharacters) {
+    // As WordPad writes a German licence: the letters as bytes of page 1252, the euro sign as \u.
+    model.documents["license"] =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\n"
+        "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1\n"
+        "\\pard\\f0\\fs22 Bitte lesen Sie die Vereinbarung f\\'fcr \\'c4nderungen sorgf\\'e4ltig.\\par "
+        "Preis: 5 \\u8364?\\par}";
+    model.addControl(kStaticRichEditText, "license");
+    console.columns = 22;  // lines of 20 columns
+    console.rows = 10;
+    auto ui = makeUI({"", ""});
+    ui->showSubDialog(0, -1);
+    EXPECT_EQ(console.out, "Press Enter to continue..."
+                           "Bitte lesen Sie  die\n"
+                           "Vereinbarung     f\xc3\xbcr\n"
+                           "\xc3\x84nderungen\n"
+                           "sorgf\xc3\xa4ltig.\n"
+                           "Preis: 5 \xe2\x82\xac\n"
+                           "\nPress ENTER for the next page...\n\n\n");
+}
+
 TEST_F(ConsolePage, WithoutAConsoleADocumentIsPrintedWhole) {
     model.documents["license"] = "{\\rtf1 One\\par Two\\par Three\\par Four\\par}";
     model.addControl(kStaticRichEditText, "license");

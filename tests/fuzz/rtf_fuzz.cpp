@@ -1,20 +1,35 @@
 // Fuzzes the RTF reader: any bytes as a document, with the mode, the line width and whether a callback
-// listens taken from the first two bytes. A result must be the reader's whole NUL-terminated output;
-// wrapped output ends every line with a line feed; the callback's texts are the appended bytes.
+// listens taken from the first two bytes. A result must be the reader's whole NUL-terminated output, in
+// well-formed UTF-8; wrapped output ends every line with a line feed; the callback's texts are the
+// appended bytes, each whole characters.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "document/RtfTextReader.h"
+#include "document/Utf8Text.h"
 
 namespace {
+
+bool isWellFormedUtf8(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = utf8SequenceLength(text.substr(at));
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
 
 class CheckingCallback : public RichTextCallback {
 public:
     void text(const char* characters, int32_t length) override {
         if (!characters || length < 1 || characters[length] != '\0')
+            std::abort();
+        if (!isWellFormedUtf8(std::string_view(characters, static_cast<size_t>(length))))
             std::abort();
         reported.append(characters, static_cast<size_t>(length));
     }
@@ -43,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const int32_t mode = data[0] % 3;
     const bool listen = (data[0] & 4) != 0;
-    const int32_t width = data[1] % 2 ? 0 : data[1] / 2;  // odd: no wrap; even: 0..127
+    const int32_t width = data[1] % 2 ? 0 : data[1] / 2; // odd: no wrap; even: 0..127
     const std::string rtf(reinterpret_cast<const char*>(data + 2), size - 2);
 
     CheckingCallback callback;
@@ -59,7 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (callback.ends != (listen ? 1 : 0))
         std::abort();
     const size_t length = std::strlen(text);
-    if (length != static_cast<size_t>(reader.outputLength()) || reader.outputCapacity() <= reader.outputLength())
+    if (length != static_cast<size_t>(reader.outputLength()) ||
+        reader.outputCapacity() <= reader.outputLength())
+        std::abort();
+    if (!isWellFormedUtf8(std::string_view(text, length)))
         std::abort();
     if (width >= 1 && length > 0 && text[length - 1] != '\n')
         std::abort();

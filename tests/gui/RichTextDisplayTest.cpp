@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/richtext/richtextctrl.h>
 
+#include "tests/document/RtfDocuments.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace {
@@ -106,6 +107,30 @@ TEST_F(RichTextDisplay, RtfDocumentsKeepTheirFormattingAndEndWithoutAnEmptyParag
     EXPECT_EQ(lines[1], "l 0 Left _it_and ~under~");  // the blank after a control word ends it
     EXPECT_EQ(lines[2], "l 0 *still bold*");
     EXPECT_EQ(lines[3], "l 0 after");  // the bold ended at the \pard; no empty paragraph after the last \par
+}
+
+TEST_F(RichTextDisplay, RtfDocumentsOfWordProcessorsShowTheirLettersAndRunStyles) {
+    using Lines = std::vector<std::string>;
+    wxRichTextCtrl* word = control();
+    showRtfDocument(word, kWordFrench, nullptr);
+    addToSheet("wxRichTextCtrl", "RTF from Word (screen)", capture(*word));
+    EXPECT_EQ(paragraphs(*word),
+              (Lines{"c 0 *Contrat de licence*",
+                     "j 0 Veuillez lire attentivement ce contrat avant d'installer le logiciel. "
+                     "L'acc\xc3\xa8s au logiciel vaut acceptation des conditions ci-apr\xc3\xa8s.",
+                     "j 0 *Article 1 - Pr\xc3\xa9" "cis* : l'\xc3\xa9" "diteur conc\xc3\xa8" "de \xc3\xa0 "
+                     "l'utilisateur une licence non exclusive. _Prix : 49 \xe2\x82\xac TTC._"}));
+    wxRichTextCtrl* wordPad = control();
+    showRtfDocument(wordPad, kWordPadGerman, nullptr);
+    EXPECT_EQ(paragraphs(*wordPad),
+              (Lines{"c 0 *Lizenzvereinbarung*",
+                     "j 0 Bitte lesen Sie die Lizenzvereinbarung f\xc3\xbcr die Software sorgf\xc3\xa4ltig. "
+                     "\xc3\x84nderungen vorbehalten.",
+                     "j 0 Preis: 49 \xe2\x82\xac inkl. MwSt.", "j 0 _Stand: M\xc3\xa4rz 2026_"}));
+    // Styles that end in another order than they began: bold ends while italic goes on.
+    wxRichTextCtrl* styles = control();
+    showRtfDocument(styles, "{\\rtf1\\pard\\b a\\i b\\b0 c{\\ul d}\\i0 e\\par}", nullptr);
+    EXPECT_EQ(paragraphs(*styles), (Lines{"l 0 *a**_b_*_c__~d~_e"}));
 }
 
 } // namespace
