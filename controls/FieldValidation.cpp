@@ -23,6 +23,6 @@ int32_t validatePageFields(DialogFieldHost& host, const std::vector<DialogField*
     const bool dialogInvalid = validateFieldList(host, dialogFields);
     const bool subDialogInvalid = validateFieldList(host, subDialogFields);
     InstallExchangeInfo* installer = host.fieldInstaller();
-    const int32_t state = installer != nullptr ? installer->getInstallerState() : 0;
+    const int32_t state = installer != nullptr ? installer->getInstallerState() : stateValue(InstallerState::Idle);
     return pageValidationResult(dialogInvalid || subDialogInvalid, state);
 }

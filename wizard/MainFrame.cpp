@@ -234,7 +234,7 @@ void MainFrame::onTimer(wxTimerEvent&) {
     if (closing_)
         return;
     InstallExchangeInfo* installer = gui.exchange();
-    if (!installer || installer->getInstallerState() != 1)
+    if (!installer || installer->currentState() != InstallerState::StepRunning)
         gui.yieldToEventLoop();
 }
 
