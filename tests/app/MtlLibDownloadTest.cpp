@@ -17,6 +17,14 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:__newlocale\n";
 }
 
+// Each download loads and unloads the networking library and, with it, the TLS and HTTP libraries it needs.
+// At exit the leak checker walks the thread-local blocks of every module the process has known, and the
+// block of an unloaded one points into freed memory, where the checker's own thread faults. Thread-local
+// storage holds no allocation of this program that nothing else refers to, so it is left out of the roots.
+extern "C" const char* __lsan_default_options() {
+    return "use_tls=0";
+}
+
 namespace {
 
 class MtlLibDownloadTest : public TemporaryMachine {
