@@ -27,6 +27,7 @@ struct PXMLTag {
     char* name = nullptr;
     int32_t index = -1;                      // own position in the table
     int32_t parent = -1;                     // -1 at the top level
+    int32_t line = 0;                        // line of its "<" in the parsed text (from 1); 0 when built
 
     PXMLTag() = default;
     PXMLTag(const PXMLTag&) = delete;
@@ -83,9 +84,10 @@ public:
     KUtils::ErrorRecord* ParseAndInsertStreamStrict(KUtils::ErrorRecord*& error, PStream& stream,
                                                     int32_t parentTag, uint32_t flags);
     // The parser itself, over a NUL-terminated UTF-8 text; a text that begins with a UTF-16 byte-order mark
-    // (either order) is refused with a message naming it.
+    // (either order) is refused with a message naming it. When the parse fails and `failureLine` is given,
+    // it receives the line (from 1) of the tag or text at which the parse stopped.
     KUtils::ErrorRecord* parseTextStrict(KUtils::ErrorRecord*& error, const char* text, int32_t parentTag,
-                                         uint32_t flags);
+                                         uint32_t flags, int32_t* failureLine = nullptr);
 
     // ---- Queries
 

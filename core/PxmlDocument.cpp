@@ -67,6 +67,7 @@ void PXMLTag::swap(PXMLTag& other) noexcept {
     std::swap(name, other.name);
     std::swap(index, other.index);
     std::swap(parent, other.parent);
+    std::swap(line, other.line);
 }
 
 const PXMLTag* PXML::getTag(int32_t tag) const {

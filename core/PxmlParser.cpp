@@ -58,6 +58,8 @@ public:
 
     // False with an error in `error` when a check or the memory failed.
     bool run(KUtils::ErrorRecord*& error);
+    // The line of the tag being read, or of the end of the text after the last one.
+    int32_t currentLine() const { return line_; }
 
 private:
     bool has(uint32_t check) const { return (flags_ & check) != 0; }
@@ -82,6 +84,10 @@ private:
     int32_t level_;            // the innermost open element
     int32_t lastOpened_ = -1;  // the tag this parse added most recently
     size_t position_ = 0;      // where the pending text segment starts
+    // Lines are counted as the parse goes, once over each byte: line_ is the line of byte lineCounted_.
+    int32_t line_ = 1;
+    size_t lineCounted_ = 0;
+    void countLinesTo(size_t offset);
     char* scratch_ = nullptr;
     size_t scratchSize_ = 0;
 };
@@ -102,6 +108,18 @@ char* PXMLParser::scratch(size_t size) {
 bool PXMLParser::outOfMemory(KUtils::ErrorRecord*& error, const char* what) {
     KUtils::makeError(error, nullptr, -1, "Failed to allocate memory for %s", what);
     return false;
+}
+
+void PXMLParser::countLinesTo(size_t offset) {
+    while (lineCounted_ < offset) {
+        const void* newline = std::memchr(text_ + lineCounted_, '\n', offset - lineCounted_);
+        if (!newline) {
+            lineCounted_ = offset;
+            return;
+        }
+        ++line_;
+        lineCounted_ = static_cast<size_t>(static_cast<const char*>(newline) - text_) + 1;
+    }
 }
 
 bool PXMLParser::skipComment(size_t from, size_t& behind) const {
@@ -141,12 +159,14 @@ bool PXMLParser::run(KUtils::ErrorRecord*& error) {
             continue;
         }
         bool textEnded = false;
+        countLinesTo(open);
         if (!readTag(error, open, textEnded))
             return false;
         if (textEnded)
             break;
     }
     if (has(PXML::kCheckAllClosed) && level_ != startParent_) {
+        countLinesTo(length_);
         KUtils::makeError(error, nullptr, 1, "Root tag (<%s>) never closed",
                           xml_.tags[std::max(startParent_, 0)].name);
         return false;
@@ -213,6 +233,7 @@ bool PXMLParser::openTag(KUtils::ErrorRecord*& error, size_t start, size_t end, 
                               xml_.tags[level_].name, level_);
         return false;
     }
+    tag.line = line_;
     const int32_t index = xml_.adoptTag(tag, level_);
     if (index < 0)
         return outOfMemory(error, "an XML tag");
@@ -323,7 +344,7 @@ bool PXMLParser::readAttributes(KUtils::ErrorRecord*& error, size_t position, si
 }
 
 KUtils::ErrorRecord* PXML::parseTextStrict(KUtils::ErrorRecord*& error, const char* text, int32_t parentTag,
-                                           uint32_t flags) {
+                                           uint32_t flags, int32_t* failureLine) {
     KUtils::releaseError(error);
     if (parentTag < -1 || parentTag >= tags.count) {
         KUtils::makeError(error, nullptr, 4, "Trying to insert XML with non-existent parent tag");
@@ -340,6 +361,7 @@ KUtils::ErrorRecord* PXML::parseTextStrict(KUtils::ErrorRecord*& error, const ch
         return error;
     }
     PXMLParser parser(*this, text, parentTag, flags);
-    parser.run(error);
+    if (!parser.run(error) && failureLine)
+        *failureLine = parser.currentLine();
     return error;
 }

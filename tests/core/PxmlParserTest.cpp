@@ -161,3 +161,31 @@ TEST(PxmlParser, LongNamesValuesAndTextsAreKeptWhole) {
     EXPECT_EQ(KUtils::getErrorCode(error), -1);
     EXPECT_LT(takeErrorText(error).size(), 2 * KUtils::ErrorRecord::kMessageSize);
 }
+
+// Each element knows the line of its "<", comments, declarations and attribute values spanning lines
+// included; a failed parse names the line it stopped at.
+TEST(PxmlParser, RecordsTheLineOfEachElementAndOfAFailure) {
+    PXML xml;
+    KUtils::ErrorRecord* error = nullptr;
+    const char* text = "<?xml version='1.0'?>\n<!-- a\ncomment -->\n<root>\n  <a x='1\n2'/><b>\n\n</b>\r\n<c/>\n</root>";
+    ASSERT_EQ(xml.parseTextStrict(error, text, -1, kAll), nullptr);
+    ASSERT_EQ(xml.getTagCount(), 4);
+    EXPECT_EQ(xml.tags[0].line, 4);
+    EXPECT_EQ(xml.tags[1].line, 5);
+    EXPECT_EQ(xml.tags[2].line, 6);
+    EXPECT_EQ(xml.tags[3].line, 9);
+
+    struct Failure {
+        const char* input;
+        int32_t line;
+    };
+    for (const Failure& failure : {Failure{"<a>\n<b>x</c>\n</a>", 2}, Failure{"<a>\n\n<b x='1>\n</a>", 3},
+                                   Failure{"<a>\n<b>\n</b>\n", 4}}) {
+        SCOPED_TRACE(failure.input);
+        PXML broken;
+        int32_t line = 0;
+        EXPECT_NE(broken.parseTextStrict(error, failure.input, -1, kAll, &line), nullptr);
+        EXPECT_EQ(line, failure.line);
+        KUtils::releaseError(error);
+    }
+}

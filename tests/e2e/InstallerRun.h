@@ -87,9 +87,10 @@ protected:
                extra + "</TarvoGroupInstallation>\n";
     }
 
-    // Packs C:\build\setup.exe (returned) from a description, with --override rules.
+    // Packs C:\build\setup.exe (returned) from a description, with --override rules; `checked` false packs
+    // a description that the packer's check refuses (--no-check).
     std::string buildInstaller(const std::string& xml = description(), const std::vector<std::string>& overrides = {},
-                               const std::string& name = "setup.exe") {
+                               const std::string& name = "setup.exe", bool checked = true) {
         writeHostFile("drive_c/build/install.xml", xml);
         writeHostFile("drive_c/build/readme.txt", "read me\n");
         const std::string output = "C:\\build\\" + name;
@@ -99,6 +100,8 @@ protected:
             arguments.push_back("--override");
             arguments.push_back(rule);
         }
+        if (!checked)
+            arguments.push_back("--no-check");
         const Result built = pack(arguments);
         EXPECT_EQ(built.code, 0) << built.err;
         return output;

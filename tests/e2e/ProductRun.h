@@ -85,13 +85,14 @@ protected:
     }
 
     // Packs C:\build\product.exe (returned) from the description and the payload files (below C:\build).
-    std::string buildProduct(const std::string& xml, const std::map<std::string, std::string>& payload = {}) {
+    std::string buildProduct(const std::string& xml, const std::map<std::string, std::string>& payload = {},
+                             bool checked = true) {
         std::filesystem::create_directories(host("drive_c/build"));
         std::filesystem::copy_file(INSTALLER_PROGRAM, host("drive_c/build/setup.exe"),
                                    std::filesystem::copy_options::overwrite_existing);
         for (const auto& [path, bytes] : payload)
             writeHostFile("drive_c/build/" + path, bytes);
-        return buildInstaller(xml, {}, "product.exe");
+        return buildInstaller(xml, {}, "product.exe", checked);
     }
 
     // Uninstalls through the command the product registered, unattended, and waits for its end.

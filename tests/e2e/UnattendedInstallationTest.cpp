@@ -145,9 +145,11 @@ TEST_F(UnattendedInstallation, AReplacedFileIsBackedUpAndRestoredByTheUninstalla
 }
 
 TEST_F(UnattendedInstallation, ADescriptionWithoutDefaultValuesIsRefusedBeforeAnythingIsInstalled) {
+    // The packer refuses it too; packed anyway, the installer still refuses it.
     const std::string installer = buildProduct(product("<FileSet Name='Docs'><FN Dest='[INSTALLDIR]'>readme.txt</FN>"
                                                        "</FileSet>",
-                                                       "", nullptr));
+                                                       "", nullptr),
+                                               {}, false);
     const Snapshot before = snapshot();
     const Result run = runInstaller({"-auto", std::string("-VARIABLE_INSTALLDIR=") + kInstallDir}, installer);
     EXPECT_EQ(run.code, 255) << run.out << run.err;

@@ -2,7 +2,8 @@
 # headers, and a folder includes headers only of its own library and of the folders below it, in the order
 # platform, core, package, description, actions, app, document, gui, controls, console / wizard, installer.
 # The side programs stand where what they use puts them: tools/demo on the platform layer, tools/downloader
-# and the test helpers on core, tools/pack on package. Test programs (tests/<code folder>, tests/e2e, the
+# and the test helpers on core, tools/pack on description (its check reads descriptions with the
+# installer's own model). Test programs (tests/<code folder>, tests/e2e, the
 # fuzzers, bench) sit above everything and may include each other's support headers.
 # Every folder holding sources must be known here: a new one fails the check until it is given its rank.
 # Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayering.cmake; fails with one line per breach.
@@ -11,7 +12,7 @@ cmake_minimum_required(VERSION 3.25)
 
 set(ranks
   "platform=0" "platform/posix=0" "platform/win32=0" "tools/demo=5" "core=10" "tools/downloader=15"
-  "tests/helpers=15" "tests/support=15" "tests/fuzz/support=15" "package=20" "tools/pack=25" "description=30"
+  "tests/helpers=15" "tests/support=15" "tests/fuzz/support=15" "package=20" "description=30" "tools/pack=35"
   "actions=40" "actions/windows=40" "app=50" "document=55" "gui=60" "gui/image=60" "gui/scale=60" "controls=70"
   "controls/pixels=70" "console=80" "wizard=80" "installer=90")
 # Test programs besides tests/<code folder>, which mirrors a code folder.

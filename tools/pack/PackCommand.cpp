@@ -2,6 +2,7 @@
 
 #include "core/CommandLinePath.h"
 #include "platform/HostAccess.h"
+#include "tools/pack/DescriptionCheck.h"
 #include "tools/pack/ErrorText.h"
 #include "tools/pack/FolderPackage.h"
 #include "tools/pack/OverrideBlock.h"
@@ -26,6 +27,7 @@ struct Arguments {
     std::string command;
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;   // by long name; flags hold ""
+    std::map<std::string, std::string> given;     // path options as the person wrote them, for messages
     std::vector<std::string> overrides;            // every --override, in order
 };
 
@@ -41,6 +43,7 @@ constexpr OptionSpec kOptions[] = {
     {"output", 'o', true, true}, {"data", 0, true},     {"header", 0, true},
     {"stripes", 0, true},      {"level", 0, true},      {"offset", 0, true},
     {"all", 0, false},         {"help", 'h', false},    {"override", 0, true},
+    {"no-check", 0, false},
 };
 
 const OptionSpec* findOption(const std::string& argument) {
@@ -78,8 +81,10 @@ bool parseArguments(const std::vector<std::string>& list, Arguments& arguments, 
                 error = "the option --" + std::string(spec->name) + " takes no value";
                 return false;
             }
-            if (spec->isPath)
+            if (spec->isPath) {
+                arguments.given[spec->name] = *value;
                 value = KUtils::commandLinePath(value->c_str());
+            }
             arguments.options[spec->name] = value.value_or("");
             if (spec->name == std::string_view("override"))
                 arguments.overrides.push_back(*value);
@@ -170,6 +175,46 @@ void reportError(const std::string& error, CommandOutput& output) {
     reportErrors({error}, output);
 }
 
+std::string folderOf(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
+}
+
+// Checks the description of --description against the payload: its findings go to the error output.
+// False when it cannot be read (`error` says why).
+bool runDescriptionCheck(const Arguments& arguments, const std::string& payload, bool& clean, CommandOutput& output,
+                         std::string& error) {
+    const std::string path = option(arguments, "description");
+    std::vector<uint8_t> bytes;
+    if (!readFileBytes(path, bytes, error)) {
+        error = "cannot read the description " + path + ": " + error;
+        return false;
+    }
+    const auto given = arguments.given.find("description");
+    const std::vector<CheckFinding> findings = checkDescription(std::string(bytes.begin(), bytes.end()), payload);
+    output.err += formatFindings(given == arguments.given.end() ? path : given->second, findings);
+    clean = !hasErrors(findings);
+    return true;
+}
+
+int runCheck(const Arguments& arguments, CommandOutput& output) {
+    if (option(arguments, "description").empty()) {
+        output.err += std::string(kProgram) + ": error: check needs --description\n";
+        return kExitUsage;
+    }
+    if (!arguments.positional.empty()) {
+        reportError("check takes no argument " + quoted(arguments.positional[0]), output);
+        return kExitUsage;
+    }
+    bool clean = false;
+    std::string error;
+    if (!runDescriptionCheck(arguments, option(arguments, "payload"), clean, output, error)) {
+        reportError(error, output);
+        return kExitInput;
+    }
+    return clean ? kExitSuccess : kExitCheck;
+}
+
 int runBuild(const Arguments& arguments, CommandOutput& output) {
     if (const std::string missing = missingOptions(arguments, {"stub", "description", "output"}); !missing.empty()) {
         output.err += std::string(kProgram) + ": error: build needs " + missing + "\n";
@@ -184,6 +229,20 @@ int runBuild(const Arguments& arguments, CommandOutput& output) {
     if (!parseBlobOptions(arguments, options, error)) {
         reportError(error, output);
         return kExitUsage;
+    }
+    if (!has(arguments, "no-check")) {
+        bool clean = false;
+        const std::string payload = options.payloadFolder.empty() ? folderOf(options.descriptionPath)
+                                                                  : options.payloadFolder;
+        if (!runDescriptionCheck(arguments, payload, clean, output, error)) {
+            reportError(error, output);
+            return kExitInput;
+        }
+        if (!clean) {
+            reportError("the description has errors, so no installer was written (--no-check writes it anyway)",
+                        output);
+            return kExitInput;
+        }
     }
     PackManifest manifest;
     std::vector<std::string> warnings;
@@ -282,6 +341,7 @@ int runRead(const Arguments& arguments, CommandOutput& output) {
 std::string packCommandHelp() {
     return R"(Usage:
   installer-pack build --stub FILE --description FILE --output FILE [options]
+  installer-pack check --description FILE [--payload FOLDER]
   installer-pack list FILE [--offset N]
   installer-pack extract FILE ALIAS... --output FOLDER [--offset N]
   installer-pack extract FILE --all --output FOLDER [--offset N]
@@ -294,8 +354,8 @@ build   Writes an installer: the stub executable with its package-offset marker 
         the path without its slashes, colons and backslashes), files with equal contents once, and the
         package of every InstallationBinary; an FN of "install.xml" itself installs the description.
         Paths with a ".." component and aliases that extract would refuse or that differ from another
-        only in case are refused. The output is written beside its target and renamed into place when
-        complete.
+        only in case are refused. The description is checked first (see check); with errors nothing is
+        written. The output is written beside its target and renamed into place when complete.
   -s, --stub FILE          the installer executable without a package
   -d, --description FILE   the installation description (install.xml)
   -p, --payload FOLDER     where the description's paths start (default: the description's folder)
@@ -304,6 +364,7 @@ build   Writes an installer: the stub executable with its package-offset marker 
       --header plain|solid the header blob likewise (default plain)
       --stripes N          solid blobs are cut into N zlib streams, 1 to 256 (default 1)
       --level N            zlib level 0 to 9 (default: zlib's own)
+      --no-check           write the installer even when the description check finds errors
       --override RULE      a command-line override rule written into the installer (repeatable, up to
                            32): "CONDITIONS:IMPLICATIONS", two lists of options separated by commas, as
                            on the installer's command line without their dash ("gui=0", "auto"). When
@@ -312,6 +373,20 @@ build   Writes an installer: the stub executable with its package-offset marker 
                            if the implications had been given too. Without conditions (":gui=0,auto")
                            the rule always applies. An option cannot hold ",", nor a condition ":"; the
                            rules take at most 4,096 bytes.
+
+check   Reads the description as the installer does (its parser, its model and its initialisation, in
+        installation and in uninstallation mode, with the default values) and reports each problem as
+        "FILE:LINE: error: TEXT" or "FILE:LINE: warning: TEXT". Errors are what the installer would
+        refuse or fail on: XML it rejects or reads otherwise than a well-formed reading, a missing
+        dialog list or ProductDesc or DefValues, no UninstallDialogs while the installation registers an
+        uninstaller, a dialog flow that never reaches a Finish dialog, a FileSet without a Name, a file
+        without Dest or missing from the payload (with --payload), destinations that differ only in
+        case, conditions and formulas that do not parse, an unknown DataType, an alias or embedded
+        installation that nothing packs. Warnings are elements and attributes it does not read where
+        they stand, values it reads otherwise than they look (Executable="no" sets the flag), variables
+        used but never given a value and control variables that are not named.
+  -d, --description FILE   the installation description
+  -p, --payload FOLDER     where the description's paths start: their files must be there
 
 list    Verifies the installer's checksum trailer and lists its files (blob, size, alias, source name or
         "= ALIAS" for a duplicate), its embedded installations with the offsets of their packages and
@@ -328,8 +403,9 @@ extract Writes the files of the aliases (or of all) into FOLDER, each named by i
 Paths are those of the machine named by TARVO_INSTALLER_MACHINE; host paths are its drive Z:.
 
 Exit codes:
-  0  success
-  1  wrong use: unknown command or option, missing or malformed argument
+  0  success (check: no error, warnings allowed)
+  1  wrong use: unknown command or option, missing or malformed argument; check: the description has
+     errors
   2  an input cannot be read, or the description, a payload file or the stub is unfit
   3  the file holds no readable package, or not the alias asked for
   4  the checksum trailer does not match: the file is damaged
@@ -350,6 +426,8 @@ int runPackCommand(const std::vector<std::string>& list, CommandOutput& output) 
     }
     if (arguments.command == "build")
         return runBuild(arguments, output);
+    if (arguments.command == "check")
+        return runCheck(arguments, output);
     if (arguments.command == "list" || arguments.command == "extract")
         return runRead(arguments, output);
     output.err += std::string(kProgram) + ": error: " +

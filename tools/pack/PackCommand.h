@@ -1,5 +1,5 @@
 // The `installer-pack` command: `build` makes an installer from a description, a folder of payload files and
-// a stub executable; `list` and `extract` read an installer through the installer's own package reader
+// a stub executable, after `check` found no error in the description; `list` and `extract` read an installer through the installer's own package reader
 // after verifying its checksum trailer. Its main only passes the arguments and prints what comes back, so
 // that tests run the whole command in the process.
 //
@@ -17,6 +17,7 @@ namespace Pack {
 enum ExitCode : int {
     kExitSuccess = 0,
     kExitUsage = 1,      // unknown command or option, missing or malformed argument
+    kExitCheck = 1,      // check: the description has errors
     kExitInput = 2,      // a file cannot be read, or the description, payload or stub is unfit
     kExitPackage = 3,    // no readable package in the file, or an alias it does not hold
     kExitChecksum = 4,   // the checksum trailer does not match: the file is damaged

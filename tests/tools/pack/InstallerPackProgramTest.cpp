@@ -35,11 +35,11 @@ protected:
 TEST_F(InstallerPackProgramTest, BuildsListsAndExtractsASample) {
     std::string output;
     ASSERT_EQ(runProgram("build -s C:\\sample\\stub.exe -d C:\\sample\\inner\\install.xml -o C:\\sample\\outer\\inner.exe "
-                         "--data solid",
+                         "--data solid --no-check",
                          output),
               0);
     ASSERT_EQ(runProgram("build --stub C:\\sample\\stub.exe --description C:\\sample\\outer\\install.xml "
-                         "--output C:\\sample\\setup.exe --data solid --stripes 3",
+                         "--output C:\\sample\\setup.exe --data solid --stripes 3 --no-check",
                          output),
               0);
     EXPECT_THAT(output, HasSubstr("wrote C:\\sample\\setup.exe"));

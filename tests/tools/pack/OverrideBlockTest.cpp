@@ -108,12 +108,12 @@ TEST_F(OverrideBlockCommand, BuildWritesTheRulesAndListShowsThem) {
     writeHostFile("drive_c/sample/readme.txt", "read me\n");
 
     const Run plain = pack({"build", "-s", "C:\\sample\\blockstub.exe", "-d", "C:\\sample\\simple.xml", "-o",
-                            "C:\\sample\\plain.exe"});
+                            "C:\\sample\\plain.exe", "--no-check"});
     ASSERT_EQ(plain.code, 0) << plain.err;
     EXPECT_THAT(pack({"list", "C:\\sample\\plain.exe"}).out, HasSubstr("override rules: none\n"));
 
     const Run built = pack({"build", "-s", "C:\\sample\\blockstub.exe", "-d", "C:\\sample\\simple.xml", "-o",
-                            "C:\\sample\\ruled.exe", "--override", ":gui=0,auto", "--override", "help:quiet=0"});
+                            "C:\\sample\\ruled.exe", "--override", ":gui=0,auto", "--override", "help:quiet=0", "--no-check"});
     ASSERT_EQ(built.code, 0) << built.err;
     const Run listed = pack({"list", "C:\\sample\\ruled.exe"});
     ASSERT_EQ(listed.code, 0) << listed.err;
@@ -121,11 +121,11 @@ TEST_F(OverrideBlockCommand, BuildWritesTheRulesAndListShowsThem) {
     EXPECT_THAT(listed.out, HasSubstr("override 1: always: -gui=0 -auto\noverride 2: when -help: -quiet=0\n"));
 
     const Run refused = pack({"build", "-s", "C:\\sample\\stub.exe", "-d", "C:\\sample\\simple.xml", "-o",
-                              "C:\\sample\\no.exe", "--override", ":gui=0"});
+                              "C:\\sample\\no.exe", "--override", ":gui=0", "--no-check"});
     EXPECT_EQ(refused.code, Pack::kExitInput);
     EXPECT_THAT(refused.err, HasSubstr("no unwritten command-line override block"));
     const Run malformed = pack({"build", "-s", "C:\\sample\\blockstub.exe", "-d", "C:\\sample\\simple.xml", "-o",
-                                "C:\\sample\\no.exe", "--override", "gui=0"});
+                                "C:\\sample\\no.exe", "--override", "gui=0", "--no-check"});
     EXPECT_EQ(malformed.code, Pack::kExitInput);
     EXPECT_FALSE(hostExists("drive_c/sample/no.exe"));
 }

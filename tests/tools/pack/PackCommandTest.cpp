@@ -102,7 +102,7 @@ TEST_F(PackCommandTest, AliasesThatAreNoPlainFileNameAreNeitherPackedNorExtracte
                                                         alias + "\">a.txt</FN></FileSet></TarvoGroupInstallation>");
         writeHostFile("drive_c/unsafe/a.txt", "a");
         const Run built = pack({"build", "-s", "C:\\sample\\stub.exe", "-d", "C:\\unsafe\\install.xml", "-o",
-                                "C:\\unsafe\\setup.exe"});
+                                "C:\\unsafe\\setup.exe", "--no-check"});
         EXPECT_EQ(built.code, Pack::kExitInput);
         EXPECT_THAT(built.err, HasSubstr("cannot be extracted: it is no plain file name"));
 
@@ -126,7 +126,7 @@ TEST_F(PackCommandTest, OutputsNamedOnTheCommandLineMayLieOnTheHost) {
     std::string windows = "Z:" + hostFolder;
     std::replace(windows.begin(), windows.end(), '/', '\\');
     const Run built = pack({"build", "-s", "C:\\sample\\stub.exe", "-d", "C:\\sample\\inner\\install.xml", "-o",
-                            windows + "\\inner.exe"});
+                            windows + "\\inner.exe", "--no-check"});
     ASSERT_EQ(built.code, 0) << built.err;
     const Run extracted = pack({"extract", windows + "\\inner.exe", "--all", "-o", windows + "\\files"});
     ASSERT_EQ(extracted.code, 0) << extracted.err;
@@ -140,7 +140,7 @@ TEST_F(PackCommandTest, PathsTypedOnTheCommandLineStartFromTheFolderTheToolRunsI
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(hostFolder);
     const Run built = pack({"build", "-s", host("drive_c/sample/stub.exe"), "-d",
-                            host("drive_c/sample/inner/install.xml"), "-o", "inner.exe"});
+                            host("drive_c/sample/inner/install.xml"), "-o", "inner.exe", "--no-check"});
     const Run extracted = pack({"extract", "inner.exe", "--all", "-o", "files"});
     std::filesystem::current_path(before);
     ASSERT_EQ(built.code, 0) << built.err;
@@ -156,7 +156,7 @@ TEST_F(PackCommandTest, PathsThatLeaveThePayloadFolderAreNotPacked) {
         writeHostFile("drive_c/project/install.xml", std::string("<TarvoGroupInstallation><FileSet Name=\"s\"><FN>") +
                                                          path + "</FN></FileSet></TarvoGroupInstallation>");
         const Run built = pack({"build", "-s", "C:\\sample\\stub.exe", "-d", "C:\\project\\install.xml", "-o",
-                                "C:\\project\\setup.exe"});
+                                "C:\\project\\setup.exe", "--no-check"});
         EXPECT_EQ(built.code, Pack::kExitInput);
         EXPECT_THAT(built.err, HasSubstr("leaves the payload folder"));
         EXPECT_FALSE(hostExists("drive_c/project/setup.exe"));
@@ -221,7 +221,7 @@ TEST_F(PackCommandTest, UnfitInputsNameTheFileAndTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        const Run run = pack({"build", "-s", c.stub, "-d", c.description, "-o", "C:\\bad\\out.exe"});
+        const Run run = pack({"build", "-s", c.stub, "-d", c.description, "-o", "C:\\bad\\out.exe", "--no-check"});
         EXPECT_EQ(run.code, Pack::kExitInput);
         EXPECT_THAT(run.err, HasSubstr(c.message));
         EXPECT_FALSE(hostExists("drive_c/bad/out.exe"));
@@ -229,7 +229,7 @@ TEST_F(PackCommandTest, UnfitInputsNameTheFileAndTheReason) {
     writeHostFile("drive_c/sample/outer/readme.txt", "back");
     writeHostFile("drive_c/sample/outer/inner.exe", "not an installer");
     const Run embedded = pack({"build", "-s", "C:\\sample\\stub.exe", "-d", "C:\\sample\\outer\\install.xml", "-o",
-                               "C:\\bad\\out.exe"});
+                               "C:\\bad\\out.exe", "--no-check"});
     EXPECT_EQ(embedded.code, Pack::kExitInput);
     EXPECT_THAT(embedded.err, HasSubstr("cannot embed C:\\sample\\outer\\inner.exe (installation \"inner\"): it is no "
                                         "installer"));
@@ -242,7 +242,7 @@ TEST_F(PackCommandTest, TheOutputIsReplacedWholeOrNotAtAll) {
     EXPECT_FALSE(hostExists("drive_c/sample/setup.exe.partial"));
 
     const Run missingFolder = pack({"build", "-s", "C:\\sample\\stub.exe", "-d", "C:\\sample\\inner\\install.xml", "-o",
-                                    "C:\\nowhere\\setup.exe"});
+                                    "C:\\nowhere\\setup.exe", "--no-check"});
     EXPECT_EQ(missingFolder.code, Pack::kExitOutput);
     EXPECT_THAT(missingFolder.err, HasSubstr("C:\\nowhere\\setup.exe.partial"));
 }

@@ -96,14 +96,17 @@ protected:
     }
 
     // Builds the inner installer into the outer payload, then the outer installer; options go to both.
+    // The descriptions exercise the packaging rules only, not what an installer needs to run, so the
+    // description check is left out.
     Run buildSample(const std::vector<std::string>& options = {}) {
         std::vector<std::string> inner = {"build", "-s", "C:\\sample\\stub.exe", "-d", "C:\\sample\\inner\\install.xml",
-                                          "-o", "C:\\sample\\outer\\inner.exe"};
+                                          "-o", "C:\\sample\\outer\\inner.exe", "--no-check"};
         inner.insert(inner.end(), options.begin(), options.end());
         const Run built = pack(inner);
         EXPECT_EQ(built.code, 0) << built.err;
         std::vector<std::string> outer = {"build", "--stub", "C:\\sample\\stub.exe", "--description",
-                                          "C:\\sample\\outer\\install.xml", "--output", "C:\\sample\\setup.exe"};
+                                          "C:\\sample\\outer\\install.xml", "--output", "C:\\sample\\setup.exe",
+                                          "--no-check"};
         outer.insert(outer.end(), options.begin(), options.end());
         return pack(outer);
     }

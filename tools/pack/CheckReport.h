@@ -1,0 +1,69 @@
+// What the rules of the description check share: the findings being collected, the installer's two
+// readings of the description (installation and uninstallation mode) and the payload folder. Each rule
+// file (CheckXml, CheckFileSets, CheckDialogs, CheckValues, CheckVocabulary) adds findings to it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/pack/CheckedModel.h"
+#include "tools/pack/DescriptionCheck.h"
+
+class Installer;
+class PXML;
+
+namespace Pack {
+
+class CheckReport {
+public:
+    CheckReport(CheckedModel& install, CheckedModel& uninstall, std::string payloadFolder)
+        : install_(install), uninstall_(uninstall), payloadFolder_(std::move(payloadFolder)) {}
+
+    CheckedModel& install() { return install_; }
+    CheckedModel& uninstall() { return uninstall_; }
+    // The installation's reading: the document every rule walks.
+    const PXML& document() const;
+    const std::string& payloadFolder() const { return payloadFolder_; }
+
+    // The line of a tag of the document (0 for none).
+    int32_t line(int32_t tag) const;
+    void error(int32_t tag, std::string text) { add(line(tag), Severity::Error, std::move(text)); }
+    void warning(int32_t tag, std::string text) { add(line(tag), Severity::Warning, std::move(text)); }
+    void add(int32_t line, Severity severity, std::string text) {
+        findings_.push_back({line, severity, std::move(text)});
+    }
+    std::vector<CheckFinding>& findings() { return findings_; }
+
+    // The root element's index (-1 when there is none).
+    int32_t root() const;
+
+private:
+    CheckedModel& install_;
+    CheckedModel& uninstall_;
+    std::string payloadFolder_;
+    std::vector<CheckFinding> findings_;
+};
+
+// The rule groups, in the order the check runs them.
+// XML: what the installer's parser reads differently from a well-formed reading of `text`.
+void checkXmlReading(CheckReport& report, const std::string& text);
+// The initialisation sequence in both modes, the dialog lists and the dialog flows.
+void checkDialogs(CheckReport& report);
+// File sets: names, destinations, collisions, the payload, and the aliases other elements refer to.
+void checkFileSets(CheckReport& report);
+// Default values, conditions, formulas, variables used without a value, control variables.
+void checkValues(CheckReport& report);
+// Elements and attributes the installer does not read where they stand, and values it reads otherwise.
+void checkVocabulary(CheckReport& report);
+
+// ---- Helpers of the rules
+// The attribute value of a tag, by exact name; null when it has none.
+const char* attributeOf(const PXML& document, int32_t tag, const char* name);
+bool tagNamed(const PXML& document, int32_t tag, const char* name);
+// True for the byte after "[" that starts a reference, by the installer's expansion rules.
+bool startsReference(char c);
+// The names of the [references] of a text, by the installer's expansion rules.
+std::vector<std::string> referencedNames(const char* text);
+
+} // namespace Pack
