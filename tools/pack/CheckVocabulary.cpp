@@ -127,6 +127,10 @@ public:
                 checkChildNames(tag, kUninstallChildren, "Installation/Uninstall");
             else if (std::strcmp(name, "DiskSpaceInfo") == 0)
                 checkChildNames(tag, {"Track"}, "DiskSpaceInfo");
+            else if (std::strcmp(name, "FileSets") == 0)
+                checkChildNames(tag, {"FileSet"}, "FileSets");
+            else if (std::strcmp(name, "AbortMessages") == 0)
+                checkChildNames(tag, {"AbortBusy", "AbortInstall", "Cancel"}, "AbortMessages");
         }
     }
 
