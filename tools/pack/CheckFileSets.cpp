@@ -23,6 +23,7 @@ namespace Pack {
 namespace {
 
 constexpr const char* kDescriptionAlias = "install.xml";
+constexpr const char* kDownloaderAlias = "MtlLibDownloaderSO";
 
 struct Placed {
     int32_t line;
@@ -160,6 +161,10 @@ private:
                 if (equalsNoCase(name, kind))
                     checkAlias(tag, document_.tags[tag].text, kind);
             }
+            // The download step runs the downloader library that the installation installed under this alias.
+            if (std::strcmp(name, "MtllibDownload") == 0 && !isPacked(kDownloaderAlias))
+                report_.error(tag, std::string("the dialog <MtllibDownload> downloads with the library of alias \"") +
+                                       kDownloaderAlias + "\", which no FN of a named FileSet packs");
             const char* installation = findAttribute(document_, tag, "InstallerAlias");
             if (installation && *installation && !packed_.installations.contains(installation)) {
                 report_.error(tag, "the dialog <" + std::string(name) + "> installs the embedded installation " +

@@ -127,6 +127,8 @@ TEST_F(DescriptionCheck, EachFaultIsReportedAtItsLine) {
          "installs the embedded installation \"viewer\", which no InstallationBinary packs"},
         {"<Image x=\"0\" y=\"0\">logo</Image>", "<Image x=\"0\" y=\"0\">banner.png</Image>", Severity::Error, 24,
          "the Image refers to the alias \"banner.png\", which no FN of a named FileSet packs"},
+        {"<RegisterApplication Special=\"AutoNext\"/>", "<MtllibDownload Special=\"Busy;AutoNext\"/>", Severity::Error,
+         25, "downloads with the library of alias \"MtlLibDownloaderSO\", which no FN of a named FileSet packs"},
         {"Special=\"Busy;AutoNext\"><Image", "Special=\"Busy;AutoNxt\"><Image", Severity::Warning, 24,
          "Unknown dialog special attribute encontered: AutoNxt"},
         // File sets.
