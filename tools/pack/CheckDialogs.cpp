@@ -1,13 +1,15 @@
 // The dialog rules of the description check: the initialisation sequence must succeed in installation
 // mode and, when the installation registers an uninstaller, in uninstallation mode; each dialog list is
-// read again dialog by dialog so that what the installer's readers say is tied to its dialog's line; and
-// each flow is walked forward with the default values, as an unattended run walks it, to see that it ends
-// on a "Finish" dialog instead of shifting past the last one.
+// read again dialog by dialog so that what the installer's readers say is tied to the line of the element
+// it is about; and each flow is walked forward with the default values, as an unattended run walks it, to
+// see that it ends on a "Finish" dialog instead of shifting past the last one.
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "core/Pxml.h"
 #include "description/ButtonReader.h"
+#include "description/DescriptionAttributes.h"
 #include "description/DescriptionContext.h"
 #include "description/DialogReader.h"
 #include "description/FieldReader.h"
@@ -40,6 +42,91 @@ int32_t registrationDialog(const Installer& installer) {
     return -1;
 }
 
+bool isInside(const PXML& document, int32_t tag, int32_t ancestor) {
+    for (int32_t at = document.tags[tag].parent; at >= 0; at = document.tags[at].parent) {
+        if (at == ancestor)
+            return true;
+    }
+    return false;
+}
+
+bool attributeHolds(const PXML& document, int32_t tag, const char* name, const std::string& text) {
+    const char* value = findAttribute(document, tag, name);
+    return value && std::string(value).find(text) != std::string::npos;
+}
+
+// The element of a dialog (the dialog itself, its elements, its sub-dialogs and theirs) that a message of
+// the installer's readers is about: the readers name what they read, not where; each element is given to
+// one message only. The dialog itself when nothing fits.
+class MessagePlaces {
+public:
+    MessagePlaces(const PXML& document, int32_t dialog) : document_(document), dialog_(dialog) {}
+
+    int32_t placeOf(const std::string& message) {
+        const std::string got = after(message, "got: ", ")");
+        const std::string type = after(message, "trigger type = ", " (");
+        const std::string moment = after(message, "trigger evaluation: ", " (");
+        const std::string keyword = after(message, "special attribute encontered: ", "");
+        if (message.find("RichEditText could be very slow") != std::string::npos)
+            return pick([&](int32_t t) { return equalsNoCase(document_.tags[t].name, "RichEditText"); });
+        if (message.find("Button tag with no specified coordinates") != std::string::npos)
+            return pick([&](int32_t t) {
+                return isButton(t) && (!findAttribute(document_, t, "x") || !findAttribute(document_, t, "y"));
+            });
+        if (message.find("button's style can be only one") != std::string::npos)
+            return pick([&](int32_t t) { return isButton(t) && attributeHolds(document_, t, "Style", ";"); });
+        if (message.find("trigger with no type nor specified value") != std::string::npos)
+            return pick([&](int32_t t) { return isTrigger(t) && !triggerIsComplete(t); });
+        if (!type.empty())
+            return pick([&](int32_t t) { return isTrigger(t) && equalsNoCase(findAttribute(document_, t, "Type"), type.c_str()); });
+        if (!moment.empty())
+            return pick([&](int32_t t) { return isTrigger(t) && attributeHolds(document_, t, "EvaluateOn", moment); });
+        if (!got.empty())
+            return pick([&](int32_t t) { return attributeHolds(document_, t, "FontSize", got); });
+        if (!keyword.empty())
+            return pick([&](int32_t t) { return attributeHolds(document_, t, "Special", keyword); });
+        return dialog_;
+    }
+
+private:
+    static std::string after(const std::string& message, const std::string& lead, const std::string& end) {
+        const std::size_t at = message.find(lead);
+        if (at == std::string::npos)
+            return "";
+        const std::size_t start = at + lead.size();
+        const std::size_t stop = end.empty() ? std::string::npos : message.find(end, start);
+        return message.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+    }
+
+    bool isButton(int32_t tag) const { return equalsNoCase(document_.tags[tag].name, "Button"); }
+    bool isTrigger(int32_t tag) const { return equalsNoCase(document_.tags[tag].name, "Trigger"); }
+
+    // What the trigger reader keeps: a moment and, for the types that need one, a value.
+    bool triggerIsComplete(int32_t tag) const {
+        bool known = false;
+        const uint32_t type = triggerTypeCode(findAttribute(document_, tag, "Type"), known);
+        return findAttribute(document_, tag, "EvaluateOn") &&
+               (!triggerTypeNeedsValue(type) || findAttribute(document_, tag, "Value"));
+    }
+
+    template <typename Fits>
+    int32_t pick(Fits fits) {
+        for (int32_t tag = dialog_; tag < document_.getTagCount(); ++tag) {
+            if (tag != dialog_ && !isInside(document_, tag, dialog_))
+                break;
+            if (!used_.contains(tag) && fits(tag)) {
+                used_.insert(tag);
+                return tag;
+            }
+        }
+        return dialog_;
+    }
+
+    const PXML& document_;
+    int32_t dialog_;
+    std::set<int32_t> used_;
+};
+
 // The installer's own lines about one dialog element, read by its readers again with a log of their own.
 void reportReaderMessages(CheckReport& report, const Installer& installer, int32_t node) {
     CapturedLog log;
@@ -53,11 +140,12 @@ void reportReaderMessages(CheckReport& report, const Installer& installer, int32
     readTriggers(context, dialog);
     if (dialog.hasSubDialogs())
         readSubDialogs(context, dialog);
+    MessagePlaces places(report.document(), node);
     for (const std::string& line : log.takeLines()) {
         if (line.rfind("WARNING: ", 0) == 0)
-            report.warning(node, line.substr(9));
+            report.warning(places.placeOf(line), line.substr(9));
         else if (line.rfind("ERROR: ", 0) == 0)
-            report.error(node, line.substr(7));
+            report.error(places.placeOf(line), line.substr(7));
     }
 }
 

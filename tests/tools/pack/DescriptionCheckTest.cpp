@@ -129,6 +129,11 @@ TEST_F(DescriptionCheck, EachFaultIsReportedAtItsLine) {
          "the Image refers to the alias \"banner.png\", which no FN of a named FileSet packs"},
         {"<RegisterApplication Special=\"AutoNext\"/>", "<MtllibDownload Special=\"Busy;AutoNext\"/>", Severity::Error,
          25, "downloads with the library of alias \"MtlLibDownloaderSO\", which no FN of a named FileSet packs"},
+        // The installer's readers name no place; the message goes to the element it is about.
+        {"Name=\"Next\">Next</Button></Welcome>",
+         "Name=\"Next\">Next</Button>\n      <Trigger EvaluateOn=\"Start\" Type=\"VarChang\" Variable=\"A\" Value=\"1\"/>"
+         "</Welcome>",
+         Severity::Warning, 24, "Unrecognized trigger type = VarChang (Parent dlg name: Welcome)"},
         {"Special=\"Busy;AutoNext\"><Image", "Special=\"Busy;AutoNxt\"><Image", Severity::Warning, 24,
          "Unknown dialog special attribute encontered: AutoNxt"},
         // File sets.
