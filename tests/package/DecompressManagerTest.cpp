@@ -1,7 +1,7 @@
 #include "package/DecompressManager.h"
 
 #include "tests/package/PackageTestSupport.h"
-#include "tools/pack/PackageFaults.h"
+#include "tests/tools/pack/faults/PackageFaults.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -308,9 +308,8 @@ TEST_F(DecompressManagerTest, EveryMalformedPackageFailsCleanly) {
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(Pack::faultName(c.fault) + (c.blob == BlobKind::Header ? " in the header blob" : " in the data blob"));
         Pack::PackManifest manifest = featureManifest(c.compression, 2);
-        manifest.fault = c.fault;
-        manifest.faultBlob = c.blob;
-        const std::string path = writeFile("faulty.exe", PackageTest::buildInstaller(manifest, kStubSize));
+        Pack::PackageFaults faults(c.fault, c.blob);
+        const std::string path = writeFile("faulty.exe", PackageTest::buildInstaller(manifest, kStubSize, &faults));
         DecompressManager package;
         const std::string initError = failure([&](auto& e) { return package.init(e, path.c_str(), kStubSize, kLoadAll); });
         if (c.initMessage.empty()) {
@@ -325,8 +324,8 @@ TEST_F(DecompressManagerTest, EveryMalformedPackageFailsCleanly) {
 
 TEST_F(DecompressManagerTest, AFailedBlobLeavesTheTablesLoadedBeforeIt) {
     Pack::PackManifest manifest = featureManifest(Pack::BlobCompression::Solid, 2);
-    manifest.fault = Pack::PackageFault::StripeSizeOutsideBlob;
-    const std::string path = writeFile("setup.exe", PackageTest::buildInstaller(manifest, kStubSize));
+    Pack::PackageFaults faults(Pack::PackageFault::StripeSizeOutsideBlob);
+    const std::string path = writeFile("setup.exe", PackageTest::buildInstaller(manifest, kStubSize, &faults));
     DecompressManager package;
     ASSERT_EQ(failure([&](auto& e) { return package.init(e, path.c_str(), kStubSize, FileManager::kLoadHeaderTable); }),
               "");

@@ -2,6 +2,7 @@
 
 #include "package/PackageFormat.h"
 #include "tests/package/PackageTestSupport.h"
+#include "tests/tools/pack/faults/PackageFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,8 @@ Bytes installerWith(std::vector<Pack::TrailerKind> trailers,
     manifest.entries = {PackageTest::file("install.xml", bytesOf("<TarvoGroupInstallation/>"), Pack::BlobKind::Header),
                         PackageTest::file("data.bin", PackageTest::noise(3000, 5))};
     manifest.trailers = std::move(trailers);
-    manifest.fault = fault;
-    return PackageTest::buildInstaller(manifest, kStubSize);
+    Pack::PackageFaults faults(fault);
+    return PackageTest::buildInstaller(manifest, kStubSize, &faults);
 }
 
 void append(Bytes& bytes, const std::string& text) {

@@ -65,10 +65,11 @@ inline Bytes makeStub(std::size_t size = 4096) {
     return stub;
 }
 
-inline Bytes buildInstaller(const Pack::PackManifest& manifest, std::size_t stubSize = 4096) {
+inline Bytes buildInstaller(const Pack::PackManifest& manifest, std::size_t stubSize = 4096,
+                            Pack::BuildStages* stages = nullptr) {
     Bytes installer;
     std::string error;
-    EXPECT_TRUE(Pack::buildInstaller(makeStub(stubSize), manifest, installer, error)) << error;
+    EXPECT_TRUE(Pack::buildInstaller(makeStub(stubSize), manifest, installer, error, stages)) << error;
     return installer;
 }
 

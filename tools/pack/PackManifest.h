@@ -1,5 +1,5 @@
 // What goes into a package: its entries, how each blob is compressed, the embedded installations, the
-// checksum trailers of the installer file, and optionally one deliberate fault for the reader's tests.
+// checksum trailers of the installer file.
 // Filled in by the packaging command and by tests, handed to PackageBuilder.
 //
 //   Pack::PackManifest manifest;
@@ -48,23 +48,6 @@ enum class TrailerKind : uint8_t {
     V3Sum,                          // "v3sum: ", from the package offset
 };
 
-// One deliberate defect, for the reader's failure tests. "Target blob" is PackManifest::faultBlob.
-enum class PackageFault : uint8_t {
-    None,
-    RecordSizeLies,                 // target blob: the first file record's stored size runs past the blob end
-    TruncatedBlob,                  // the file ends halfway through the target blob
-    StripeNegativeOffset,           // solid target blob: stripe 0's uncompressed offset is -1
-    StripeNegativeSize,             // solid target blob: the last stripe's compressed size is -1
-    StripeOffsetOutsideBlob,        // solid target blob: the last stripe starts one byte past the blob end
-    StripeSizeOutsideBlob,          // solid target blob: the last stripe runs one byte past the blob end
-    DuplicateCycle,                 // target blob: the first duplicate's chain is closed into a loop
-    SolidSizeMismatch,              // solid target blob: the first file's uncompressed size exceeds the blob
-    InstallationSizeLeavesRegion,   // the last embedded installation claims one byte more than the region holds
-    TrailerWrongDigest,             // installer: one byte of the last trailer's digest differs
-    TrailerCutDigest,               // installer: the file ends 8 bytes into the last trailer's digest
-    HeaderCutShort,                 // the file ends halfway through the 72-byte package header
-};
-
 struct PackManifest {
     std::vector<PackEntry> entries;   // written in this order; a later entry of an alias wins over an earlier one
     BlobOptions headerBlob;
@@ -77,8 +60,6 @@ struct PackManifest {
     std::vector<TrailerKind> trailers{TrailerKind::V3Sum};   // installer files only, in this order
     // The stub must name the capabilities the package needs: solid blobs, "v2sum: " and "v3sum: " trailers.
     bool requireStubCapabilities = true;
-    PackageFault fault = PackageFault::None;
-    BlobKind faultBlob = BlobKind::Data;
 };
 
 } // namespace Pack

@@ -4,7 +4,6 @@
 #include "tools/pack/ChecksumTrailer.h"
 #include "tools/pack/InstallationsRegion.h"
 #include "tools/pack/InstallerStub.h"
-#include "tools/pack/PackageFaults.h"
 #include "tools/pack/RecordSequence.h"
 #include "tools/pack/SolidBlob.h"
 
@@ -25,7 +24,7 @@ struct PackageImage {
     std::vector<uint8_t> bytes;
     std::optional<InstallationsRegion> region;
     std::size_t regionStart = 0;
-    bool cutShort = false;  // a fault ended the file inside the package
+    bool cutShort = false;  // a stage ended the file inside the package
 };
 
 const char* blobName(BlobKind kind) {
@@ -46,33 +45,16 @@ std::vector<const PackEntry*> entriesOf(const PackManifest& manifest, BlobKind k
     return entries;
 }
 
-bool targetsBlob(PackageFault fault) {
-    return isRecordFault(fault) || isStripeFault(fault) || fault == PackageFault::TruncatedBlob;
-}
-
 bool checkManifest(const PackManifest& manifest, std::string& error) {
     if (!manifest.separateHeaderBlob && !entriesOf(manifest, BlobKind::Header).empty()) {
         error = "a package without a separate header blob cannot hold header-blob entries";
         return false;
     }
-    const PackageFault fault = manifest.fault;
-    if (!targetsBlob(fault)) {
-        return true;
-    }
-    const char* blob = blobName(manifest.faultBlob);
-    if (entriesOf(manifest, manifest.faultBlob).empty()) {
-        error = "the fault " + faultName(fault) + " needs entries in the " + blob;
-        return false;
-    }
-    const bool needsSolid = isStripeFault(fault) || fault == PackageFault::SolidSizeMismatch;
-    if (needsSolid && optionsOf(manifest, manifest.faultBlob).compression != BlobCompression::Solid) {
-        error = "the fault " + faultName(fault) + " needs a solid " + blob;
-        return false;
-    }
     return true;
 }
 
-bool encodeBlob(const PackManifest& manifest, BlobKind kind, EncodedBlob& blob, std::string& error) {
+bool encodeBlob(const PackManifest& manifest, BlobKind kind, EncodedBlob& blob, BuildStages* stages,
+                std::string& error) {
     const std::vector<const PackEntry*> entries = entriesOf(manifest, kind);
     if (entries.empty()) {
         return true;
@@ -82,12 +64,11 @@ bool encodeBlob(const PackManifest& manifest, BlobKind kind, EncodedBlob& blob, 
         return false;
     }
     const BlobOptions& options = optionsOf(manifest, kind);
-    const bool faultHere = manifest.faultBlob == kind;
     RecordSequence sequence;
     if (!writeRecordSequence(entries, options, sequence, error)) {
         return false;
     }
-    if (faultHere && isRecordFault(manifest.fault) && !applyRecordFault(manifest.fault, sequence, error)) {
+    if (stages && !stages->rewriteRecords(kind, sequence, error)) {
         return false;
     }
     blob.expandedSize = sequence.expandedSize;
@@ -99,8 +80,8 @@ bool encodeBlob(const PackManifest& manifest, BlobKind kind, EncodedBlob& blob, 
     if (!writeSolidBlob(sequence.bytes, options.stripes, options.level, blob.bytes, error)) {
         return false;
     }
-    if (faultHere && isStripeFault(manifest.fault)) {
-        applyStripeFault(manifest.fault, blob.bytes);
+    if (stages) {
+        stages->rewriteSolidBlob(kind, blob.bytes);
     }
     return true;
 }
@@ -125,40 +106,29 @@ bool writeHeader(std::span<uint8_t> header, const PackManifest& manifest, const 
     return true;
 }
 
-bool encodeRegion(const PackManifest& manifest, PackageImage& image, std::string& error) {
+bool encodeRegion(const PackManifest& manifest, PackageImage& image, BuildStages* stages, std::string& error) {
     if (manifest.installations.empty() && !manifest.writeEmptyInstallationsRegion) {
-        InstallationsRegion none;
-        return applyRegionFault(manifest.fault, none, error);
+        return !stages || stages->rewriteRegion(nullptr, error);
     }
     InstallationsRegion& region = image.region.emplace();
     return writeInstallationsRegion(manifest.installations, region, error) &&
-           applyRegionFault(manifest.fault, region, error);
+           (!stages || stages->rewriteRegion(&region, error));
 }
 
-// Ends the file inside the package where a fault asks for it.
-void cutPackage(const PackManifest& manifest, PackageImage& image, std::size_t blobStart, std::size_t blobSize) {
-    if (manifest.fault == PackageFault::HeaderCutShort) {
-        image.bytes.resize(PackageFormat::packageHeaderSize / 2);
-        image.cutShort = true;
-    } else if (manifest.fault == PackageFault::TruncatedBlob) {
-        image.bytes.resize(blobStart + blobSize / 2);
-        image.cutShort = true;
-    }
-}
-
-bool assemblePackage(const PackManifest& manifest, PackageImage& image, std::string& error) {
-    if (!checkManifest(manifest, error)) {
+bool assemblePackage(const PackManifest& manifest, bool installerFile, PackageImage& image, BuildStages* stages,
+                     std::string& error) {
+    if (!checkManifest(manifest, error) || (stages && !stages->checkManifest(manifest, installerFile, error))) {
         return false;
     }
     EncodedBlob headerBlob;
     EncodedBlob dataBlob;
     for (BlobKind kind : {BlobKind::Header, BlobKind::Data}) {
-        if (!encodeBlob(manifest, kind, kind == BlobKind::Header ? headerBlob : dataBlob, error)) {
+        if (!encodeBlob(manifest, kind, kind == BlobKind::Header ? headerBlob : dataBlob, stages, error)) {
             error = std::string(blobName(kind)) + ": " + error;
             return false;
         }
     }
-    if (!encodeRegion(manifest, image, error)) {
+    if (!encodeRegion(manifest, image, stages, error)) {
         return false;
     }
     const std::size_t headerBlobStart = PackageFormat::packageHeaderSize;
@@ -174,9 +144,10 @@ bool assemblePackage(const PackManifest& manifest, PackageImage& image, std::str
     if (image.region) {
         PackageFormat::append(image.bytes, image.region->bytes);
     }
-    const bool faultInHeaderBlob = manifest.faultBlob == BlobKind::Header;
-    cutPackage(manifest, image, faultInHeaderBlob ? headerBlobStart : dataBlobStart,
-               faultInHeaderBlob ? headerBlob.bytes.size() : dataBlob.bytes.size());
+    if (stages) {
+        const PackageLayout layout{headerBlobStart, headerBlob.bytes.size(), dataBlobStart, dataBlob.bytes.size()};
+        image.cutShort = stages->rewritePackage(image.bytes, layout);
+    }
     return true;
 }
 
@@ -223,11 +194,7 @@ bool checkPackageOffsets(uint64_t packageOffset, const PackageImage& image, std:
 }
 
 bool appendTrailers(const PackManifest& manifest, uint64_t packageOffset, std::vector<uint8_t>& installer,
-                    std::string& error) {
-    if (isInstallerFault(manifest.fault) && manifest.trailers.empty()) {
-        error = "the fault " + faultName(manifest.fault) + " needs a trailer";
-        return false;
-    }
+                    BuildStages* stages, std::string& error) {
     std::size_t lastTrailer = installer.size();
     for (TrailerKind trailer : manifest.trailers) {
         lastTrailer = installer.size();
@@ -235,22 +202,19 @@ bool appendTrailers(const PackManifest& manifest, uint64_t packageOffset, std::v
             return false;
         }
     }
-    if (isInstallerFault(manifest.fault)) {
-        applyTrailerFault(manifest.fault, installer, lastTrailer, trailerMarker(manifest.trailers.back()).size());
+    if (stages && !manifest.trailers.empty()) {
+        stages->rewriteInstaller(installer, lastTrailer, trailerMarker(manifest.trailers.back()).size());
     }
     return true;
 }
 
 } // namespace
 
-bool buildPackage(const PackManifest& manifest, std::vector<uint8_t>& package, std::string& error) {
+bool buildPackage(const PackManifest& manifest, std::vector<uint8_t>& package, std::string& error,
+                  BuildStages* stages) {
     package.clear();
-    if (isInstallerFault(manifest.fault)) {
-        error = "the fault " + faultName(manifest.fault) + " applies to installer files only";
-        return false;
-    }
     PackageImage image;
-    if (!assemblePackage(manifest, image, error)) {
+    if (!assemblePackage(manifest, false, image, stages, error)) {
         return false;
     }
     package = std::move(image.bytes);
@@ -258,7 +222,7 @@ bool buildPackage(const PackManifest& manifest, std::vector<uint8_t>& package, s
 }
 
 bool buildInstaller(std::span<const uint8_t> stub, const PackManifest& manifest, std::vector<uint8_t>& installer,
-                    std::string& error) {
+                    std::string& error, BuildStages* stages) {
     installer.clear();
     std::size_t marker = 0;
     if (!findOffsetMarker(stub, marker, error)) {
@@ -269,13 +233,13 @@ bool buildInstaller(std::span<const uint8_t> stub, const PackManifest& manifest,
     }
     const uint64_t packageOffset = stub.size();
     PackageImage image;
-    if (!assemblePackage(manifest, image, error) || !checkPackageOffsets(packageOffset, image, error)) {
+    if (!assemblePackage(manifest, true, image, stages, error) || !checkPackageOffsets(packageOffset, image, error)) {
         return false;
     }
     std::vector<uint8_t> file(stub.begin(), stub.end());
     patchOffsetMarker(file, marker, uint32_t(packageOffset));
     PackageFormat::append(file, image.bytes);
-    if (!image.cutShort && !appendTrailers(manifest, packageOffset, file, error)) {
+    if (!image.cutShort && !appendTrailers(manifest, packageOffset, file, stages, error)) {
         return false;
     }
     installer = std::move(file);

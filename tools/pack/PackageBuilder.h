@@ -1,7 +1,7 @@
 // Builds installer packages in memory: the package alone (for embedding into another package), or a whole
 // installer file, which is a stub executable with its package-offset marker patched, the package appended
 // behind it and the checksum trailers after that. Used by the packaging command and by tests that need
-// packages, sound or (through PackManifest::fault) broken in one chosen way.
+// packages; the reader's failure tests break one on purpose through BuildStages.
 //
 //   Pack::PackManifest manifest;
 //   manifest.entries.push_back({.alias = "install.xml", .data = xml, .blob = Pack::BlobKind::Header});
@@ -15,7 +15,9 @@
 // has sizes 0, the digest of the data it shares and, as its source name, the alias it names.
 #pragma once
 
+#include "tools/pack/InstallationsRegion.h"
 #include "tools/pack/PackManifest.h"
+#include "tools/pack/RecordSequence.h"
 
 #include <cstdint>
 #include <span>
@@ -24,15 +26,43 @@
 
 namespace Pack {
 
+// Where the blobs of an assembled package lie, from its first byte.
+struct PackageLayout {
+    std::size_t headerBlobStart = 0;
+    std::size_t headerBlobSize = 0;
+    std::size_t dataBlobStart = 0;
+    std::size_t dataBlobSize = 0;
+};
+
+// What a caller may change in a package while it is built: each stage is handed what it made and may
+// rewrite it; a stage that answers false stops the build with its reason in error. The builder's own
+// stages make sound packages only.
+class BuildStages {
+public:
+    virtual ~BuildStages() = default;
+    // Before anything is built; `installerFile` is false for a package alone.
+    virtual bool checkManifest(const PackManifest& manifest, bool installerFile, std::string& error) = 0;
+    // A blob's record sequence, before a solid blob compresses it.
+    virtual bool rewriteRecords(BlobKind blob, RecordSequence& sequence, std::string& error) = 0;
+    // A solid blob, stripe table and streams.
+    virtual void rewriteSolidBlob(BlobKind blob, std::vector<uint8_t>& bytes) = 0;
+    // The installations region; null when the package has none.
+    virtual bool rewriteRegion(InstallationsRegion* region, std::string& error) = 0;
+    // The assembled package: true when the stage cut it short, so that no trailer follows it.
+    virtual bool rewritePackage(std::vector<uint8_t>& package, const PackageLayout& layout) = 0;
+    // The installer file, its last trailer beginning at `lastTrailer` with a marker of `markerSize` bytes.
+    virtual void rewriteInstaller(std::vector<uint8_t>& installer, std::size_t lastTrailer, std::size_t markerSize) = 0;
+};
+
 // The package alone, positioned for any offset (its offsets are relative to its first byte). Trailers
-// belong to installer files and are not written; a trailer fault is refused. On failure the reason is
-// in error.
-bool buildPackage(const PackManifest& manifest, std::vector<uint8_t>& package, std::string& error);
+// belong to installer files and are not written. On failure the reason is in error.
+bool buildPackage(const PackManifest& manifest, std::vector<uint8_t>& package, std::string& error,
+                  BuildStages* stages = nullptr);
 
 // The installer file: stub (which must carry one unpatched package-offset marker and, unless the manifest
 // says otherwise, the capability texts the package needs), then the package at offset stub.size(), then
-// the manifest's trailers. A fault that cuts the file short leaves the trailers out.
+// the manifest's trailers. A package that a stage cut short gets no trailers.
 bool buildInstaller(std::span<const uint8_t> stub, const PackManifest& manifest, std::vector<uint8_t>& installer,
-                    std::string& error);
+                    std::string& error, BuildStages* stages = nullptr);
 
 } // namespace Pack

@@ -1,4 +1,4 @@
-#include "tools/pack/PackageFaults.h"
+#include "tests/tools/pack/faults/PackageFaults.h"
 
 #include "tests/tools/pack/PackageChecker.h"
 #include "tools/pack/PackageBuilder.h"
@@ -62,14 +62,17 @@ struct Built {
     std::span<const uint8_t> blob() const { return std::span<const uint8_t>(file).subspan(blobStart, blobSize); }
 };
 
-Built build(const Pack::PackManifest& manifest) {
+// The installer of the manifest with the fault in `blob` (PackageFault::None: the sound one).
+Built build(const Pack::PackManifest& manifest, Pack::PackageFault fault = Pack::PackageFault::None,
+            Pack::BlobKind blob = Pack::BlobKind::Data) {
     Built built;
     std::string error;
-    EXPECT_TRUE(Pack::buildInstaller(PackCheck::makeStub(stubSize), manifest, built.file, error)) << error;
+    Pack::PackageFaults faults(fault, blob);
+    EXPECT_TRUE(Pack::buildInstaller(PackCheck::makeStub(stubSize), manifest, built.file, error, &faults)) << error;
     if (built.file.size() < stubSize + 72 || !PackCheck::readHeader(built.file, stubSize, built.header, error)) {
         return built;
     }
-    const bool header = manifest.faultBlob == Pack::BlobKind::Header;
+    const bool header = blob == Pack::BlobKind::Header;
     built.blobStart = stubSize + 72 + (header ? 0 : std::size_t(built.header.headerStoredSize));
     built.blobSize = std::size_t(header ? built.header.headerStoredSize : built.header.dataStoredSize);
     return built;
@@ -187,20 +190,16 @@ TEST(PackageFaults, EachFaultBreaksThePackageInItsOneWay) {
     for (const FaultCase& faultCase : faultCases()) {
         SCOPED_TRACE(Pack::faultName(faultCase.fault) + " in the " +
                      (faultCase.blob == Pack::BlobKind::Header ? "header" : "data") + " blob");
-        Pack::PackManifest manifest = sound;
-        manifest.fault = faultCase.fault;
-        manifest.faultBlob = faultCase.blob;
-        Pack::PackManifest soundOfBlob = sound;
-        soundOfBlob.faultBlob = faultCase.blob;
-        faultCase.check(build(manifest), build(soundOfBlob));
+        faultCase.check(build(sound, faultCase.fault, faultCase.blob),
+                        build(sound, Pack::PackageFault::None, faultCase.blob));
     }
 }
 
 TEST(PackageFaults, RecordSizeLiesInAPlainBlob) {
     Pack::PackManifest manifest = faultableManifest();
     manifest.dataBlob.compression = Pack::BlobCompression::Plain;
-    manifest.fault = Pack::PackageFault::RecordSizeLies;
-    EXPECT_THAT(readError(build(manifest).file), HasSubstr("\"a.bin\" overflows the blob"));
+    EXPECT_THAT(readError(build(manifest, Pack::PackageFault::RecordSizeLies).file),
+                HasSubstr("\"a.bin\" overflows the blob"));
 }
 
 TEST(PackageFaults, FaultWithoutWhatItBreaksIsRefused) {
@@ -226,11 +225,11 @@ TEST(PackageFaults, FaultWithoutWhatItBreaksIsRefused) {
     };
     for (const Case& c : cases) {
         Pack::PackManifest manifest = faultableManifest();
-        manifest.fault = c.fault;
         c.change(manifest);
+        Pack::PackageFaults faults(c.fault);
         Bytes installer;
         std::string error;
-        EXPECT_FALSE(Pack::buildInstaller(PackCheck::makeStub(stubSize), manifest, installer, error))
+        EXPECT_FALSE(Pack::buildInstaller(PackCheck::makeStub(stubSize), manifest, installer, error, &faults))
             << Pack::faultName(c.fault);
         EXPECT_THAT(error, HasSubstr(c.reason));
         EXPECT_TRUE(installer.empty());
@@ -238,11 +237,10 @@ TEST(PackageFaults, FaultWithoutWhatItBreaksIsRefused) {
 }
 
 TEST(PackageFaults, TrailerFaultIsRefusedForAPackageAlone) {
-    Pack::PackManifest manifest = faultableManifest();
-    manifest.fault = Pack::PackageFault::TrailerCutDigest;
+    Pack::PackageFaults faults(Pack::PackageFault::TrailerCutDigest);
     Bytes package;
     std::string error;
-    EXPECT_FALSE(Pack::buildPackage(manifest, package, error));
+    EXPECT_FALSE(Pack::buildPackage(faultableManifest(), package, error, &faults));
     EXPECT_THAT(error, HasSubstr("installer files only"));
 }
 

@@ -1,4 +1,4 @@
-#include "tools/pack/PackageFaults.h"
+#include "tests/tools/pack/faults/PackageFaults.h"
 
 #include "package/PackageFormat.h"
 #include "tools/pack/SolidBlob.h"
@@ -83,6 +83,8 @@ std::string faultName(PackageFault fault) {
     return "unknown fault " + std::to_string(int(fault));
 }
 
+namespace {
+
 bool isRecordFault(PackageFault fault) {
     return fault == PackageFault::RecordSizeLies || fault == PackageFault::DuplicateCycle ||
            fault == PackageFault::SolidSizeMismatch;
@@ -95,6 +97,19 @@ bool isStripeFault(PackageFault fault) {
 
 bool isInstallerFault(PackageFault fault) {
     return fault == PackageFault::TrailerWrongDigest || fault == PackageFault::TrailerCutDigest;
+}
+
+bool targetsBlob(PackageFault fault) {
+    return isRecordFault(fault) || isStripeFault(fault) || fault == PackageFault::TruncatedBlob;
+}
+
+const char* blobName(BlobKind kind) {
+    return kind == BlobKind::Header ? "header blob" : "data blob";
+}
+
+bool hasEntries(const PackManifest& manifest, BlobKind kind) {
+    return std::any_of(manifest.entries.begin(), manifest.entries.end(),
+                       [kind](const PackEntry& entry) { return entry.blob == kind; });
 }
 
 bool applyRecordFault(PackageFault fault, RecordSequence& sequence, std::string& error) {
@@ -158,12 +173,68 @@ bool applyRegionFault(PackageFault fault, InstallationsRegion& region, std::stri
     return true;
 }
 
-void applyTrailerFault(PackageFault fault, std::vector<uint8_t>& installer, std::size_t trailerPosition,
-                       std::size_t markerSize) {
-    const std::size_t digestPosition = trailerPosition + markerSize;
-    if (fault == PackageFault::TrailerWrongDigest) {
+} // namespace
+
+bool PackageFaults::checkManifest(const PackManifest& manifest, bool installerFile, std::string& error) {
+    if (isInstallerFault(fault_) && !installerFile) {
+        error = "the fault " + faultName(fault_) + " applies to installer files only";
+        return false;
+    }
+    if (isInstallerFault(fault_) && manifest.trailers.empty()) {
+        error = "the fault " + faultName(fault_) + " needs a trailer";
+        return false;
+    }
+    if (!targetsBlob(fault_)) {
+        return true;
+    }
+    const char* blob = blobName(blob_);
+    if (!hasEntries(manifest, blob_)) {
+        error = "the fault " + faultName(fault_) + " needs entries in the " + blob;
+        return false;
+    }
+    const BlobOptions& options = blob_ == BlobKind::Header ? manifest.headerBlob : manifest.dataBlob;
+    const bool needsSolid = isStripeFault(fault_) || fault_ == PackageFault::SolidSizeMismatch;
+    if (needsSolid && options.compression != BlobCompression::Solid) {
+        error = "the fault " + faultName(fault_) + " needs a solid " + blob;
+        return false;
+    }
+    return true;
+}
+
+bool PackageFaults::rewriteRecords(BlobKind blob, RecordSequence& sequence, std::string& error) {
+    return blob != blob_ || !isRecordFault(fault_) || applyRecordFault(fault_, sequence, error);
+}
+
+void PackageFaults::rewriteSolidBlob(BlobKind blob, std::vector<uint8_t>& bytes) {
+    if (blob == blob_ && isStripeFault(fault_)) {
+        applyStripeFault(fault_, bytes);
+    }
+}
+
+bool PackageFaults::rewriteRegion(InstallationsRegion* region, std::string& error) {
+    InstallationsRegion none;
+    return applyRegionFault(fault_, region ? *region : none, error);
+}
+
+bool PackageFaults::rewritePackage(std::vector<uint8_t>& package, const PackageLayout& layout) {
+    if (fault_ == PackageFault::HeaderCutShort) {
+        package.resize(PackageFormat::packageHeaderSize / 2);
+        return true;
+    }
+    if (fault_ == PackageFault::TruncatedBlob) {
+        const bool header = blob_ == BlobKind::Header;
+        package.resize((header ? layout.headerBlobStart : layout.dataBlobStart) +
+                       (header ? layout.headerBlobSize : layout.dataBlobSize) / 2);
+        return true;
+    }
+    return false;
+}
+
+void PackageFaults::rewriteInstaller(std::vector<uint8_t>& installer, std::size_t lastTrailer, std::size_t markerSize) {
+    const std::size_t digestPosition = lastTrailer + markerSize;
+    if (fault_ == PackageFault::TrailerWrongDigest) {
         installer[digestPosition] ^= 0xff;
-    } else if (fault == PackageFault::TrailerCutDigest) {
+    } else if (fault_ == PackageFault::TrailerCutDigest) {
         installer.resize(digestPosition + 8);
     }
 }
