@@ -111,15 +111,14 @@ bool PXMLParser::outOfMemory(KUtils::ErrorRecord*& error, const char* what) {
 }
 
 void PXMLParser::countLinesTo(size_t offset) {
-    while (lineCounted_ < offset) {
-        const void* newline = std::memchr(text_ + lineCounted_, '\n', offset - lineCounted_);
-        if (!newline) {
-            lineCounted_ = offset;
-            return;
-        }
-        ++line_;
-        lineCounted_ = static_cast<size_t>(static_cast<const char*>(newline) - text_) + 1;
-    }
+    // A plain counting loop over the bytes since the last tag: the compiler vectorises it, so the lines
+    // cost next to nothing beside the parse itself.
+    int32_t lines = 0;
+    for (size_t i = lineCounted_; i < offset; ++i)
+        lines += text_[i] == '\n';
+    line_ += lines;
+    if (offset > lineCounted_)
+        lineCounted_ = offset;
 }
 
 bool PXMLParser::skipComment(size_t from, size_t& behind) const {
