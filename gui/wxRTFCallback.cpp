@@ -21,8 +21,23 @@ wxTextAttrAlignment wxAlignmentOf(int32_t alignment) {
 
 } // namespace
 
+// The control is frozen while the document is written: with each paragraph added to the buffer, only the
+// text around the insertions is laid out, and the whole once at the end.
 wxRTFCallback::wxRTFCallback(wxRichTextCtrl* richControl) : control(richControl) {
     defaultFontSize = control->GetFont().GetPointSize();
+    control->Freeze();
+}
+
+wxRTFCallback::~wxRTFCallback() {
+    control->LayoutContent();
+    control->Thaw();
+}
+
+// An empty paragraph at the end, in the format begun last. The control's own AddParagraph lays the whole
+// text out again each time, which makes a long document take quadratic time.
+void wxRTFCallback::addParagraph() {
+    const wxRichTextRange added = control->GetFocusObject()->AddParagraph(wxString());
+    control->GetBuffer().Invalidate(added);
 }
 
 void wxRTFCallback::flush() {
@@ -65,7 +80,7 @@ void wxRTFCallback::text(const char* characters, int32_t length) {
     if (formatChanged)
         beginFormat();
     if (paragraphPending) {
-        control->AddParagraph(wxString());
+        addParagraph();
         paragraphPending = false;
     }
     pending += wxString::FromUTF8(characters, size_t(length > 0 ? length : 0));
@@ -74,7 +89,7 @@ void wxRTFCallback::text(const char* characters, int32_t length) {
 void wxRTFCallback::paragraph() {
     flush();
     if (paragraphPending)
-        control->AddParagraph(wxString());
+        addParagraph();
     paragraphPending = true;
 }
 

@@ -22,9 +22,10 @@ class wxRichTextCtrl;
 
 class wxRTFCallback : public RichTextCallback {
 public:
-    // The default font size is the control font's point size.
+    // The default font size is the control font's point size. The control stays frozen until the
+    // callback is destroyed.
     explicit wxRTFCallback(wxRichTextCtrl* control);
-    ~wxRTFCallback() override = default;
+    ~wxRTFCallback() override;
 
     void text(const char* characters, int32_t length) override;
     void paragraph() override;
@@ -59,4 +60,5 @@ private:
     void flush();
     void changeFormat();
     void beginFormat();
+    void addParagraph();
 };

@@ -1,5 +1,6 @@
 #include "gui/RichTextDisplay.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,24 @@ TEST_F(RichTextDisplay, RtfDocumentsOfWordProcessorsShowTheirLettersAndRunStyles
     wxRichTextCtrl* styles = control();
     showRtfDocument(styles, "{\\rtf1\\pard\\b a\\i b\\b0 c{\\ul d}\\i0 e\\par}", nullptr);
     EXPECT_EQ(paragraphs(*styles), (Lines{"l 0 *a**_b_*_c__~d~_e"}));
+}
+
+TEST_F(RichTextDisplay, ALongRtfDocumentIsWrittenInLinearTime) {
+    // A licence of some 400 paragraphs: adding each paragraph through the control's own AddParagraph lays
+    // out all before it again, which took most of a minute here.
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+    for (int i = 0; i < 400; ++i)
+        rtf += "\\pard\\qj {\\insrsid1 Paragraph " + std::to_string(i) +
+               " of a text long enough to wrap over a line or two in the control, }{\\b in part bold}.\\par ";
+    wxRichTextCtrl* rich = control();
+    const auto start = std::chrono::steady_clock::now();
+    showRtfDocument(rich, (rtf + "}").c_str(), nullptr);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0);
+    const std::vector<std::string> lines = paragraphs(*rich);
+    ASSERT_EQ(lines.size(), 400u);
+    EXPECT_EQ(lines.back(), "j 0 Paragraph 399 of a text long enough to wrap over a line or two in the control, "
+                            "*in part bold*.");
 }
 
 } // namespace
