@@ -55,6 +55,16 @@ void strToLower(char* text) {
             *text = static_cast<char>(*text - 'A' + 'a');
 }
 
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
 int removeFileExtension(char* path) {
     if (!path)
         return 0;

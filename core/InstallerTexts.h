@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "core/PString.h"
 
@@ -26,6 +27,8 @@ int hexToBytes(void* output, int64_t maximum, const char* text);
 
 // Lower-cases in place (ASCII letters).
 void strToLower(char* text);
+// The same text apart from the case of ASCII letters.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 // Cuts the text at the dot of its file extension and returns 1; 0 (text unchanged) when the file name has
 // none: a dot that is the first character or follows ".", "/" or "\" starts no extension.

@@ -100,6 +100,12 @@ public:
     // The task list control of a page, filled from taskItems.
     wxWindow* createTaskList(const StaticElementRecord& record, int id, const wxPoint& position, const wxSize& size);
 
+    // ---- Text controls (DocumentControls.cpp); each returns its window, hidden, or null
+    wxWindow* createTextPanel(const StaticElementRecord& record, int id, const wxPoint& position, const wxSize& size);
+    wxWindow* createPlainEditText(const StaticElementRecord& record, int id, const wxPoint& position, const wxSize& size);
+    wxWindow* createRichEditText(const StaticElementRecord& record, int id, const wxPoint& position, const wxSize& size);
+    wxWindow* createHtmlEditText(const StaticElementRecord& record, int id, const wxPoint& position, const wxSize& size);
+
     // ---- Controls (PageControls.cpp)
     void createControl(PageControl& out, const StaticElementRecord& record, int32_t& idCounter);
     void createPictureControl(PageControl& control);
@@ -171,6 +177,9 @@ private:
     void onDragStart(wxMouseEvent& event);
     void onDragMove(wxMouseEvent& event);
     void onDragEnd(wxMouseEvent& event);
+
+    struct DocumentSource;
+    bool readDocument(const StaticElementRecord& record, DocumentSource& source);
 
     int lineHeight_ = 0;
     wxPoint dragOrigin_;

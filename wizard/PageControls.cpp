@@ -2,64 +2,21 @@
 // (texts, pictures, lines, progress bars, lists, group boxes and the documents of the package).
 #include "wizard/MainFrame.h"
 
-#include <wx/listctrl.h>
-#include <wx/richtext/richtextctrl.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "controls/CustomHtmlWindow.h"
 #include "controls/ProgressBars.h"
 #include "description/Installer.h"
 #include "description/StaticElementRecord.h"
-#include "description/VariableManager.h"
+#include "description/UiConfiguration.h"
 #include "gui/ImageDecoding.h"
-#include "gui/RichTextDisplay.h"
-#include "gui/ScaledFonts.h"
 #include "gui/scale/DisplayScale.h"
 #include "wizard/PagePictures.h"
+#include "wizard/SlideShow.h"
 #include "wizard/WizardEvents.h"
 #include "wizard/WxGUI.h"
-
-namespace {
-
-constexpr const char* kTextLabelName = "WrappedStaticText_PrivateName";
-
-// The text of a Text control: variables expanded, then only printable bytes and line feeds.
-std::string labelText(const VariableManager* variables, const char* text) {
-    std::string expanded = text;
-    if (variables) {
-        PString* out = nullptr;
-        if (variables->expand(text, out, false) > 0)
-            expanded = PString::text(out);
-        PString::release(out);
-    }
-    std::string kept;
-    for (unsigned char c : expanded)
-        if ((c >= 32 && c != 127) || c == '\n')
-            kept += static_cast<char>(c);
-    return kept;
-}
-
-bool hasWord(const char* details, const char* word) {
-    wxArrayString words = wxSplit(wxString::FromUTF8(details), ';');
-    for (const wxString& each : words)
-        if (each.Strip(wxString::both).IsSameAs(word, false))
-            return true;
-    return false;
-}
-
-bool isMarkdown(const char* details) {
-    wxArrayString items = wxSplit(wxString::FromUTF8(details), ';');
-    for (const wxString& item : items)
-        if (item.BeforeFirst('=').Strip(wxString::both).IsSameAs("TarvoMarkdown", false))
-            return true;
-    return false;
-}
-
-} // namespace
 
 void MainFrame::placeControl(PageControl& control, const StaticElementRecord& record) {
     const wxSize page = getPageSize();
@@ -109,17 +66,6 @@ wxBitmap pictureOf(InstallExchangeInfo& installer, const char* alias, const Page
     return wxBitmap(opaquePicture(scaledImage(image, control.width, control.height), under));
 }
 
-// The bytes of the package document a control names, as text; false when it cannot be read.
-bool documentText(InstallExchangeInfo& installer, const char* alias, std::string& out) {
-    AliasData data;
-    KUtils::ErrorRecord* error = nullptr;
-    const bool read = alias && !installer.GetAliasData(error, alias, data);
-    KUtils::releaseError(error);
-    if (read && data.size > 0)
-        out.assign(data.data.get(), static_cast<size_t>(data.size));
-    return read;
-}
-
 } // namespace
 
 void MainFrame::createControl(PageControl& out, const StaticElementRecord& record, int32_t& idCounter) {
@@ -134,46 +80,29 @@ void MainFrame::createControl(PageControl& out, const StaticElementRecord& recor
     const int id = static_cast<int>(out.windowId);
     const bool themed = installer && installer->isColourThemeUsed();
     switch (record.kind) {
-    case kStaticText: {
-        if (!record.text)
-            break;
-        auto* holder = new wxPanel(panel, id, position, size, wxTAB_TRAVERSAL | wxNO_BORDER);
-        holder->Hide();
-        passFocusOn(holder);
-        long align = wxALIGN_LEFT;
-        if (hasWord(record.details, "center"))
-            align = wxALIGN_CENTRE_HORIZONTAL;
-        else if (hasWord(record.details, "right"))
-            align = wxALIGN_RIGHT;
-        const std::string text = labelText(installer ? installer->getVariableManager() : nullptr, record.text);
-        auto* label = new wxStaticText(holder, wxID_ANY, wxString::FromUTF8(text), wxPoint(0, 0), size,
-                                       align | wxST_NO_AUTORESIZE, kTextLabelName);
-        enableDragging(label);
-        const bool bold = hasWord(record.details, "bold"), italic = hasWord(record.details, "italics");
-        if (bold || italic) {
-            wxFont font = label->GetFont();
-            if (bold)
-                font.MakeBold();
-            if (italic)
-                font.MakeItalic();
-            label->SetFont(font);
-        } else {
-            label->SetFont(makeScaledFont(record.layout.fontSize, static_cast<int32_t>(record.layout.fontWeight)));
-        }
-        if (themed && record.layout.colours[0].foreground != kColourNotSet)
-            label->SetForegroundColour(colourOf(record.layout.colours[0].foreground));
-        out.window = holder;
-        break;
-    }
+    case kStaticText: out.window = createTextPanel(record, id, position, size); break;
     case kStaticImage:
         if (installer)
             out.picture = pictureOf(*installer, record.text, out, record);
+        break;
+    case kStaticSlideShow:
+        if (installer) {
+            const std::string alias = slideShowAlias(record.name, record.text);
+            if (!alias.empty())
+                out.picture = pictureOf(*installer, alias.c_str(), out, record);
+        }
         break;
     case kStaticHLine: out.window = new wxStaticLine(panel, id, position, size, wxLI_HORIZONTAL); break;
     case kStaticProgress: {
         ProgressBarInterface* bar = nullptr;
         wxWindow* window = nullptr;
-        if (themed) {
+        const UIConfiguration* configuration = installer ? installer->getUIConfiguration() : nullptr;
+        if (themed && configuration && configuration->progressBarVersion == 1) {
+            auto* flat = new wxSpecialProgressBar(panel, id, 100, position, size, 0, scaleLength(4),
+                                                  record.layout.colours[0].background, record.layout.colours[0].foreground);
+            bar = flat;
+            window = flat;
+        } else if (themed) {
             auto* drawn = new wxCustomProgressBar(panel, id, 100, position, size, 0, scaleLength(4));
             bar = drawn;
             window = drawn;
@@ -198,44 +127,9 @@ void MainFrame::createControl(PageControl& out, const StaticElementRecord& recor
     }
     case kStaticTaskList: out.window = createTaskList(record, id, position, size); break;
     case kStaticBorder: out.window = new wxStaticBox(panel, id, "", position, size); break;
-    case kStaticRichEditText:
-    case kStaticPlainEditText:
-    case kStaticHtmlEditText: {
-        if (!installer || !gui.conditionHolds(record.condition))
-            break;
-        std::string document;
-        if (!documentText(*installer, record.text, document))
-            break;
-        if (record.kind == kStaticHtmlEditText) {
-            auto* view = new wxCustomHtmlWindow(panel, id, position, size, wxHW_SCROLLBAR_AUTO, "htmlWindow");
-            view->SetPage(wxString::FromUTF8(document));
-            out.window = view;
-        } else if (record.kind == kStaticRichEditText) {
-            auto* view = new wxRichTextCtrl(panel, id, "", position, size,
-                                            wxRE_MULTILINE | wxRE_READONLY | wxVSCROLL | wxBORDER_STATIC);
-            if (isMarkdown(record.details)) {
-                MarkdownOptions parsing;
-                parsing.flags = MarkdownOptions::kListContinuesText | MarkdownOptions::kLetterLists;
-                RichEditOptions options;
-                options.flags = RichEditOptions::kIndentLists;
-                options.indentWidth = 120;
-                // A document that does not parse leaves the view empty.
-                showMarkupDocument(view, document.c_str(), parsing, options);
-            } else {
-                showRtfDocument(view, document.c_str(), nullptr);
-            }
-            out.window = view;
-        } else {
-            std::string plain;
-            for (char c : document)
-                if (c != '\r')
-                    plain += c;
-            auto* view = new wxTextCtrl(panel, id, wxString::FromUTF8(plain), position, size,
-                                        wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL | wxBORDER_STATIC);
-            out.window = view;
-        }
-        break;
-    }
+    case kStaticRichEditText: out.window = createRichEditText(record, id, position, size); break;
+    case kStaticHtmlEditText: out.window = createHtmlEditText(record, id, position, size); break;
+    case kStaticPlainEditText: out.window = createPlainEditText(record, id, position, size); break;
     default: break;
     }
     ++idCounter;

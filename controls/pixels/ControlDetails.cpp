@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/InstallerTexts.h"
 #include "core/TextFunctions.h"
 
 namespace {
@@ -26,16 +27,6 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -43,10 +34,10 @@ LabelWords parseLabelWords(const char* details) {
     LabelWords words;
     for (std::string_view item : itemsOf(details)) {
         const std::string_view word = trimmed(item);
-        words.centred = words.centred || sameIgnoringCase(word, "center");
-        words.right = words.right || sameIgnoringCase(word, "right");
-        words.bold = words.bold || sameIgnoringCase(word, "bold");
-        words.italic = words.italic || sameIgnoringCase(word, "italics");
+        words.centred = words.centred || equalsIgnoringCase(word, "center");
+        words.right = words.right || equalsIgnoringCase(word, "right");
+        words.bold = words.bold || equalsIgnoringCase(word, "bold");
+        words.italic = words.italic || equalsIgnoringCase(word, "italics");
     }
     return words;
 }

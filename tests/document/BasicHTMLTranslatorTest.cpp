@@ -134,4 +134,18 @@ TEST(InstallerHTMLTranslator, ColourTextIsRedFirstAndPadded) {
     }
 }
 
+TEST(InstallerHTMLTranslator, AWrittenDocumentsBodyTakesTheColour) {
+    struct Case {
+        const char* html;
+        const char* coloured;
+    };
+    for (const Case& c : {Case{"<html><body>Hi</body></html>", "<html><body><font color=\"#0c0b0a\">Hi</font></body></html>"},
+                          Case{"<BODY>a</BODY><body>b</body>",
+                               "<body><font color=\"#0c0b0a\">a</font></body><body><font color=\"#0c0b0a\">b</font></body>"},
+                          Case{"<Body bgcolor=\"x\">a</Body>", "<Body bgcolor=\"x\">a</Body>"},
+                          Case{"<p>no body</p>", "<p>no body</p>"}, Case{"", ""}}) {
+        EXPECT_EQ(colourHtmlBody(c.html, 0xFF0A0B0C), c.coloured) << c.html;
+    }
+}
+
 } // namespace

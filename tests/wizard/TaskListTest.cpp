@@ -30,7 +30,7 @@ std::string stepsDialog(const std::string& dialogList, const std::string& firstS
     </Steps>)";
 }
 
-const char* kList = R"(<TaskLB Name="TaskList" x="30" y="30" w="300" h="120" Details="width=16;height=12" BkgColour="102030"/>)";
+const char* kList = R"(<TaskLB Name="TaskList" x="30" y="30" w="300" h="120" Details="width=16;height=12" BkgColour="DDE6F0"/>)";
 
 // Opaque red for tasks not started, fully transparent for the current one, three more colours.
 std::vector<Pack::PackEntry> taskIcons(bool all = true) {
@@ -77,7 +77,7 @@ TEST_F(TaskList, ListsTheTasksWhoseConditionsHoldWithTheirStatesAndIcons) {
     EXPECT_EQ(itemIcon(1), 4);
     EXPECT_EQ(itemColour(1), guitest::rgbOf(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)));
     EXPECT_EQ(itemColour(0), guitest::rgbOf(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)));
-    EXPECT_EQ(guitest::rgbOf(tasks.GetBackgroundColour()), (guitest::Rgb{0x10, 0x20, 0x30}));
+    EXPECT_EQ(guitest::rgbOf(tasks.GetBackgroundColour()), (guitest::Rgb{0xDD, 0xE6, 0xF0}));
     // Five icons of the size the Details give; the 8 x 8 pictures sit in the middle on the panel's colour
     // (without a theme the icons take the page's colour), a transparent one is that colour throughout.
     wxImageList* icons = tasks.GetImageList(wxIMAGE_LIST_SMALL);
@@ -132,7 +132,7 @@ TEST_F(TaskList, OneMissingIconLeavesTheListWithoutIcons) {
 
 TEST_F(TaskList, WithAThemeTheIconsTakeTheListsColourAndTheTextsTheThemes) {
     const std::string theme = "<ColourTheme><ActiveText>112233</ActiveText><InactiveText>445566</InactiveText></ColourTheme>";
-    startWizard(describeWizard(stepsDialog(R"(<TaskLB Name="TaskList" x="30" y="30" w="300" h="120" BkgColour="102030"/>)"),
+    startWizard(describeWizard(stepsDialog(R"(<TaskLB Name="TaskList" x="30" y="30" w="300" h="120" BkgColour="DDE6F0"/>)"),
                                theme),
                 taskIcons());
     EXPECT_EQ(itemColour(0), (guitest::Rgb{0x11, 0x22, 0x33}));
@@ -141,7 +141,7 @@ TEST_F(TaskList, WithAThemeTheIconsTakeTheListsColourAndTheTextsTheThemes) {
     int width = 0, height = 0;
     list().GetImageList(wxIMAGE_LIST_SMALL)->GetSize(0, width, height);
     EXPECT_EQ(wxSize(width, height), wxSize(8, 8));
-    EXPECT_EQ(iconPixel(1, 4, 4), (guitest::Rgb{0x10, 0x20, 0x30}));
+    EXPECT_EQ(iconPixel(1, 4, 4), (guitest::Rgb{0xDD, 0xE6, 0xF0}));
     guitest::addToSheet("TaskList", "theme (screen)", guitest::capture(list()));
 }
 

@@ -50,15 +50,16 @@ void WizardFixture::startWizard(const std::string& description, std::vector<Pack
     gui->installer = installer.get();
     dialogs = std::make_unique<DialogManager>(installer.get(), gui.get(), nullptr);
     gui->setDialogManager(dialogs.get());
-    bindDialogManagerEvents(events, dialogs.get());
-    gui->setApplicationHandler(&events);
+    events = std::make_unique<wxEvtHandler>();
+    bindDialogManagerEvents(*events, dialogs.get());
+    gui->setApplicationHandler(events.get());
     ASSERT_EQ(dialogs->initInstaller(error_), nullptr) << errorText();
     ASSERT_EQ(gui->startUI(), 0);
     ASSERT_NE(gui->frame, nullptr);
     settle();
 }
 
-void WizardFixture::TearDown() {
+void WizardFixture::stopWizard() {
     if (gui && gui->frame)
         gui->frame->Destroy();
     guitest::settle();
@@ -67,6 +68,11 @@ void WizardFixture::TearDown() {
         installer->shutdown();
     gui.reset();
     installer.reset();
+    events.reset();
+}
+
+void WizardFixture::TearDown() {
+    stopWizard();
     InstallerPackageFixture::TearDown();
 }
 

@@ -24,6 +24,8 @@ protected:
     // The description's first dialog is shown when this returns; failures are reported and leave `gui` null.
     void startWizard(const std::string& description, std::vector<Pack::PackEntry> files = {});
     void TearDown() override;
+    // Closes the wizard, so that a test can start another one.
+    void stopWizard();
 
     // Lets the frame and the posted events of the dialog manager run.
     void settle();
@@ -35,7 +37,7 @@ protected:
     std::unique_ptr<Wini> installer;
     std::unique_ptr<WxGUI> gui;
     std::unique_ptr<DialogManager> dialogs;
-    wxEvtHandler events;
+    std::unique_ptr<wxEvtHandler> events;
 };
 
 // A PNG of one colour; with an alpha of 0 to 255 it carries an alpha channel of that value.
