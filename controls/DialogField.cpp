@@ -159,8 +159,8 @@ void DialogField::commitTypedText(const std::string& text) {
     int32_t dialog = -1;
     int32_t subDialog = -1;
     frame->currentDialogPosition(dialog, subDialog);
-    uint32_t parts = static_cast<uint32_t>(installer()->getVariableDependents(record.variable, dialog, subDialog));
-    if (emptiness) parts |= kDialogPartFields;
+    const uint32_t parts = committedParts(
+        static_cast<uint32_t>(installer()->getVariableDependents(record.variable, dialog, subDialog)), emptiness);
     if (parts != 0) frame->updateDialog(dialog, subDialog, parts, 0);
     updating = false;
 }

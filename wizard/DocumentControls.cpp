@@ -177,6 +177,9 @@ wxWindow* MainFrame::createRichEditText(const StaticElementRecord& record, int i
         style.SetFontSize(points);
         view->SetDefaultStyle(style);
     }
+    // Filled while it is frozen: each written run would otherwise ask a control that has not been laid out
+    // yet to repaint a rectangle of negative size.
+    view->Freeze();
     if (source.style.markdown) {
         RichEditOptions options;
         options.flags = RichEditOptions::kIndentLists;
@@ -191,6 +194,7 @@ wxWindow* MainFrame::createRichEditText(const StaticElementRecord& record, int i
         const wxColour themeText = colourOf(source.activeText);
         showRtfDocument(view, source.data.c_str(), source.themed ? &themeText : nullptr);
     }
+    view->Thaw();
     if (points != 0) {
         view->GetBuffer().Invalidate(wxRICHTEXT_ALL);
         view->LayoutContent();

@@ -67,6 +67,7 @@ MainFrame::MainFrame(WxGUI& owner, const wxString& title, const wxSize& size, lo
     }
     Bind(wxEVT_NAVIGATION_KEY, &MainFrame::onNavigationKey, this);
     panel->Bind(wxEVT_NAVIGATION_KEY, &MainFrame::onNavigationKey, this);
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::onCharHook, this);
     enableDragging(this);
     Bind(EVT_INSTALLER_COMMAND, &MainFrame::onInstallerCommand, this);
     SetDoubleBuffered(true);
@@ -211,13 +212,16 @@ void MainFrame::onInstallerCommand(wxCommandEvent& event) {
     }
 }
 
-void MainFrame::onIdle(wxIdleEvent&) {
+void MainFrame::onIdle(wxIdleEvent& event) {
     DialogManager* manager = gui.getDialogManager();
     if (!gui.exchange() || !manager || closing_)
         return;
     if (manager->isExitRequested() || manager->isAborted()) {
         closing_ = true;
         Destroy();
+        // The toolkit deletes the frame on an idle pass after this one: ask for it, or the run would wait
+        // for the next input event to end.
+        event.RequestMore();
         return;
     }
     static wxStopWatch sinceRefresh;

@@ -90,6 +90,12 @@ public:
     void createButton(PageButton& out, const ButtonRecord& record, int32_t& idCounter);
     void buildButtonAccelerators();
     void refocus(bool force);
+    // Puts the page's windows into reading order for Tab: fields and documents first, then the buttons,
+    // each by row and column.
+    void orderTabs();
+    // Tab and Shift+Tab: the next or previous window of the reading order that takes the focus, round
+    // from the last to the first.
+    void moveFocus(bool forward);
 
     // ---- Task list (TaskList.cpp)
     // The five task-state icons from the package; none at all when one of them is missing.
@@ -174,6 +180,12 @@ private:
     void onNavigationKey(wxNavigationKeyEvent& event);
     void onClose(wxCloseEvent& event);
     void pressButton(uint32_t id);
+    // The keys every page answers, whatever has the focus: Enter, Escape and the labels' Alt mnemonics.
+    void onCharHook(wxKeyEvent& event);
+    PageButton* buttonOfWindow(const wxWindow* window);
+    std::vector<wxWindow*> tabOrder();
+    PageButton* cancelButton();
+    PageButton* mnemonicButton(int key);
     void onDragStart(wxMouseEvent& event);
     void onDragMove(wxMouseEvent& event);
     void onDragEnd(wxMouseEvent& event);

@@ -2,9 +2,13 @@
 // accelerators and where the keyboard focus goes after a page change.
 #include "wizard/MainFrame.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/textctrl.h>
 
 #include "app/DialogManager.h"
 #include "controls/BitmapButtons.h"
@@ -193,7 +197,10 @@ void MainFrame::buildButtonAccelerators() {
 
 void MainFrame::refocus(bool force) {
     wxWindow* focused = wxWindow::FindFocus();
-    const bool inside = focused && (focused == this || IsDescendant(focused));
+    // A page change takes away the focused button: the focus is then nowhere, or on a hidden window of the
+    // old page, and belongs to the new page's button as much as when it was inside.
+    const bool inside = !focused || ((focused == this || IsDescendant(focused)) &&
+                                     (!focused->IsShownOnScreen() || focused == this || focused == panel));
     if (!inside && !force)
         return;
     auto usable = [](wxWindow* window) { return window && window->IsShown() && window->IsEnabled(); };
@@ -213,4 +220,158 @@ void MainFrame::refocus(bool force) {
                 target = button.window;
     if (target)
         target->SetFocus();
+}
+
+std::vector<wxWindow*> MainFrame::tabOrder() {
+    std::vector<wxWindow*> fields, buttons;
+    for (std::vector<PageButton>* list : {&dialogButtons, &subDialogButtons})
+        for (PageButton& button : *list)
+            if (button.window)
+                buttons.push_back(button.window);
+    for (wxWindow* child : panel->GetChildren())
+        if (std::find(buttons.begin(), buttons.end(), child) == buttons.end())
+            fields.push_back(child);
+    const auto readingOrder = [](const wxWindow* a, const wxWindow* b) {
+        const wxPoint pa = a->GetPosition(), pb = b->GetPosition();
+        return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+    };
+    std::stable_sort(fields.begin(), fields.end(), readingOrder);
+    std::stable_sort(buttons.begin(), buttons.end(), readingOrder);
+    fields.insert(fields.end(), buttons.begin(), buttons.end());
+    return fields;
+}
+
+void MainFrame::orderTabs() {
+    const std::vector<wxWindow*> order = tabOrder();
+    for (size_t i = 1; i < order.size(); ++i)
+        order[i]->MoveAfterInTabOrder(order[i - 1]);
+}
+
+namespace {
+
+// A window that Tab stops at: the panels that only hold a page's label do not count.
+bool takesTabStop(wxWindow* window) {
+    return window->IsShown() && window->IsEnabled() && window->AcceptsFocusFromKeyboard() &&
+           !(window->GetClassInfo() == wxCLASSINFO(wxPanel) && !window->GetChildren().empty());
+}
+
+} // namespace
+
+void MainFrame::moveFocus(bool forward) {
+    std::vector<wxWindow*> stops;
+    for (wxWindow* window : tabOrder())
+        if (takesTabStop(window))
+            stops.push_back(window);
+    if (stops.empty())
+        return;
+    wxWindow* focused = wxWindow::FindFocus();
+    // A field's text control is a child of the page like its button; any other focus starts from the ends.
+    auto at = std::find(stops.begin(), stops.end(), focused);
+    size_t next = 0;
+    if (at == stops.end())
+        next = forward ? 0 : stops.size() - 1;
+    else if (forward)
+        next = (static_cast<size_t>(at - stops.begin()) + 1) % stops.size();
+    else
+        next = (static_cast<size_t>(at - stops.begin()) + stops.size() - 1) % stops.size();
+    stops[next]->SetFocus();
+}
+
+PageButton* MainFrame::buttonOfWindow(const wxWindow* window) {
+    for (std::vector<PageButton>* list : {&dialogButtons, &subDialogButtons})
+        for (PageButton& button : *list)
+            if (window && button.window == window)
+                return &button;
+    return nullptr;
+}
+
+namespace {
+
+bool usableButton(const PageButton& button) {
+    return button.window && button.window->IsShown() && button.window->IsEnabled();
+}
+
+bool hasCancelAction(const std::string& actions) {
+    wxArrayString items = wxSplit(wxString::FromUTF8(actions), ';');
+    for (const wxString& item : items)
+        if (item.Strip(wxString::both).IsSameAs("Cancel", false))
+            return true;
+    return false;
+}
+
+} // namespace
+
+PageButton* MainFrame::cancelButton() {
+    PageButton* titleBarButton = nullptr;
+    for (std::vector<PageButton>* list : {&dialogButtons, &subDialogButtons}) {
+        for (PageButton& button : *list) {
+            if (!usableButton(button) || !(button.flags & PageButton::kHasActions) || !hasCancelAction(button.actions))
+                continue;
+            if (!dynamic_cast<TitleBarButtonBase*>(button.window))
+                return &button;
+            titleBarButton = titleBarButton ? titleBarButton : &button;
+        }
+    }
+    return titleBarButton;
+}
+
+PageButton* MainFrame::mnemonicButton(int key) {
+    if (key <= 0 || key > 255)
+        return nullptr;
+    for (std::vector<PageButton>* list : {&dialogButtons, &subDialogButtons}) {
+        for (PageButton& button : *list) {
+            const size_t mark = button.label.find('&');
+            if (mark == std::string::npos || mark + 1 >= button.label.size() || !usableButton(button))
+                continue;
+            const int letter = static_cast<unsigned char>(button.label[mark + 1]);
+            if (std::toupper(letter) == std::toupper(key))
+                return &button;
+        }
+    }
+    return nullptr;
+}
+
+void MainFrame::onCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    if (gui.exchange() && key == WXK_TAB && (modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT)) {
+        navigationForward = modifiers == wxMOD_NONE;
+        moveFocus(navigationForward);
+        return;
+    }
+    if (!gui.exchange() || (modifiers != wxMOD_NONE && modifiers != wxMOD_ALT)) {
+        event.Skip();
+        return;
+    }
+    if (modifiers == wxMOD_ALT) {
+        // The mnemonic works wherever the focus is, a text field included.
+        if (PageButton* button = mnemonicButton(key))
+            pressButton(button->id);
+        else
+            event.Skip();
+        return;
+    }
+    if (key == WXK_ESCAPE) {
+        if (PageButton* button = cancelButton())
+            pressButton(button->id);
+        return;
+    }
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) {
+        event.Skip();
+        return;
+    }
+    wxWindow* focused = wxWindow::FindFocus();
+    if (PageButton* button = buttonOfWindow(focused)) {
+        pressButton(button->id);
+        return;
+    }
+    if (auto* text = dynamic_cast<wxTextCtrl*>(focused); text && text->IsMultiLine() && text->IsEditable()) {
+        event.Skip();
+        return;
+    }
+    if (enterMovesFocus && focused && focused->GetParent()) {
+        focused->GetParent()->Navigate();
+        return;
+    }
+    pressButton(defaultButtonId);
 }

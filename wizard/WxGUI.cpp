@@ -7,6 +7,7 @@
 #include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "app/DialogManager.h"
 #include "controls/DialogField.h"
@@ -14,6 +15,7 @@
 #include "controls/ProgressBars.h"
 #include "controls/SplashScreen.h"
 #include "core/InstallerPath.h"
+#include "platform/Environment.h"
 #include "description/Installer.h"
 #include "description/StaticElementRecord.h"
 #include "description/VariableManager.h"
@@ -22,11 +24,49 @@
 #include "wizard/MainFrame.h"
 #include "wizard/WizardEvents.h"
 
+namespace {
+
+// Whether the toolkit has a display to open: without one it would only print its own failure first.
+bool displayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const std::optional<std::string> value = Platform::getEnvironmentVariable(name);
+        if (value && !value->empty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 WxGUI::WxGUI(int32_t uninstallerMode) : GenericUI(uninstallerMode, 0) { yieldStopwatch_.Start(); }
 
 WxGUI::~WxGUI() {
+    splashTimer_.reset();
     if (splashScreen)
         splashScreen->Destroy();
+}
+
+void WxGUI::destroySplashScreen() {
+    if (splashTimer_)
+        splashTimer_->Stop();
+    if (splashScreen) {
+        splashScreen->Destroy();
+        splashScreen = nullptr;
+    }
+}
+
+void WxGUI::dismissSplashScreen() {
+    const long remaining = kSplashMinimumMs - splashShown_.Time();
+    if (!splashScreen || remaining <= 0) {
+        destroySplashScreen();
+        return;
+    }
+    splashScreen->Raise();
+    if (!splashTimer_) {
+        splashTimer_ = std::make_unique<wxTimer>();
+        splashTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { destroySplashScreen(); });
+    }
+    splashTimer_->StartOnce(static_cast<int>(remaining));
 }
 
 InstallExchangeInfo* WxGUI::exchange() const { return installer; }
@@ -56,7 +96,7 @@ int32_t WxGUI::run(UIProcedure newProcedure, void* context, DialogManager* manag
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInstance(new InstallerApp(*this, manager));
     int loopResult = -1;
-    if (wxEntryStart(count, arguments)) {
+    if (displayNamed() && wxEntryStart(count, arguments)) {
         if (wxTheApp->CallOnInit())
             loopResult = wxTheApp->OnRun();
         wxTheApp->OnExit();
@@ -68,7 +108,14 @@ int32_t WxGUI::run(UIProcedure newProcedure, void* context, DialogManager* manag
         loopResult = procedureResult;
     }
     frame = nullptr;
-    return hasResult() ? result() : loopResult;
+    if (hasResult())
+        return result();
+    // The wizard ended on its own: a failed step or a cancel is no success.
+    if (!withoutDisplay_ && manager && manager->hasErrors() != 0)
+        return manager->hasErrors();
+    if (!withoutDisplay_ && (cancelled_ || (manager && manager->isExitRequested())))
+        return kCancelledResult;
+    return loopResult;
 }
 
 void WxGUI::postCommandEvent(int32_t id) {
@@ -90,12 +137,9 @@ int32_t WxGUI::startUI() {
         return 1;
     if (wxTheApp)
         wxTheApp->SetTopWindow(frame);
-    if (splashScreen) {
-        splashScreen->Destroy();
-        splashScreen = nullptr;
-    }
     frame->Show();
     frame->SetFocus();
+    dismissSplashScreen();
     wxQueueEvent(frame, new wxCommandEvent(wxEVT_COMMAND_MENU_SELECTED, kFirstShowCommand));
     if (firstResult > 0)
         wxQueueEvent(frame, new wxCommandEvent(wxEVT_COMMAND_MENU_SELECTED, kStepForwardCommand));
@@ -240,10 +284,7 @@ int32_t WxGUI::updateControlConditions() {
 }
 
 int32_t WxGUI::closeUI() {
-    if (splashScreen) {
-        splashScreen->Destroy();
-        splashScreen = nullptr;
-    }
+    destroySplashScreen();
     if (wxTheApp)
         wxTheApp->ExitMainLoop();
     return 0;

@@ -29,6 +29,7 @@ class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 class wxEvtHandler;
+class wxTimer;
 class InstallExchangeInfo;
 struct PageControl;
 
@@ -37,6 +38,11 @@ public:
     static constexpr const char* kNoDisplayMessage =
         "The graphical interface cannot start: no display could be opened. Run the installer with -gui=0 "
         "for the console interface.";
+
+    // The exit code of a run that the user cancelled, unless one was stored.
+    static constexpr int32_t kCancelledResult = 1;
+    // How long the splash screen stays up at least, so that a quick start still shows it.
+    static constexpr long kSplashMinimumMs = 1200;
 
     explicit WxGUI(int32_t uninstallerMode);
     ~WxGUI() override;
@@ -131,8 +137,16 @@ private:
     // Posts an event carrying text or a number to the frame.
     void postToFrame(int id, const wxString& text, int value);
     int32_t askOnMainThread(const char* text, int32_t kind);
+    // Takes the splash screen away once it has been seen: at once when it has been up long enough, else
+    // after the rest of that time, above the wizard's window.
+    void dismissSplashScreen();
+    void destroySplashScreen();
 
     wxStopWatch yieldStopwatch_;
+    wxStopWatch splashShown_;
+    std::unique_ptr<wxTimer> splashTimer_;
+    // Set when a cancel was accepted: the run then ends with kCancelledResult unless a result was stored.
+    bool cancelled_ = false;
     int32_t yieldGuard_ = 0;
     std::string runningText_;
     std::mutex runningTextLock_;

@@ -59,14 +59,20 @@ void showButtonsByCondition(WxGUI& gui, std::vector<PageButton>& buttons) {
 
 int32_t WxGUI::confirmCancel() {
     if (!installer)
-        return 1;
-    if (wxIsMainThread() || !wxTheApp)
-        return askCancel(*installer, frame);
-    // Message boxes belong to the main thread: the question is carried there and its answer back.
-    auto answer = std::make_shared<std::promise<int32_t>>();
-    std::future<int32_t> result = answer->get_future();
-    wxTheApp->CallAfter([this, answer] { answer->set_value(askCancel(*installer, frame)); });
-    return result.get();
+        return cancelled_ = true, 1;
+    int32_t accepted = 0;
+    if (wxIsMainThread() || !wxTheApp) {
+        accepted = askCancel(*installer, frame);
+    } else {
+        // Message boxes belong to the main thread: the question is carried there and its answer back.
+        auto answer = std::make_shared<std::promise<int32_t>>();
+        std::future<int32_t> result = answer->get_future();
+        wxTheApp->CallAfter([this, answer] { answer->set_value(askCancel(*installer, frame)); });
+        accepted = result.get();
+    }
+    if (accepted)
+        cancelled_ = true;
+    return accepted;
 }
 
 KUtils::ErrorRecord* WxGUI::createExitConfirmationControls(KUtils::ErrorRecord*& error) {

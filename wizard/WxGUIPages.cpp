@@ -22,7 +22,10 @@ namespace {
 // The resize border stays on: GTK shrinks a frame that may not be resized to the size its children ask
 // for, which absolutely placed children do not; the fixed size hints of showDialog keep the size instead.
 constexpr long kCaptionStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxCLIP_CHILDREN | wxRESIZE_BORDER;
-constexpr long kNoCaptionStyle = wxSYSTEM_MENU | wxCLIP_CHILDREN;
+constexpr long kNoCaptionStyle = wxSYSTEM_MENU | wxCLIP_CHILDREN | wxRESIZE_BORDER;
+// Without any border bit GTK gives the window the size its children ask for, 1 x 1 for absolutely placed
+// ones: the frameless window keeps the resize bit for its size and drops every decoration.
+constexpr long kFramelessStyle = wxBORDER_NONE | wxCLIP_CHILDREN | wxRESIZE_BORDER;
 
 bool isFrameless(Installer& installer) {
     const UIConfiguration* configuration = installer.getUIConfiguration();
@@ -45,7 +48,7 @@ MainFrame* WxGUI::createMainFrame(int32_t& firstDialogResult) {
     const int width = scaleLength(installer->getDialogWidth(0)) + border;
     const int height = scaleLength(installer->getDialogHeight(0)) + systemMetric(wxSYS_CAPTION_Y, nullptr) +
                        systemMetric(wxSYS_FRAMESIZE_Y, nullptr);
-    const long style = isFrameless(*installer) ? 0 : kCaptionStyle;
+    const long style = isFrameless(*installer) ? kFramelessStyle : kCaptionStyle;
     frame = new MainFrame(*this, wxString::FromUTF8(title), wxSize(width, height), style);
     KUtils::ErrorRecord* error = nullptr;
     createExitConfirmationControls(error);
@@ -78,6 +81,7 @@ int32_t WxGUI::showDialog(int32_t dialog) {
     buildButtons(dialog, -1, false);
     buildControls(dialog, -1, false);
     buildFields(dialog, -1, false);
+    frame->orderTabs();
     installer->setInstallerState(validatePageFields(*frame, frame->dialogFields, frame->subDialogFields));
     updateNavigation(dialog, -1);
     bindPageControls();
@@ -91,6 +95,7 @@ int32_t WxGUI::showSubDialog(int32_t dialog, int32_t subDialog) {
     buildButtons(dialog, subDialog, true);
     buildControls(dialog, subDialog, true);
     buildFields(dialog, subDialog, true);
+    frame->orderTabs();
     installer->setInstallerState(validatePageFields(*frame, frame->dialogFields, frame->subDialogFields));
     updateNavigation(dialog, subDialog);
     bindPageControls();
@@ -130,6 +135,16 @@ int32_t WxGUI::buildControls(int32_t dialog, int32_t subDialog, bool subDialogLi
         }
         keptCount = frame->keptControls.size();
         frame->keptControls.clear();
+    }
+    if (subDialog < 0 && !frame->keptControls.empty()) {
+        // Controls handed on by the last sub-dialog of a dialog have no sub-dialog left to take them: a new
+        // dialog page does not show them.
+        for (const PageControl& kept : frame->keptControls)
+            if (kept.name == "Overall" && kept.kind == 14) {
+                frame->overallProgressBar = nullptr;
+                overallProgress = nullptr;
+            }
+        MainFrame::destroyControls(frame->keptControls);
     }
     const int32_t count = installer->getControlCount(dialog, subDialog);
     for (int32_t i = 0; i < count; ++i) {

@@ -51,6 +51,9 @@ int32_t WxGUI::setProgress(uint32_t percent) {
 void WxGUI::onProgressPosted(int) {
     if (overallProgress)
         overallProgress->SetValue(static_cast<int>(lastPercent_.load()));
+    // Lines wait for a post flag that only every 32nd file sets: the bar's step shows those that wait too,
+    // so that a copy of a few large files still shows what it copies.
+    onRunningTextPosted();
 }
 
 void WxGUI::setProgressInfoText(const char* text) { postToFrame(kProgressInfoEvent, wxString::FromUTF8(text ? text : ""), 0); }
@@ -98,7 +101,7 @@ int32_t WxGUI::appendRunningText(const char* text, bool post) {
 
 void WxGUI::onRunningTextPosted() {
     std::lock_guard<std::mutex> hold(runningTextLock_);
-    if (runningTextCtrl)
+    if (runningTextCtrl && !runningText_.empty())
         runningTextCtrl->AppendText(wxString::FromUTF8(runningText_));
     runningText_.clear();
 }
@@ -224,6 +227,7 @@ void WxGUI::showSplashScreen(const SplashImage& image, int32_t width, int32_t he
     if (splashScreen)
         splashScreen->Destroy();
     splashScreen = splash;
+    splashShown_.Start();
     splash->Show();
     splash->SetFocus();
     splash->Refresh();

@@ -25,6 +25,12 @@ bool emptinessChanged(bool beforeRead, const std::string& before, const std::str
     return beforeRead && before != after && (before.empty() || after.empty());
 }
 
+uint32_t committedParts(uint32_t dependents, bool emptiness) {
+    if (emptiness || (dependents & kDependentTriggers))
+        dependents |= kDialogPartFields;
+    return dependents;
+}
+
 std::string diskSpaceText(int64_t freeBytes, int64_t requiredBytes) {
     PString* freeText = formatByteSize(freeBytes);
     PString* requiredText = formatByteSize(requiredBytes);

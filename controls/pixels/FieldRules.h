@@ -12,6 +12,8 @@
 
 // The parts bit of updateDialog that re-lays out the page's fields.
 inline constexpr uint32_t kDialogPartFields = 2;
+// The dependency bit of a variable that the page's triggers mention.
+inline constexpr uint32_t kDependentTriggers = 1;
 
 // "Free space: 1.5 GB, Required space: 2.0 KB": what a disk-space row shows of its destination.
 std::string diskSpaceText(int64_t freeBytes, int64_t requiredBytes);
@@ -27,3 +29,7 @@ bool isRequiredTextValid(const std::string& text, bool trim);
 int32_t pageValidationResult(bool anyInvalid, int32_t installerState);
 // Whether a commit from `before` (when it could be read) to `after` makes or ends an empty value.
 bool emptinessChanged(bool beforeRead, const std::string& before, const std::string& after);
+// The parts a typed commit updates: those that mention the variable, and the fields as well when its
+// emptiness changed or a trigger mentions it (a tracked destination's disk-space update, whose new
+// figures only a layout of the fields shows).
+uint32_t committedParts(uint32_t dependents, bool emptiness);

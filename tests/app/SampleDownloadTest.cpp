@@ -81,8 +81,9 @@ TEST_F(SampleDownload, AConsoleRunInstallsTheDownloaderAndDownloadsIntoThePropos
     std::ofstream(www_ + "/manifest.txt") << kReadmeSha << " 22 readme.txt\n";
     openSample();
     run();
-    EXPECT_EQ(ui.pageNames(), (std::vector<std::string>{"Welcome", "License", "Destination", "CopyProgress",
-                                                        "RegisterApplication", "MtllibDownload", "Finish"}));
+    EXPECT_EQ(ui.pageNames(), (std::vector<std::string>{"Welcome", "License", "Destination", "Installing",
+                                                        "CopyProgress", "RegisterApplication", "MtllibDownload",
+                                                        "Finish"}));
     EXPECT_TRUE(hostExists("drive_c/Program Files/Tarvo/Sample Viewer/bin/tarvo_mtllib_downloader.so"));
     EXPECT_EQ(variable("MTLLIB_DOWNLOAD_STATUS"), "0") << log.text;
     EXPECT_EQ(readHostFile(downloadFolderHost() + "/readme.txt"), kReadme);

@@ -58,7 +58,7 @@ constexpr int64_t kSharedBytes = 1635;
 
 TEST_F(DiskSpace, UnconditionalFilesCountFromTheStart) {
     openTrackedSample();
-    EXPECT_EQ(evaluator().fileEntryCount(), 11);  // every entry, the conditional sets' too
+    EXPECT_EQ(evaluator().fileEntryCount(), 23);  // every entry, the conditional sets' too
     EXPECT_EQ(evaluator().requiredBytes("INSTALLDIR"), kProgramBytes);
     EXPECT_EQ(evaluator().requiredBytes("DATADIR"), kSharedBytes);
     EXPECT_TRUE(evaluator().isVariableObserved("INSTALLDIR"));

@@ -24,7 +24,7 @@ TEST_F(InstallerFileSets, TheSamplesFilesGetTheirDestinationsAliasesAndSizes) {
     ASSERT_EQ(installer.readFileSets(), 0);
 
     const FileSetList& sets = installer.fileSets();
-    ASSERT_EQ(sets.count, 5);
+    ASSERT_EQ(sets.count, 6);
     EXPECT_STREQ(sets[0].name, "Program");
     EXPECT_STREQ(sets[0].description, "The viewer and its libraries");
     EXPECT_STREQ(sets[1].condition, "'[INSTALL_PLUGINS]' == '1'");
@@ -52,8 +52,12 @@ TEST_F(InstallerFileSets, TheSamplesFilesGetTheirDestinationsAliasesAndSizes) {
         {4, "MtlLibDownloaderSO", "tarvo_mtllib_downloader.so", "[INSTALLDIR]\\bin", 0},
     };
     const FileList& files = installer.files();
-    ASSERT_EQ(files.count, 11);
-    for (int32_t i = 0; i < files.count; ++i) {
+    // After them the twelve pictures and notes of the wizard, a set never installed.
+    ASSERT_EQ(files.count, 23);
+    EXPECT_STREQ(sets[5].name, "Pictures");
+    for (int32_t i = 11; i < files.count; ++i)
+        EXPECT_EQ(files[i].fileSetIndex, 5);
+    for (int32_t i = 0; i < int32_t(std::size(expected)); ++i) {
         SCOPED_TRACE(expected[i].alias);
         EXPECT_EQ(files[i].fileSetIndex, expected[i].set);
         EXPECT_STREQ(files[i].alias, expected[i].alias);

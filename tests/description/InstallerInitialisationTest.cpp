@@ -88,7 +88,7 @@ TEST_F(InstallerInitialisation, SampleBecomesAReadyModel) {
     EXPECT_FALSE(installer_.isVariableIncluded("CUSTOMIZE", kExcludeFromConfigFile));
     EXPECT_FALSE(installer_.isVariableIncluded("PREVIOUS_INSTALLATION", kExcludeFromConfigFile));
     EXPECT_TRUE(installer_.isVariableIncluded("INSTALLDIR", kExcludeFromConfigFile));
-    EXPECT_EQ(installer_.fileSets().count, 5);
+    EXPECT_EQ(installer_.fileSets().count, 6);
     EXPECT_TRUE(installer_.getDiskSpaceEvaluator()->isTracked("INSTALLDIR"));
     EXPECT_TRUE(installer_.getDiskSpaceEvaluator()->isTracked("DATADIR"));
     char title[200];

@@ -92,9 +92,9 @@ TEST_F(InteractiveConsole, APersonWalksTheSamplesPagesInstallsItAndUninstallsIt)
 
     std::string shown = screenWith("Press Enter to continue...");
     EXPECT_THAT(shown, HasSubstr("* Tarvo Group installer       *"));
-    EXPECT_THAT(shown, HasSubstr("Welcome to the Tarvo Sample Viewer setup\n"
-                                 "This wizard installs Tarvo Sample Viewer 2.4.1 on your computer.\n\n"
-                                 "Licence agreement\n"));
+    EXPECT_THAT(shown, HasSubstr("Tarvo Sample Viewer 2.4 Setup\nWelcome to the Tarvo Sample Viewer setup\n"
+                                 "This wizard installs Tarvo Sample Viewer 2.4.1 on your computer: the viewer, its\n"));
+    EXPECT_THAT(shown, HasSubstr("Tarvo Sample Viewer 2.4 Setup\nLicence agreement\n"));
     type("");
     // The licence comes a terminal page at a time.
     shown = screenWith("Press ENTER for the next page...");
@@ -114,10 +114,15 @@ TEST_F(InteractiveConsole, APersonWalksTheSamplesPagesInstallsItAndUninstallsIt)
     shown = screenWith("Required space");
     EXPECT_THAT(shown, HasSubstr("C:\\ : Free space "));
     type("");
+    // The finish page shows what is new, and waits for Enter as every page with a document does.
+    shown = screenWith("Tarvo Sample Viewer is installed\n");
+    type("");
+    shown = screenWith("- To remove the viewer, use the list of installed programs.");
+    type("");
     shown = screenWith("EXIT=");
     EXPECT_THAT(shown, HasSubstr("Create C:\\Apps\\Viewer\\bin\\viewer.exe\n"));
     EXPECT_THAT(shown, HasSubstr("The installation was successful.\n"));
-    EXPECT_THAT(shown, HasSubstr("Tarvo Sample Viewer is installed\nEXIT=0"));
+    EXPECT_THAT(shown, HasSubstr("EXIT=0"));
     EXPECT_TRUE(hostExists("drive_c/Apps/Viewer/bin/viewer.exe"));
     EXPECT_TRUE(hostExists("drive_c/Apps/Viewer/uninstall/setup.exe"));
     EXPECT_FALSE(hostExists("drive_c/Apps/Viewer/plugins"));

@@ -33,6 +33,8 @@ TEST_F(Startup, HelpPrintsTheUsageAsAdministrator) {
     EXPECT_THAT(basic.out, HasSubstr("Usage:\r\n    installer {<option>}\r\nwhere option (case-insensitive) is one"));
     EXPECT_THAT(basic.out, HasSubstr("    -gui=0/1 - specifies if a Graphic User Interface will be used or a command"));
     EXPECT_THAT(basic.out, Not(HasSubstr("-bin=<filename>")));
+    // Without a display the run shows no window, and the toolkit is not asked to start at all.
+    EXPECT_THAT(basic.err, Not(HasSubstr("GTK")));
 
     const std::string installer = buildInstaller();
     const Result advanced = runInstaller({"-H=2"}, installer);

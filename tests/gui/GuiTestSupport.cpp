@@ -83,8 +83,6 @@ wxImage render(wxCustomControl& control) {
     return bitmap.ConvertToImage();
 }
 
-namespace {
-
 // The screen under the rectangle, read back from the X server over a connection of the test's own (the
 // toolkit's screen context would begin a paint on the root window that never ends, after which GTK draws
 // nothing more).
@@ -108,6 +106,8 @@ wxImage readScreen(const wxRect& area) {
     XCloseDisplay(display);
     return image;
 }
+
+namespace {
 
 bool samePixels(const wxImage& a, const wxImage& b) {
     return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&

@@ -24,6 +24,8 @@ void clearPage();
 
 // The control drawn by its Render into an image of its construction size.
 wxImage render(wxCustomControl& control);
+// The screen under the rectangle, read back from the X server over a connection of its own.
+wxImage readScreen(const wxRect& area);
 // Any window as the screen shows it (after letting it paint).
 wxImage capture(wxWindow& window);
 // Lets pending paint and idle events run.

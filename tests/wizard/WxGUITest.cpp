@@ -138,44 +138,44 @@ TEST_F(WizardRun, TheFirstPageShowsItsTitleAndButtonsAtTheirPlaces) {
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->GetParent()->IsShown());
     EXPECT_TRUE(title->GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
-    wxWindow* next = buttonWindow("Next");
+    wxWindow* next = buttonWindow("&Next");
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetPosition(), wxPoint(560, 470));
-    EXPECT_EQ(next->GetId(), 100);
+    EXPECT_EQ(next->GetId(), 102);  // after the title bar's two buttons
     EXPECT_TRUE(next->IsShown() && next->IsEnabled());
     const wxImage page = screenshot("welcome");
     const guitest::Rgb background = guitest::rgbOf(gui->frame->panel->GetBackgroundColour());
     // The title's ink lies in its box and the empty middle of the page has none.
-    EXPECT_GT(guitest::countInk(page, background, wxRect(30, 30, 700, 40)), 200);
-    EXPECT_EQ(guitest::countInk(page, background, wxRect(30, 200, 700, 200)), 0);
-    EXPECT_GT(guitest::countInk(page, background, wxRect(560, 470, 80, 30)), 50);
+    EXPECT_GT(guitest::countInk(page, background, wxRect(40, 140, 680, 34)), 200);
+    EXPECT_EQ(guitest::countInk(page, background, wxRect(30, 290, 700, 150)), 0);
+    EXPECT_GT(guitest::countInk(page, background, wxRect(560, 470, 90, 30)), 50);
 }
 
 TEST_F(WizardRun, NextAndBackWalkTheDialogsAndRebuildThePage) {
-    click("Next");
+    click("&Next");
     EXPECT_EQ(currentName(), "License");
     EXPECT_NE(findLabel(*gui->frame, "Licence agreement"), nullptr);
     screenshot("license");
-    click("I agree");
+    click("I &agree");
     EXPECT_EQ(currentName(), "Destination");
     EXPECT_NE(findLabel(*gui->frame, "Choose where to install"), nullptr);
     EXPECT_EQ(findLabel(*gui->frame, "Welcome to the Tarvo Sample Viewer setup"), nullptr);
-    ASSERT_NE(buttonWindow("Back"), nullptr);
-    EXPECT_EQ(buttonWindow("Back")->GetId(), 100);
+    ASSERT_NE(buttonWindow("&Back"), nullptr);
+    EXPECT_EQ(buttonWindow("&Back")->GetId(), 102);
     screenshot("destination");
     // The page's fields are built: the directory and the check box show their variables' values.
     EXPECT_EQ(gui->frame->dialogFields.size(), 3u);
-    click("Back");
-    click("Back");
+    click("&Back");
+    click("&Back");
     EXPECT_EQ(currentName(), "Welcome");
     EXPECT_NE(findLabel(*gui->frame, "Welcome to the Tarvo Sample Viewer setup"), nullptr);
     EXPECT_TRUE(gui->frame->dialogFields.empty());
 }
 
 TEST_F(WizardRun, InstallRunsOnTheWorkerThreadAndReachesTheFinishPage) {
-    click("Next");
-    click("I agree");
-    click("Install");
+    click("&Next");
+    click("I &agree");
+    click("&Install");
     // The progress page is up while the worker installs; its bar is the one the page made.
     ASSERT_TRUE(waitFor("Finish")) << currentName();
     EXPECT_NE(findLabel(*gui->frame, "Tarvo Sample Viewer is installed"), nullptr);
@@ -184,7 +184,7 @@ TEST_F(WizardRun, InstallRunsOnTheWorkerThreadAndReachesTheFinishPage) {
     EXPECT_TRUE(hostExists("drive_c/Program Files/Tarvo/Sample Viewer/bin/viewer.exe"));
     EXPECT_TRUE(hostExists("drive_c/ProgramData/Tarvo/Sample Viewer/settings.ini"));
     // Finish is the Next button of the last dialog: it ends the run.
-    click("Finish");
+    click("&Finish");
     EXPECT_TRUE(dialogs->isAborted());
 }
 

@@ -27,6 +27,16 @@ TEST(FieldRules, OnlyAValueTurningEmptyOrNotChangesItsEmptiness) {
     EXPECT_FALSE(emptinessChanged(false, "", "a"));  // a variable that could not be read
 }
 
+TEST(FieldRules, ATypedValueThatATriggerMentionsLaysTheFieldsOutAgain) {
+    struct Case {
+        uint32_t dependents;
+        bool emptiness;
+        uint32_t parts;
+    };
+    for (const Case& c : {Case{0, false, 0}, Case{0, true, 2}, Case{1, false, 3}, Case{4, false, 4}, Case{9, true, 11}})
+        EXPECT_EQ(committedParts(c.dependents, c.emptiness), c.parts) << c.dependents << " " << c.emptiness;
+}
+
 } // namespace
 
 namespace {

@@ -1,0 +1,201 @@
+// The packed sample's wizard, run as a person runs it: with the mouse, with the keyboard alone, into a
+// typed folder, through a copy that takes a while, cancelled, failing, and removed again through the
+// command it registered. The machine is compared with its snapshot after each.
+#include "tests/e2e/wizard/WizardDriver.h"
+
+#include <thread>
+
+namespace {
+
+// Where the sample's page puts things (description units of its 760 x 520 dialogs).
+const wxPoint kNextButton(605, 485), kCancelButton(705, 485), kLastButton(705, 485);
+const wxPoint kDirectoryEdit(450, 202);
+const wxRect kDiskSpace(40, 280, 680, 60);
+const wxRect kPageBody(30, 130, 700, 320);
+
+class WizardEndToEnd : public WizardDriver {
+protected:
+    // Clicks and waits for the next page.
+    // The page body changes with the page (not with the pointer over a button).
+    void clickToNextPage(const wxPoint& at) {
+        const wxImage before = bodyWhenSettled();
+        clickAt(at.x, at.y);
+        waitForBodyChange(before);
+    }
+    void keyToNextPage(const std::string& keys, bool settle = true) {
+        const wxImage before = bodyWhenSettled();
+        key(keys);
+        waitForBodyChange(before, settle);
+    }
+    wxImage bodyWhenSettled() {
+        settled();
+        return window(kPageBody);
+    }
+    void waitForBodyChange(const wxImage& before, bool settle = true) {
+        for (int i = 0; i < 200 && samePixels(window(kPageBody), before); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        if (settle)
+            settled();
+    }
+
+    bool installedHere(const std::string& folder) { return hostExists(folder + "/bin/viewer.exe"); }
+};
+
+TEST_F(WizardEndToEnd, TheMouseInstallsAndTheRegisteredCommandRemovesWithItsOwnWizard) {
+    packSample();
+    const Snapshot before = snapshot();
+    startInstaller({});
+    ASSERT_TRUE(waitForWizard());
+    shoot("install-1-welcome", "installation");
+    clickToNextPage(kNextButton);
+    shoot("install-2-licence", "installation");
+    clickToNextPage(kNextButton);
+    shoot("install-3-destination", "installation");
+    clickToNextPage(kNextButton);
+    // The copy of the small sample is quick: the page after it is the finish page.
+    for (int i = 0; i < 50 && !isRegisteredAs(kSampleProduct); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    settled();
+    shoot("install-5-finish", "installation");
+    // One click on Finish ends the run.
+    clickAt(kLastButton.x, kLastButton.y);
+    EXPECT_EQ(waitForExit(std::chrono::seconds(5)), 0);
+    EXPECT_TRUE(installedHere(kSampleInstallHost));
+    EXPECT_TRUE(isRegisteredAs(kSampleProduct));
+
+    start("\"" + onDriveZ(MACHINE_REPORT_PROGRAM) + "\" uninstall \"" + kSampleProduct + "\"");
+    ASSERT_TRUE(waitForWindow("Tarvo Sample Viewer"));
+    shoot("uninstall-1-welcome", "uninstallation");
+    clickToNextPage(kNextButton);
+    shoot("uninstall-2-finish", "uninstallation");
+    clickAt(kLastButton.x, kLastButton.y);
+    // The command hands over to a copy of itself, which removes itself when done.
+    for (int i = 0; i < 100 && (windowShown("Tarvo Sample Viewer") || !(snapshot() == before)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(waitForExit(std::chrono::seconds(5)), 0);
+    const Snapshot after = snapshot();
+    EXPECT_TRUE(after == before) << difference(before, after);
+}
+
+TEST_F(WizardEndToEnd, TheKeyboardAloneInstallsIntoATypedFolderWithTheDiskSpaceFollowingIt) {
+    packSample();
+    startInstaller({});
+    ASSERT_TRUE(waitForWizard());
+    keyToNextPage("Return");  // Next, the default button
+    keyToNextPage("Return");  // I agree
+    // The destination page starts on Install; Tab walks on to Cancel and round to the folder field.
+    key("Tab Tab");
+    key("ctrl+a");
+    typeText("Z:\\Elsewhere");
+    const wxImage elsewhere = settled();
+    key("ctrl+a");
+    typeText("C:\\Tools\\Tarvo Viewer");
+    const wxImage typed = settled();
+    shoot("keyboard-destination-typed", "keyboard");
+    EXPECT_FALSE(samePixels(window(kDiskSpace), elsewhere.GetSubImage(wxRect(int(kDiskSpace.x * scale_),
+                                                                             int(kDiskSpace.y * scale_),
+                                                                             int(kDiskSpace.width * scale_),
+                                                                             int(kDiskSpace.height * scale_)))))
+        << "the disk space did not follow the folder typed on the page";
+    // The mnemonic of Install works while the folder field has the focus.
+    keyToNextPage("alt+i");
+    for (int i = 0; i < 50 && !isRegisteredAs(kSampleProduct); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    settled();
+    key("Return");
+    EXPECT_EQ(waitForExit(std::chrono::seconds(5)), 0);
+    EXPECT_TRUE(installedHere("drive_c/Tools/Tarvo Viewer"));
+    EXPECT_FALSE(installedHere(kSampleInstallHost));
+    (void)typed;
+}
+
+TEST_F(WizardEndToEnd, EscapeCancelsBeforeTheCopyAndTheRunEndsAsCancelled) {
+    packSample();
+    const Snapshot before = snapshot();
+    startInstaller({});
+    ASSERT_TRUE(waitForWizard());
+    keyToNextPage("Return");
+    key("Escape");
+    ASSERT_TRUE(waitForWindow("Cancel information", std::chrono::seconds(5)));
+    shoot("cancel-question", "cancel");
+    key("Return");  // Yes, the question's default
+    EXPECT_EQ(waitForExit(std::chrono::seconds(5)), 1);
+    const Snapshot after = snapshot();
+    EXPECT_TRUE(after == before) << difference(before, after);
+}
+
+TEST_F(WizardEndToEnd, TheCopyShowsItsProgressAndACancelDuringItIsRefusedAtOnce) {
+    // Large files, so that the copy lasts long enough to be watched.
+    std::string files;
+    std::vector<std::pair<std::string, uint64_t>> zeros;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "large" + std::to_string(i) + ".bin";
+        files += "<FN Dest=\"[INSTALLDIR]\\data\">" + name + "</FN>";
+        zeros.emplace_back(name, 100'000'000 + i);
+    }
+    packSample("    <FileSet Name=\"Large\">" + files + "</FileSet>\n", zeros);
+    startInstaller({});
+    ASSERT_TRUE(waitForWizard());
+    keyToNextPage("Return");
+    keyToNextPage("Return");
+    keyToNextPage("Return", false);  // Install: the copy's page, which changes all the time
+    std::vector<wxImage> during;
+    for (int i = 0; i < 6; ++i) {
+        if (i == 3)
+            shoot("progress-copying", "progress", false);
+        during.push_back(window(kPageBody));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    int differing = 0;
+    for (size_t i = 1; i < during.size(); ++i)
+        differing += samePixels(during[i - 1], during[i]) ? 0 : 1;
+    EXPECT_GE(differing, 2) << "the page did not change while it copied";
+    const auto asked = std::chrono::steady_clock::now();
+    key("Escape");
+    ASSERT_TRUE(waitForWindow("Cancel information", std::chrono::seconds(3)));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
+    shoot("progress-cancel-refused", "progress");
+    clickBottomMiddle();  // its only button, OK
+    for (int i = 0; i < 50 && windowShown("Cancel information"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(windowShown("Cancel information"));
+    // The registration follows the copy; the finish page comes right after it.
+    for (int i = 0; i < 100 && !isRegisteredAs(kSampleProduct); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    waitForWizard();
+    settled();
+    // Without a window manager the closed box leaves the keyboard focus nowhere: Finish is clicked.
+    clickAt(kLastButton.x, kLastButton.y);
+    EXPECT_EQ(waitForExit(std::chrono::seconds(10)), 0) << "the refused cancel ended the run";
+    EXPECT_TRUE(hostExists(std::string(kSampleInstallHost) + "/data/large5.bin"));
+}
+
+TEST_F(WizardEndToEnd, AFailedInstallationEndsOnTheFailurePageWithAFailingExitCode) {
+    packSample();
+    const Snapshot before = snapshot();
+    startInstaller({});
+    ASSERT_TRUE(waitForWizard());
+    keyToNextPage("Return");
+    keyToNextPage("Return");
+    clickAt(kDirectoryEdit.x, kDirectoryEdit.y);
+    key("ctrl+a");
+    typeText("Q:\\Nowhere");
+    clickAt(kNextButton.x, kNextButton.y);
+    // The summary of what failed comes first, as a message; then the failure page.
+    if (waitForWindow("errors summary", std::chrono::seconds(5))) {
+        shoot("failure-summary", "failure");
+        key("Return");
+    }
+    ASSERT_TRUE(waitForWizard());
+    settled();
+    shoot("failure-page", "failure");
+    key("Return");
+    const int code = waitForExit(std::chrono::seconds(5));
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, -1000);
+    EXPECT_FALSE(isRegisteredAs(kSampleProduct));
+    const Snapshot after = snapshot();
+    EXPECT_TRUE(after == before) << difference(before, after);
+}
+
+} // namespace
