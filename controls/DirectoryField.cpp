@@ -1,4 +1,5 @@
 #include "controls/DirectoryField.h"
+#include "controls/FolderChooser.h"
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -84,14 +85,11 @@ void DirectoryField::onFocus(wxFocusEvent& event, bool gained) {
 }
 
 bool DirectoryField::chooseDirectory(const std::string& start, std::string& chosen) {
-    // The chooser browses the host's folders: the path goes through the machine both ways.
-    std::string hostStart;
-    if (Platform::toHost(start, hostStart) != 0) hostStart.clear();
-    wxDirDialog chooser(panel(), "Select a directory", wxString::FromUTF8(hostStart.c_str()), wxDD_DEFAULT_STYLE,
-                        wxDefaultPosition, wxDefaultSize, "wxDirCtrl");
+    // The machine's own folders, in its paths: never the host's files behind its drives.
+    FolderChooser chooser(panel(), start);
     if (chooser.ShowModal() != wxID_OK) return false;
-    const std::string hostChosen = chooser.GetPath().utf8_string();
-    if (Platform::fromHost(hostChosen, chosen) != 0) return false;
+    chosen = chooser.path();
+    if (chosen.empty()) return false;
     if (chosen.size() >= kVariableValueSize) chosen.resize(kVariableValueSize - 1);
     return true;
 }

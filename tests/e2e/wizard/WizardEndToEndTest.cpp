@@ -9,7 +9,7 @@ namespace {
 
 // Where the sample's page puts things (description units of its 760 x 520 dialogs).
 const wxPoint kNextButton(605, 485), kCancelButton(705, 485), kLastButton(705, 485);
-const wxPoint kDirectoryEdit(450, 202);
+const wxPoint kDirectoryEdit(450, 202), kBrowseButton(705, 200);
 const wxRect kDiskSpace(40, 280, 680, 60);
 const wxRect kPageBody(30, 130, 700, 320);
 
@@ -177,6 +177,14 @@ TEST_F(WizardEndToEnd, AFailedInstallationEndsOnTheFailurePageWithAFailingExitCo
     ASSERT_TRUE(waitForWizard());
     keyToNextPage("Return");
     keyToNextPage("Return");
+    // The browser shows the machine's drives and opens at the field's folder.
+    clickAt(kBrowseButton.x, kBrowseButton.y);
+    ASSERT_TRUE(waitForWindow("Select a directory", std::chrono::seconds(5)));
+    shoot("destination-browse", "failure");
+    key("Escape");
+    for (int i = 0; i < 30 && windowShown("Select a directory"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitForWizard());
     clickAt(kDirectoryEdit.x, kDirectoryEdit.y);
     key("ctrl+a");
     typeText("Q:\\Nowhere");
