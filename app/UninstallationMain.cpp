@@ -1,18 +1,23 @@
 #include "app/UninstallationMain.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/CallbackContext.h"
 #include "app/CommandLineArguments.h"
 #include "app/CommonMain.h"
 #include "app/DialogManager.h"
 #include "app/GenericUI.h"
+#include "app/RunExclusion.h"
 #include "core/InstallerFileUtils.h"
 #include "core/PFileConsole.h"
 #include "core/SystemUtilsProcess.h"
 #include "core/SystemUtilsTemp.h"
 #include "description/DescriptionAttributes.h"
 #include "description/Installer.h"
+#include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/NamedEvents.h"
 #include "platform/Processes.h"
@@ -28,20 +33,48 @@ void signalStart() {
         event->set();
 }
 
-// The copies of a hand-off; those not kept are deleted when it fails.
+// The copies of a hand-off, locked while the run that made them lasts, so that a later run tells them from
+// copies that a killed run left (removeStaleHandOffCopies); deleted when the hand-off is over.
 struct HandOffCopies {
     PString* log = nullptr;
     PString* executable = nullptr;
-    bool keep = false;
+    std::unique_ptr<Platform::FileLock> locks[2];
+
+    void lock() {
+        PString* copies[2] = {log, executable};
+        for (int i = 0; i < 2; ++i) {
+            if (PString::text(copies[i]) && !locks[i])
+                Platform::FileLock::acquire(PString::text(copies[i]), locks[i]);
+        }
+    }
 
     ~HandOffCopies() {
         for (PString** copy : {&log, &executable}) {
-            if (!keep && PString::text(*copy))
+            if (PString::text(*copy))
                 InstallerFileUtils::removeFile(PString::text(*copy));
             PString::release(*copy);
         }
     }
 };
+
+// Copies of the uninstaller and its log in the temporary folder that no running hand-off holds: the
+// parent that made them was killed. They are deleted.
+void removeStaleHandOffCopies(const char* temporary) {
+    if (!temporary)
+        return;
+    std::vector<Platform::DirectoryEntry> entries;
+    if (Platform::listDirectory(temporary, std::string(kCopyPrefix) + "*", entries) != 0)
+        return;
+    for (const Platform::DirectoryEntry& entry : entries) {
+        const std::string path = std::string(temporary) + entry.name;
+        std::unique_ptr<Platform::FileLock> lock;
+        if ((entry.info.attributes & Platform::kFileAttributeDirectory) == 0 &&
+            Platform::FileLock::acquire(path, lock) == 0) {
+            lock.reset();
+            Platform::deleteFile(path);
+        }
+    }
+}
 
 // A failed hand-off releases whoever waits for the uninstallation.
 KUtils::ErrorRecord* failHandOff(KUtils::ErrorRecord*& error, CallbackContext& context) {
@@ -68,6 +101,9 @@ KUtils::ErrorRecord* runChild(KUtils::ErrorRecord*& error, CallbackContext& cont
         error = nullptr;
         return KUtils::wrapError(error, cause, kSource, -1, "Uninstallation initialization failed.");
     }
+    if (RunExclusion::begin(error, *context.installer, arguments.uninstallApp, true, ui, context.log,
+                            context.exclusion))
+        return error;
     if (arguments.gui == 0) {
         if (arguments.quiet > 0 && !arguments.autoMode)
             ui.showMessage("Using '-quiet' option, without '-auto'. Uninstallation may block for input.", nullptr, 1, 0);
@@ -97,6 +133,7 @@ KUtils::ErrorRecord* handOffUninstallation(KUtils::ErrorRecord*& error, Callback
                                            const char* executable) {
     const CommandLineArguments& arguments = *context.arguments;
     const char* temporary = KUtils::getTempDirPath();
+    removeStaleHandOffCopies(temporary);
     HandOffCopies copies;
     KUtils::createUniqueFile(copies.log, temporary, kCopyPrefix, ".log");
     if (!PString::text(copies.log) || !context.installer->copyFile(arguments.uninstallLog, PString::text(copies.log))) {
@@ -116,6 +153,7 @@ KUtils::ErrorRecord* handOffUninstallation(KUtils::ErrorRecord*& error, Callback
                           PString::text(copies.executable) ? PString::text(copies.executable) : "");
         return failHandOff(error, context);
     }
+    copies.lock();
     Platform::ProcessStartInfo start;
     start.commandLine = childCommandLine(arguments, PString::text(copies.executable), PString::text(copies.log));
     start.workingDirectory = temporary;
@@ -131,9 +169,16 @@ KUtils::ErrorRecord* handOffUninstallation(KUtils::ErrorRecord*& error, Callback
         PString::release(reason);
         return failHandOff(error, context);
     }
-    copies.keep = true;  // the child works on them and removes them
     context.uninstallHandedOff = true;
-    context.userInterface->setResult(0);
+    // The run ends with the uninstallation's result, so that whoever started it learns the outcome; a
+    // child that was killed tells nobody, so its end is signalled here.
+    child.wait(Platform::kInfiniteWait);
+    const int32_t result = static_cast<int32_t>(child.exitCode());
+    if (child.wasKilled()) {
+        signalUninstallerEnd();
+        context.uninstallerEndSignalled = true;
+    }
+    context.userInterface->setResult(result);
     return KUtils::makeError(error, nullptr, 1, "All fine");
 }
 

@@ -65,6 +65,8 @@ public:
     // The exit code once wait() saw the end, STILL_ACTIVE before. A process ended by a signal it did not get
     // from terminate() gives 128 + the signal's number, as a shell reports it.
     uint32_t exitCode() const { return exitCode_; }
+    // True once wait() saw that the process did not end by itself: it was killed (a signal, terminate()).
+    bool wasKilled() const { return killed_; }
     // Ends the process at once; its exit code becomes `exitCode`. Success also when it had ended already.
     uint32_t terminate(uint32_t exitCode);
 
@@ -74,6 +76,7 @@ private:
 
     uint32_t processId_ = 0;
     bool ended_ = false;
+    bool killed_ = false;
     uint32_t exitCode_ = kStillActive;
     std::optional<uint32_t> terminatedWith_;
 };

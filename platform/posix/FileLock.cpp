@@ -18,8 +18,9 @@ uint32_t FileLock::acquire(std::string_view path, std::unique_ptr<FileLock>& loc
     if (uint32_t error = mapPathForWriting(path, WriteTarget::Contents, mapped))
         return error;
     // A descriptor of its own: flock locks belong to the open file, so two objects of one process exclude
-    // each other as two processes do, and a child started later does not inherit the lock.
-    const int fd = openHostFile(mapped, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // each other as two processes do, and a child started later does not inherit the lock. Read-only, so
+    // that a locked program file can still be run.
+    const int fd = openHostFile(mapped, O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return pathErrorFromErrno(errno, mapped.host);
     int result = 0;

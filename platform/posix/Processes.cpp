@@ -153,7 +153,7 @@ Process::~Process() {
 }
 
 Process::Process(Process&& other) noexcept
-    : processId_(other.processId_), ended_(other.ended_), exitCode_(other.exitCode_),
+    : processId_(other.processId_), ended_(other.ended_), killed_(other.killed_), exitCode_(other.exitCode_),
       terminatedWith_(other.terminatedWith_) {
     other.processId_ = 0;
 }
@@ -163,6 +163,7 @@ Process& Process::operator=(Process&& other) noexcept {
         reapIfEnded();
         processId_ = other.processId_;
         ended_ = other.ended_;
+        killed_ = other.killed_;
         exitCode_ = other.exitCode_;
         terminatedWith_ = other.terminatedWith_;
         other.processId_ = 0;
@@ -192,6 +193,7 @@ uint32_t Process::wait(uint32_t timeoutMilliseconds) {
             return errorFromErrno(errno);
         if (result > 0) {
             ended_ = true;
+            killed_ = !WIFEXITED(status);
             if (terminatedWith_)
                 exitCode_ = *terminatedWith_;
             else if (WIFEXITED(status))

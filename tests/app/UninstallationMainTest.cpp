@@ -63,7 +63,7 @@ protected:
     std::string temporaryHost;
 };
 
-TEST_F(UninstallationMain, TheParentStartsItsCopyWithTheUninstallOptionsAndSignalsNothing) {
+TEST_F(UninstallationMain, TheParentRunsItsCopyWithTheUninstallOptionsAndEndsWithItsResult) {
     writeHostFile("drive_c/App/install.log", "the action log");
     installTestTool(host("drive_c/Tools/tool.exe"));
     const std::string record = folder_ + "/child.record";
@@ -82,14 +82,12 @@ TEST_F(UninstallationMain, TheParentStartsItsCopyWithTheUninstallOptionsAndSigna
     EXPECT_TRUE(ui.hasResult());
     EXPECT_EQ(ui.result(), 0);
     endUninstallRun(arguments, run);
+    // A child that ends signals the end itself.
     EXPECT_FALSE(endSignalled());
 
-    std::vector<ToolRun> runs;
-    for (int attempt = 0; attempt < 1000 && (runs.empty() || !runs[0].complete); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        runs = readToolRuns(record);
-    }
+    const std::vector<ToolRun> runs = readToolRuns(record);
     ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].complete);
     const std::vector<std::string>& given = runs[0].arguments;
     ASSERT_EQ(given.size(), 6u);
     const std::string temporary = KUtils::getTempDirPath();
@@ -98,11 +96,26 @@ TEST_F(UninstallationMain, TheParentStartsItsCopyWithTheUninstallOptionsAndSigna
     EXPECT_EQ((std::vector<std::string>(given.begin() + 1, given.end())),
               (std::vector<std::string>{"-uninstallApp=Flow Test", "-child", "-gui=0", "-quiet=1", "-auto"}));
     EXPECT_EQ(runs[0].workingDirectory, temporaryHost);
-    // Both copies stay for the child: the log with the log's bytes, the program it runs from.
-    ASSERT_EQ(copies().size(), 2u);
-    const std::string logCopy = given[0].substr(given[0].rfind('\\') + 1);
-    EXPECT_EQ(readHostFile("drive_c/Users/" + machine_->userName() + "/AppData/Local/Temp/" + logCopy),
-              "the action log");
+    // Once the child has ended, its copies are gone.
+    EXPECT_TRUE(copies().empty());
+}
+
+TEST_F(UninstallationMain, AChildKilledBySignalFailsTheParentWhichSignalsTheEndAndRemovesTheCopies) {
+    writeHostFile("drive_c/App/install.log", "the action log");
+    writeHostFile("drive_c/Tools/killed.exe", "#!/bin/sh\nkill -9 $$\n");
+    // Copies that a killed parent left are removed too.
+    writeHostFile("drive_c/Users/" + machine_->userName() + "/AppData/Local/Temp/kelpuninst_left.log", "old");
+    setUninstall("C:\\App\\install.log", "Flow Test");
+    Wini parent(true);
+    CallbackContext run = context(parent, nullptr);
+
+    handOffUninstallation(error_, run, "C:\\Tools\\killed.exe");
+    EXPECT_EQ(KUtils::getErrorCode(error_), 1);
+    EXPECT_EQ(ui.result(), 128 + 9);
+    endUninstallRun(arguments, run);
+    EXPECT_TRUE(endSignalled());
+    EXPECT_FALSE(endSignalled());
+    EXPECT_TRUE(copies().empty());
 }
 
 TEST_F(UninstallationMain, AFailedHandOffSignalsTheEndAndLeavesNoCopies) {

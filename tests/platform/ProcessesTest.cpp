@@ -105,7 +105,14 @@ TEST_F(Processes, AWaitEndsForAChildKilledByASignal) {
         ASSERT_EQ(startProcess(start, process), kErrorSuccess);
         EXPECT_EQ(process.wait(timeout), kErrorSuccess);
         EXPECT_EQ(process.exitCode(), 128u + 9u);
+        EXPECT_TRUE(process.wasKilled());
     }
+    start.commandLine = R"(Z:\bin\sh -c "exit 137")";
+    Process exited;
+    ASSERT_EQ(startProcess(start, exited), kErrorSuccess);
+    EXPECT_EQ(exited.wait(kInfiniteWait), kErrorSuccess);
+    EXPECT_EQ(exited.exitCode(), 137u);
+    EXPECT_FALSE(exited.wasKilled());
 }
 
 TEST_F(Processes, RunsAProgramFileOfTheMachineThatHasNoExecuteBit) {
