@@ -5,7 +5,7 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 FUZZ := build/fuzz
 
-.PHONY: all deps build test test-release test-sanitize test-fuzz fuzz fuzz-build bench demo clean
+.PHONY: all deps build test test-release test-sanitize test-fuzz test-kill fuzz fuzz-build bench demo clean
 
 all: build
 
@@ -26,6 +26,11 @@ test-sanitize: deps
 	cmake --build $(SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
+
+# The kill suite's long form: every change of an installation and of its uninstallation is the point of
+# one kill -9, after which the next run must leave the machine as it was (make test runs about thirty).
+test-kill: build
+	$(RELEASE)/e2e_tests --gtest_also_run_disabled_tests --gtest_filter='InterruptedRuns.*'
 
 # The fuzzers run for a short, bounded time over their seed corpora (TEST_FUZZ_SECONDS each, so that a
 # whole `make test` stays well under twenty minutes); `make fuzz` runs each for FUZZ_SECONDS instead.

@@ -107,8 +107,8 @@ bool writeSavedContent(BackupFile& backup, const char* path, uint64_t size) {
 
 class RestoreRun {
 public:
-    RestoreRun(BackupFile& backup, PConsole* logSink, InstallerUI* ui)
-        : backup_(backup), logSink_(logSink), ui_(ui), total_(backup.GetSize()) {}
+    RestoreRun(BackupFile& backup, PConsole* logSink, InstallerUI* ui, bool overChanges)
+        : backup_(backup), logSink_(logSink), ui_(ui), total_(backup.GetSize()), overChanges_(overChanges) {}
 
     int32_t run();
 
@@ -126,6 +126,7 @@ private:
     PConsole* logSink_;
     InstallerUI* ui_;
     int64_t total_;
+    bool overChanges_;
     bool failed_ = false; // a record was refused or could not be written back
 };
 
@@ -177,7 +178,10 @@ bool RestoreRun::restoreRecord(const RecordHeader& header, bool post) {
         ui_->refreshUnlessInstalling();
     const uint32_t current = BackupFile::fileChecksum(path);
     const bool exists = current != 0 || fileOpensForReading(path);
-    if (header.size == 0) {
+    // An empty file that the installation replaced is emptied again while it holds what was installed; an
+    // existing empty one is left as it is.
+    const bool emptyAgain = exists && PFileStream::GetSizeByName(path) > 0 && (overChanges_ || current == header.checksum);
+    if (header.size == 0 && !emptyAgain) {
         if (exists)
             return true;
         if (createEmptyFile(path)) {
@@ -190,7 +194,7 @@ bool RestoreRun::restoreRecord(const RecordHeader& header, bool post) {
         }
         return true;
     }
-    if (exists && current != header.checksum) {
+    if (exists && current != header.checksum && !overChanges_) {
         log("Saved check sum different than existing one for %s; skipping", path);
         if (!skipContent(header.size))
             return false;
@@ -257,6 +261,6 @@ bool isMachinePath(const char* path) {
     return isRestorablePath(path) && Platform::isOnMachineDrive(path);
 }
 
-int32_t restoreBackup(BackupFile& backup, PConsole* logSink, InstallerUI* ui) {
-    return RestoreRun(backup, logSink, ui).run();
+int32_t restoreBackup(BackupFile& backup, PConsole* logSink, InstallerUI* ui, bool overChanges) {
+    return RestoreRun(backup, logSink, ui, overChanges).run();
 }

@@ -22,8 +22,9 @@ class PConsole;
 // reading, a record cannot be read completely, a record was refused or a saved file (an empty one too)
 // could not be written back (the others are restored). Each path is reported in the running text of `ui` (may be null) as
 // "Restore ", "Left " (the user changed it since) or "FAILED to restore "; the quoted lines of each record
-// go to `logSink` (may be null).
-int32_t restoreBackup(BackupFile& backup, PConsole* logSink, InstallerUI* ui);
+// go to `logSink` (may be null). With `overChanges` every saved file is written back whatever it holds now:
+// the revert of an interrupted installation, which may have stopped while it wrote one.
+int32_t restoreBackup(BackupFile& backup, PConsole* logSink, InstallerUI* ui, bool overChanges = false);
 
 // True for a path that a backup record may name: a drive path ("C:\...") or a network path
 // ("\\server\share\..."), with no "." or ".." component and no empty component.

@@ -14,6 +14,7 @@
 class InstallerUI;
 class PConsole;
 class PFileConsole;
+class RunJournal;
 
 class EngineRunState {
 public:
@@ -26,6 +27,8 @@ public:
     virtual bool earlierInstallationsUninstalled() const = 0;
     // The installation's errors were shown: the run's end does not show them again.
     virtual void setErrorsReported() = 0;
+    // The journal of the run, which the steps announce what they are about to make in; null: none is kept.
+    virtual RunJournal* runJournal() const = 0;
 };
 
 class EngineSystem {

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "actions/ActionLog.h"
+#include "actions/RunJournal.h"
 #include "actions/EnvironmentActionsLists.h"
 #include "actions/windows/Wini.h"
 #include "core/SystemUtilsPaths.h"
 #include "description/DescriptionAttributes.h"
 #include "description/InstallerUI.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -60,6 +62,10 @@ bool applyAdd(KUtils::ErrorRecord*& error, Wini& installer, int32_t child, PCons
     KUtils::removeDuplicateSeparators(file);
     const bool isPath = findAttribute(document, child, "IsPath") != nullptr;
 
+    // A file that a run makes and stops before recording would stay: the run's journal names it first.
+    RunJournal* journal = installer.runJournal();
+    if (expanded && journal && journal->isKind(RunJournal::kInstallation) && !Platform::fileExists(file))
+        journal->note(RunJournal::kNewFile, {file});
     char record[kRecordSize] = {};
     if (!expanded || !installer.setIniValue(file, sectionText, keyText, value, 1, record, sizeof record, ui,
                                             isPath, before ? beforeKey : nullptr)) {

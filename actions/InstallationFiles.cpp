@@ -119,18 +119,23 @@ bool InstallationRoutine::prepareDirectory(const FileRecord& file, std::string& 
     const std::string key = lowerCase(directory);
     if (knownFolders_.count(key))
         return true;
+    // Recorded before they are made, so that a run that stops in between leaves no folder unrecorded; the
+    // uninstallation removes only folders that are there and empty.
+    const uint32_t missing = InstallerFileUtils::missingFolderLevels(directory.c_str());
+    KUtils::ErrorRecord* error = nullptr;
+    if (missing > 0 && !model_.isUnpackOnly() &&
+        ActionLog::writeRecord(error, run_.actionLogSink(), ActionLog::kDirectory,
+                               {std::to_string(missing).c_str(), directory.c_str()})) {
+        KUtils::releaseError(error);
+        logLine("ERROR: The folder %s cannot be recorded; it is not made", directory.c_str());
+        return false;
+    }
     uint32_t levels = 0;
     if (InstallerFileUtils::createDirectories(directory.c_str(), levels) != 0) {
         logLine("ERROR: Could not create the folder %s", directory.c_str());
         return false;
     }
     knownFolders_.insert(key);
-    KUtils::ErrorRecord* error = nullptr;
-    if (levels > 0 && !model_.isUnpackOnly() && ActionLog::writeRecord(error, run_.actionLogSink(), ActionLog::kDirectory,
-                                             {std::to_string(levels).c_str(), directory.c_str()})) {
-        KUtils::releaseError(error);
-        errorFlag_ = 1;
-    }
     return true;
 }
 
@@ -235,7 +240,8 @@ void InstallationRoutine::backUpReplacedFile(const std::string& fullPath, const 
         ui_->refresh();
     KUtils::ErrorRecord* error = nullptr;
     std::string text = "Back up " + fullPath;
-    if (backup_.addFile(error, fullPath.c_str(), Installer::kPathSize, checksum, true)) {
+    // The saved copy is on the disk before the file is replaced.
+    if (backup_.addFile(error, fullPath.c_str(), Installer::kPathSize, checksum, true) || backup_.Flush(error)) {
         PString* reason = KUtils::getErrorText(error);
         text = "FAILED to back up " + fullPath + ": " + PString::text(reason);
         PString::release(reason);

@@ -7,6 +7,7 @@
 #include "actions/ActionLog.h"
 #include "actions/BackupFileSteps.h"
 #include "actions/FileCommit.h"
+#include "actions/RunJournal.h"
 #include "actions/Uninstallation.h"
 #include "actions/windows/Wini.h"
 #include "core/Exceptions.h"
@@ -110,10 +111,22 @@ bool InstallationRoutine::openLogAndBackup() {
     };
     MadeFolder made[2];
     const std::string* finals[2] = {&logFinal_, &backupFinal_};
+    // What a kill from here on would leave is announced in the run's journal first.
+    RunJournal* journal = run_.runJournal();
+    if (journal && (!journal->isKind(RunJournal::kInstallation) || journal->beginOnce({}) != 0))
+        journal = nullptr;
     for (int i = 0; i < 2; ++i) {
         made[i].path = folderOf(*finals[i]);
-        if (!made[i].path.empty() && InstallerFileUtils::createDirectories(made[i].path.c_str(), made[i].levels))
+        if (made[i].path.empty())
+            continue;
+        if (const uint32_t levels = InstallerFileUtils::missingFolderLevels(made[i].path.c_str()); journal && levels > 0)
+            journal->note(RunJournal::kFolder, {std::to_string(levels), made[i].path});
+        if (InstallerFileUtils::createDirectories(made[i].path.c_str(), made[i].levels))
             errorFlag_ = 1;
+    }
+    if (journal) {
+        journal->note(RunJournal::kLog, {logFinal_});
+        journal->note(RunJournal::kBackup, {backupFinal_});
     }
 
     if (!openPartialLog()) {
@@ -124,6 +137,11 @@ bool InstallationRoutine::openLogAndBackup() {
     }
     if (backupFinal_.empty() || backup_.create(backupFinal_.c_str()) != 0)
         logLine("ERROR: Obtaining temp filename for install temp backup!");
+    if (journal) {
+        journal->note(RunJournal::kLog, {logFinal_, logPartial_});
+        if (!backup_.partialPath().empty())
+            journal->note(RunJournal::kBackup, {backupFinal_, backup_.partialPath()});
+    }
 
     KUtils::ErrorRecord* error = nullptr;
     PConsole& log = run_.actionLogSink();

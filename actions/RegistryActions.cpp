@@ -1,9 +1,13 @@
 #include "actions/RegistryActions.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "actions/ActionLog.h"
+#include "actions/RunJournal.h"
+#include "actions/windows/Wini.h"
 #include "actions/WinRegistryOperations.h"
 #include "core/PConsole.h"
 #include "core/TextFunctions.h"
@@ -97,6 +101,38 @@ bool refuseUnrecordable(Installer& installer, const RegistryAction& action) {
     return false;
 }
 
+// The number of levels of the key `path` below `place` that do not exist.
+uint32_t missingKeyLevels(const std::string& place, const std::string& path) {
+    const std::optional<Platform::RegistryRoot> root = WinRegistryOperations::parseRegistryPlace(place.c_str());
+    std::shared_ptr<Platform::RegistryStore> store;
+    if (!root || Platform::currentRegistry(store) != Platform::kErrorSuccess)
+        return 0;
+    uint32_t missing = 0;
+    for (size_t end = 0; end != std::string::npos;) {
+        end = path.find('\\', end + 1);
+        const std::string prefix = path.substr(0, end);
+        if (!prefix.empty() && prefix.back() != '\\' &&
+            (missing > 0 || !store->keyExists(Platform::RegKey::rootKey(*root), prefix, Platform::RegistryView::Default)))
+            ++missing;
+    }
+    return missing;
+}
+
+// A run that stops between writing a value and recording it would leave the value unrecorded: the run's
+// journal names it (and the keys it makes) first, for the revert of an interrupted installation.
+void announceValue(Installer& installer, const RegistryAction& action, const std::vector<std::string>& fields) {
+    Wini* wini = dynamic_cast<Wini*>(&installer);
+    RunJournal* journal = wini ? wini->runJournal() : nullptr;
+    if (!journal || !journal->isKind(RunJournal::kInstallation))
+        return;
+    if (const uint32_t missing = missingKeyLevels(action.place, action.path))
+        journal->note(RunJournal::kRegistryKey, {std::to_string(missing), action.place, action.path});
+    std::string joined;
+    for (const std::string& field : fields)
+        joined += (joined.empty() ? "" : "\t") + field;
+    journal->note(RunJournal::kRegistryValue, {joined});
+}
+
 bool addValue(Installer& installer, PConsole& actionLog, const RegistryAction& action, bool record) {
     const PXML& document = installer.description();
     const char* text = document.tags[action.tag].text;
@@ -117,6 +153,8 @@ bool addValue(Installer& installer, PConsole& actionLog, const RegistryAction& a
     if (record && !recordFits(fields))
         return refuseUnrecordable(installer, action);
     const char* type = findAttribute(document, action.tag, "Type");
+    if (record)
+        announceValue(installer, action, fields);
     int32_t created = 0;
     const int32_t result = WinRegistryOperations::setWinRegValue(action.place.c_str(), action.path.c_str(), type,
                                                                  action.valueName.c_str(), data.c_str(), created);

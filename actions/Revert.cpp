@@ -3,6 +3,8 @@
 // theirs that were themselves backup files are copied back.
 #include "actions/windows/Wini.h"
 
+#include "actions/Uninstallation.h"
+
 #include "core/SystemUtilsFiles.h"
 
 int32_t Wini::revertInstallation(InstallerUI* ui) {
@@ -23,6 +25,12 @@ int32_t Wini::revertInstallation(InstallerUI* ui) {
         }
     }
     return result | revertUninstallation(ui);
+}
+
+int32_t Wini::revertInterruptedInstallation(InstallerUI* ui, const std::string& backupPath) {
+    logMessage("Reverting an interrupted installation");
+    PString::assign(parsedLog_.backupPath, backupPath.c_str());
+    return Uninstallation(*this, *this, *this, ui, false, Uninstallation::Kind::InterruptedInstallation).run();
 }
 
 int32_t Wini::revertUninstallation(InstallerUI* ui) {

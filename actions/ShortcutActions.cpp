@@ -1,5 +1,9 @@
 #include "actions/ShortcutActions.h"
 
+#include "actions/RunJournal.h"
+#include "platform/Files.h"
+#include "actions/windows/Wini.h"
+
 #include <cstring>
 #include <string>
 
@@ -69,41 +73,26 @@ bool readEntry(Installer& installer, int32_t tag, ShortcutEntry& entry) {
     return true;
 }
 
-// Removes the `levels` folders that were just made, deepest first (each only while it is empty).
-void removeCreatedDirectories(std::string directory, uint32_t levels) {
-    for (uint32_t level = 0; level < levels; ++level) {
-        while (!directory.empty() && (directory.back() == '\\' || directory.back() == '/'))
-            directory.pop_back();
-        if (directory.empty() || InstallerFileUtils::removeDirectory(directory.c_str()) != 0)
-            return;
-        const size_t separator = directory.find_last_of("\\/");
-        if (separator == std::string::npos)
-            return;
-        directory.resize(separator);
-    }
-}
-
 // Creates the shortcut's folder, recording the levels it made. False when it could not be made or its
 // record could not be written (the folders made are then removed again).
 bool makeDirectory(Installer& installer, PConsole& actionLog, const ShortcutEntry& entry) {
+    // Recorded before they are made, so that a run that stops in between leaves no folder unrecorded.
+    const uint32_t missing = InstallerFileUtils::missingFolderLevels(entry.directory.c_str());
+    KUtils::ErrorRecord* error = nullptr;
+    if (missing > 0 && ActionLog::writeRecord(error, actionLog, ActionLog::kDirectory,
+                                              {std::to_string(missing).c_str(), entry.directory.c_str()})) {
+        KUtils::releaseError(error);
+        if (PConsole* sink = installer.getLogSink())
+            sink->print("ERROR: Recording shortcut directory: \"%s\"", entry.directory.c_str());
+        return false;
+    }
     uint32_t created = 0;
     if (InstallerFileUtils::createDirectories(entry.directory.c_str(), created) != 0) {
         if (PConsole* sink = installer.getLogSink())
             sink->print("ERROR: Creating shortcut directory: \"%s\"", entry.directory.c_str());
         return false;
     }
-    if (created == 0)
-        return true;
-    KUtils::ErrorRecord* error = nullptr;
-    const std::string levels = std::to_string(created);
-    if (!ActionLog::writeRecord(error, actionLog, ActionLog::kDirectory,
-                                {levels.c_str(), entry.directory.c_str()}))
-        return true;
-    KUtils::releaseError(error);
-    if (PConsole* sink = installer.getLogSink())
-        sink->print("ERROR: Recording shortcut directory: \"%s\"", entry.directory.c_str());
-    removeCreatedDirectories(entry.directory, created);
-    return false;
+    return true;
 }
 
 void logFailure(Installer& installer, const ShortcutEntry& entry) {
@@ -113,6 +102,12 @@ void logFailure(Installer& installer, const ShortcutEntry& entry) {
 }
 
 bool makeShortcut(Installer& installer, PConsole& actionLog, InstallerUI* ui, const ShortcutEntry& entry) {
+    // A run that stops between making the file and recording it would leave it unrecorded: the run's
+    // journal names it first (only a file that is not there is ever made).
+    Wini* wini = dynamic_cast<Wini*>(&installer);
+    if (RunJournal* journal = wini ? wini->runJournal() : nullptr;
+        journal && journal->isKind(RunJournal::kInstallation) && !Platform::fileExists(entry.path))
+        journal->note(RunJournal::kShortcut, {entry.path});
     char record[4096] = {};
     if (installer.createShortcut(entry.kind, entry.path.c_str(), entry.target.c_str(),
                                  entry.description.c_str(), entry.arguments.c_str(), entry.startPath.c_str(),

@@ -1,5 +1,6 @@
 #include "actions/Uninstallation.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "actions/BackupFileSteps.h"
 #include "actions/BackupRestore.h"
 #include "actions/RegistryActions.h"
+#include "actions/RunJournal.h"
 #include "actions/windows/Wini.h"
 #include "core/InstallerFileUtils.h"
 #include "core/PConsole.h"
@@ -31,6 +33,12 @@ std::string normalised(std::string path) {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 } // namespace
 
 int32_t Wini::uninstall(InstallerUI* ui, bool afterBackup) {
@@ -38,15 +46,31 @@ int32_t Wini::uninstall(InstallerUI* ui, bool afterBackup) {
 }
 
 Uninstallation::Uninstallation(Installer& model, EngineRunState& run, EngineSystem& system, InstallerUI* ui,
-                               bool afterBackup)
-    : model_(model), run_(run), system_(system), ui_(ui), afterBackup_(afterBackup) {
+                               bool afterBackup, Kind kind)
+    : model_(model), run_(run), system_(system), ui_(ui), afterBackup_(afterBackup), kind_(kind) {
     itemLines_.prefixFlags = 0;
 }
 
 int32_t Uninstallation::run() {
-    system_.runPreUninstall(ui_);
+    const bool interrupted = kind_ == Kind::InterruptedInstallation;
+    if (!interrupted) {
+        RunJournal* journal = run_.runJournal();
+        char logPath[Installer::kPathSize] = {};
+        if (journal && journal->isKind(RunJournal::kUninstallation) &&
+            model_.getInstallLogFile(logPath, sizeof logPath) == 0)
+            journal->beginOnce({logPath});
+        system_.runPreUninstall(ui_);
+        collectKeptFiles();
+    }
     restoreInstallationBackup();
     const ParsedInstallationLog& log = run_.parsedActionLog();
+    if (interrupted) {
+        backupRestored_ = true;
+        removePartialsOfReplacedFiles();
+        // Written back, the backup has done its work; the folder it lies in goes with the others.
+        if (const char* backup = PString::text(log.backupPath); backup && *backup)
+            Platform::deleteFile(backup);
+    }
     total_ = log.parserValue - log.variables.count;
     undoList(log.registryValues, &Uninstallation::undoRegistryValue);
     undoList(log.registryKeys, &Uninstallation::undoRegistryKey);
@@ -56,10 +80,12 @@ int32_t Uninstallation::run() {
     undoList(log.ini, &Uninstallation::undoIni);
     undoList(log.environment, &Uninstallation::undoEnvironment);
     undoList(log.files, &Uninstallation::undoFile);
+    removeKeptFiles();
     undoList(log.directories, &Uninstallation::undoDirectory);
     if (ui_)
         ui_->appendRunningText(nullptr, true);
-    removeWildcards();
+    if (!interrupted)
+        removeWildcards();
     if (ui_) {
         ui_->setProgress(100);
         ui_->endInstallation();
@@ -87,7 +113,9 @@ void Uninstallation::restoreInstallationBackup() {
     // (when its content could not be written back) the installed one, which is reported.
     if (path && *path && backup.openForRead(path) == 0) {
         backupRestored_ = true;
-        if (restoreBackup(backup, &itemLines_, ui_) != 0)
+        const bool interrupted = kind_ == Kind::InterruptedInstallation;
+        // An interrupted backup ends without its end record: what it holds whole is written back.
+        if (restoreBackup(backup, &itemLines_, ui_, interrupted) != 0 && !interrupted)
             fail(std::string("FAILED to restore the files saved in ") + path);
     }
     backup.close();
@@ -157,8 +185,77 @@ void Uninstallation::undoFile(const char* fieldText) {
     if (path.empty() || (kind != "CREATE" && kind != "OVER") || (kind == "OVER" && backupRestored_))
         return;
     const std::string file = normalised(path);
+    if (isKeptToTheEnd(file)) {
+        keptFiles_.push_back(file);
+        return;
+    }
     if (!refusedOutsideMachine("FAILED to delete ", file))
         removeFile(file);
+}
+
+void Uninstallation::collectKeptFiles() {
+    std::vector<std::string> names;
+    char buffer[Installer::kPathSize] = {};
+    if (model_.getInstallLogFile(buffer, sizeof buffer) == 0)
+        names.push_back(buffer);
+    char command[Wini::kUninstallStringSize] = {};
+    if (model_.getUninstallCmd(command, sizeof command) == 0)
+        names.push_back(command);
+    const ParsedInstallationLog& log = run_.parsedActionLog();
+    for (PString* line : {log.descriptionPath, log.backupPath}) {
+        if (PString::text(line))
+            names.push_back(PString::text(line));
+    }
+    for (std::string& name : names) {
+        if (name.size() > 1 && name.front() == '"' && name.back() == '"')
+            name = name.substr(1, name.size() - 2);
+        if (!name.empty())
+            keptNames_.push_back(lowerCase(normalised(name)));
+    }
+}
+
+bool Uninstallation::isKeptToTheEnd(const std::string& path) const {
+    const std::string key = lowerCase(path);
+    for (const std::string& name : keptNames_) {
+        if (name == key)
+            return true;
+    }
+    return false;
+}
+
+void Uninstallation::removeKeptFiles() {
+    if (keptFiles_.empty())
+        return;
+    // A run that stops from here on finds no log to uninstall from: its journal names the folders left.
+    if (RunJournal* journal = run_.runJournal()) {
+        // In log order: the journal's folders are removed from its last entry to its first.
+        const PStringArray& folders = run_.parsedActionLog().directories;
+        for (int32_t i = 0; i < folders.count; ++i) {
+            const char* line = PString::text(folders[i]);
+            const std::string fields = ActionLog::recordFieldText(line ? line : "");
+            const size_t tab = fields.find('\t');
+            if (tab != std::string::npos)
+                journal->note(RunJournal::kFolder, {fields.substr(0, tab), fields.substr(fields.find_first_not_of('\t', tab))});
+        }
+    }
+    for (const std::string& file : keptFiles_) {
+        if (!refusedOutsideMachine("FAILED to delete ", file))
+            removeFile(file);
+    }
+    keptFiles_.clear();
+}
+
+void Uninstallation::removePartialsOfReplacedFiles() {
+    const PStringArray& files = run_.parsedActionLog().files;
+    for (int32_t i = 0; i < files.count; ++i) {
+        const char* line = PString::text(files[i]);
+        const std::string fields = ActionLog::recordFieldText(line ? line : "");
+        if (fields.rfind("OVER\t", 0) != 0)
+            continue;
+        const std::string file = normalised(fields.substr(fields.find_first_not_of('\t', 4)));
+        if (isMachinePath(file.c_str()))
+            Platform::deleteFile(file + ".partial");
+    }
 }
 
 void Uninstallation::removeFile(const std::string& path) {

@@ -9,11 +9,15 @@
 //   if (uninstallation.run() != 0) ...   // UninstallError is "1"
 //
 // The folders of DIR records are removed level by level, each only while it is empty: the uninstallation
-// removes the folders the installation created and no folder that was there before.
+// removes the folders the installation created and no folder that was there before. What a later run needs
+// to uninstall again (the action log, the backup, the installed description and the uninstaller) goes
+// last, after every other file, just before those folders, so that an uninstallation that stops half way
+// can be run again; the run's journal then names the folders.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "actions/EngineServices.h"
 #include "core/PFileConsole.h"
@@ -25,7 +29,16 @@ class PConsole;
 
 class Uninstallation {
 public:
-    Uninstallation(Installer& model, EngineRunState& run, EngineSystem& system, InstallerUI* ui, bool afterBackup);
+    enum class Kind {
+        Uninstallation,
+        // Taking back an installation that was interrupted: no programs, no wildcards, every saved file
+        // written back whatever it holds now (the installation may have stopped while it wrote one), and
+        // a replaced file never deleted (what it holds is the user's, or restored).
+        InterruptedInstallation,
+    };
+
+    Uninstallation(Installer& model, EngineRunState& run, EngineSystem& system, InstallerUI* ui, bool afterBackup,
+                   Kind kind = Kind::Uninstallation);
 
     // 0 when every undo succeeded, -1 otherwise.
     int32_t run();
@@ -46,6 +59,12 @@ private:
     void undoFile(const char* fieldText);
     void undoDirectory(const char* fieldText);
     void removeFile(const std::string& path);
+    // True for a file that a later run needs to uninstall again; it is removed after the others.
+    bool isKeptToTheEnd(const std::string& path) const;
+    void collectKeptFiles();
+    void removeKeptFiles();
+    // Removes the partial files that writing back a saved file may have left beside it.
+    void removePartialsOfReplacedFiles();
     void removeWildcards();
     void fail(const std::string& text);
     // An action log names paths of the machine only: true, with the failure shown and listed, for a record
@@ -57,6 +76,9 @@ private:
     EngineSystem& system_;
     InstallerUI* ui_;
     bool afterBackup_;
+    Kind kind_;
+    std::vector<std::string> keptNames_;  // lower-case
+    std::vector<std::string> keptFiles_;  // in the order their records are undone
     bool backupRestored_ = false;
     bool errors_ = false;
     int32_t handled_ = 0;

@@ -2,7 +2,10 @@
 // run, none owned (commonMain owns them all and frees them after run returns).
 #pragma once
 
+#include <memory>
+
 class CmdParamList;
+class RunExclusion;
 class DialogManager;
 class GenericUI;
 class Installer;
@@ -20,4 +23,7 @@ struct CallbackContext {
     // was signalled already on a failed hand-off. commonMain signals it otherwise.
     bool uninstallHandedOff = false;
     bool uninstallerEndSignalled = false;
+    // The product's lock and journal, held from the start of the run's work until the interface's run
+    // returns.
+    std::shared_ptr<RunExclusion> exclusion = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "app/CommandLineArguments.h"
 #include "app/CommandLinePaths.h"
 #include "app/DialogManager.h"
+#include "app/RunExclusion.h"
 #include "app/StartupMessages.h"
 #include "app/UninstallationMain.h"
 #include "app/UserInterfaceCallback.h"
@@ -53,6 +54,7 @@ int32_t runWithInterface(CmdParamList& parameters, CommandLineArguments& argumen
     const int32_t result = ui->run(userInterfaceCallback, &context, dialogs.get());
 
     log.print("(Un)Installation finished (res=%d)", result);
+    context.exclusion.reset();
     installer->shutdown();
     endUninstallRun(arguments, context);
     if (registration)

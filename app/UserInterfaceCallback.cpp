@@ -7,6 +7,7 @@
 #include "app/DescriptionOverrides.h"
 #include "app/DialogManager.h"
 #include "app/GenericUI.h"
+#include "app/RunExclusion.h"
 #include "app/StartupMessages.h"
 #include "app/UninstallationMain.h"
 #include "app/Usage.h"
@@ -138,6 +139,12 @@ KUtils::ErrorRecord* installationMain(KUtils::ErrorRecord*& error, CallbackConte
                                      "The checksum of the installation does not match. This could indicate a broken "
                                      "download.");
         context.log->print("Checksum successfully verified.");
+    }
+    if (!arguments.hasUnpackDir) {
+        char product[512] = {};
+        if (installer.getProductName(product, sizeof product) == 0 && *product &&
+            RunExclusion::begin(error, installer, product, false, ui, context.log, context.exclusion))
+            return error;
     }
     if (arguments.gui == 0) {
         std::string mode;

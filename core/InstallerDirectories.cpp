@@ -116,6 +116,27 @@ int createDirectories(const char* path) {
     return createDirectories(path, created);
 }
 
+uint32_t missingFolderLevels(const char* path) {
+    if (!path)
+        return 0;
+    const std::string copy(path, strnlen(path, kPathLimit));
+    const bool network = copy.rfind("\\\\", 0) == 0;
+    bool serverSkipped = false;
+    uint32_t missing = 0;
+    for (size_t i = 3; i < copy.size(); ++i) {
+        if (copy[i] != '\\' && copy[i] != '/')
+            continue;
+        if (KUtils::fileExists(copy.substr(0, i + 1).c_str()))
+            continue;
+        if (network && !serverSkipped) {
+            serverSkipped = true;
+            continue;
+        }
+        ++missing;
+    }
+    return missing;
+}
+
 int findTopEmptyDirectory(const char* path, char* result, size_t resultSize) {
     if (!path || !*path)
         return 0;

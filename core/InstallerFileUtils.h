@@ -83,6 +83,8 @@ ErrorRecord* getZipVarValues(ErrorRecord*& error, const AttributeList& attribute
 // network path); `created` counts them. 0, or -1 for a null path or a failed creation.
 int createDirectories(const char* path, uint32_t& created);
 int createDirectories(const char* path);
+// The number of folders that createDirectories(path) would create now.
+uint32_t missingFolderLevels(const char* path);
 
 // The number of folder levels, from `path` upwards, that are empty apart from the chain below them; the
 // topmost of them is copied into `result` (cut to resultSize - 1).

@@ -25,6 +25,7 @@
 #include "platform/Registry.h"
 
 class ExternalInstallationCondition;
+class RunJournal;
 struct DialogRecord;
 
 namespace KUtils {
@@ -343,6 +344,17 @@ public:
     void setErrorsReported() override { errorsReported_ = 1; }
     bool earlierInstallationsUninstalled() const override { return earlierInstallationsUninstalled_ != 0; }
 
+    // ---- Interrupted runs (actions/InterruptedRun.h)
+    // The journal of this run, which the engine's steps announce themselves in (null: none is kept). Not
+    // owned; set by application control for the whole run once it holds the product's lock.
+    void setRunJournal(RunJournal* journal) { runJournal_ = journal; }
+    RunJournal* runJournal() const override { return runJournal_; }
+    // Undoes an installation from its action log as far as it got: no programs are run, every saved file
+    // is written back whatever it holds now, replaced files are never deleted, stale partial files of
+    // restored ones are removed. The installer's action log is parsed; `backupPath` is the backup it
+    // wrote (the partial one until it was put in place). 0, or -1 when an undo failed.
+    int32_t revertInterruptedInstallation(InstallerUI* ui, const std::string& backupPath);
+
 protected:
     // The place text of the root of this product's keys: HKEY_LOCAL_MACHINE when machine-wide.
     const char* productRootPlace() const;
@@ -362,6 +374,7 @@ private:
 
     uint8_t errorsReported_ = 0;
     uint8_t configFileCreated_ = 0;
+    RunJournal* runJournal_ = nullptr;
     // Made by the first asynchronous program run; its workers are stopped before it is destroyed.
     std::unique_ptr<KUtils::WinThreadManager> runThreadManager_;
     // Runs that are done; kept until the workers are joined, since a worker may still be returning from one.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/RunProgramParams.h"
+#include "actions/RunJournal.h"
 #include "core/PConsole.h"
 #include "core/RegistryKey.h"
 #include "platform/ErrorCodes.h"
@@ -98,6 +99,9 @@ KUtils::ErrorRecord* Wini::registerApplication(KUtils::ErrorRecord*& error) {
     if (code != Platform::kErrorSuccess)
         return KUtils::makeError(error, kRegisterSource, static_cast<int32_t>(code),
                                  "Failed to open registry key for uninstall: %s", systemText(code));
+    // An interrupted run is taken back with its registration.
+    if (runJournal_ && runJournal_->isKind(RunJournal::kInstallation))
+        runJournal_->note(RunJournal::kRegistered, {name});
     Platform::RegKey entry;
     code = store->createKey(uninstallKey, name, Platform::RegistryView::Default, entry);
     if (code != Platform::kErrorSuccess)

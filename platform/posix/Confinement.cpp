@@ -195,7 +195,7 @@ uint32_t resolveLanding(const std::string& host, bool followLast, std::string& l
 
 uint32_t confineWrite(const Machine& machine, std::string_view windowsPath, const std::string& host,
                       WriteTarget target) {
-    passChange();
+    passChange(&machine);
     if (uint32_t error = holdsDeviceName(machine, windowsPath); error != kErrorSuccess)
         return error;
     std::string landing;

@@ -4,6 +4,7 @@
 #include "platform/Machine.h"
 
 #include <atomic>
+#include <mutex>
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
@@ -15,11 +16,18 @@ namespace Platform {
 
 namespace {
 
-// This process's count of changes: the seam is a property of the process, like its environment.
+// This process's count of changes: the seam is a property of the process, like its environment. The
+// settings are those of the first machine the process changed, read from their file: asking for the
+// current machine could open it (which changes it), and the machine may be gone when the process ends.
 std::atomic<uint64_t> changeCount{0};
+std::mutex settingsLock;
+std::string& settingsFile() {
+    static std::string file;
+    return file;
+}
 
-std::optional<uint64_t> killCount(const Machine& machine) {
-    std::optional<std::string> value = machine.settings().get(MachineSetting::kKillAtChange);
+std::optional<uint64_t> killCount(const MachineSettings& settings) {
+    std::optional<std::string> value = settings.get(MachineSetting::kKillAtChange);
     uint64_t count = 0;
     if (!value || std::from_chars(value->data(), value->data() + value->size(), count).ec != std::errc())
         return std::nullopt;
@@ -27,12 +35,14 @@ std::optional<uint64_t> killCount(const Machine& machine) {
 }
 
 void reportCount() {
-    if (std::shared_ptr<Machine> machine = Machine::current())
-        machine->settings().add(MachineSetting::kChangesCounted, std::to_string(changeCount.load()));
+    std::lock_guard guard(settingsLock);
+    if (!settingsFile().empty())
+        MachineSettings(settingsFile()).add(MachineSetting::kChangesCounted, std::to_string(changeCount.load()));
 }
 
 bool isCounting() {
     static const bool counting = [] {
+        settingsFile();
         const char* value = std::getenv("TARVO_INSTALLER_COUNT_CHANGES");
         const bool on = value && std::string_view(value) == "1";
         if (on)
@@ -44,18 +54,27 @@ bool isCounting() {
 
 } // namespace
 
-void passChange() {
+void passChange(const Machine* machine) {
     if (!isCounting())
         return;
     const uint64_t count = ++changeCount;
-    std::shared_ptr<Machine> machine = Machine::current();
-    if (!machine)
+    std::string file;
+    {
+        std::lock_guard guard(settingsLock);
+        if (settingsFile().empty() && machine)
+            settingsFile() = machine->settings().hostFile();
+        file = settingsFile();
+    }
+    if (file.empty())
         return;
     // Read once; read again when it may matter, so that a process sees it gone once another was killed.
-    static const std::optional<uint64_t> limit = killCount(*machine);
-    if (!limit || *limit != count || killCount(*machine) != limit)
+    static const std::optional<uint64_t> limit = killCount(MachineSettings(file));
+    if (!limit || *limit != count)
         return;
-    machine->settings().remove(MachineSetting::kKillAtChange);
+    MachineSettings settings(file);
+    if (killCount(settings) != limit)
+        return;
+    settings.remove(MachineSetting::kKillAtChange);
     ::kill(::getpid(), SIGKILL);
     ::pause();
 }

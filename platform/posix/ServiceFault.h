@@ -3,13 +3,15 @@
 // and the kill seam, which ends a process as kill -9 does right before its Nth change of the machine.
 //
 //   if (uint32_t error = Platform::injectedFault(MachineSetting::kProcessFault)) return error;
-//   Platform::passChange();   // before a file is written, created, renamed or deleted, a registry write
+//   Platform::passChange(&machine);   // before a file is written, created, renamed or deleted, a registry write
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 namespace Platform {
+
+class Machine;
 
 // The code the current machine's setting `name` holds (a decimal number); ERROR_GEN_FAILURE for a value
 // that is no positive number; ERROR_SUCCESS when the setting is absent or there is no current machine.
@@ -18,6 +20,7 @@ uint32_t injectedFault(std::string_view name);
 // Counts one change of the machine by this process, in a process whose environment holds
 // TARVO_INSTALLER_COUNT_CHANGES=1 (MachineSettings.h: kKillAtChange): at the count the setting names, the
 // setting is removed and the process killed by SIGKILL before the change is made. Nothing otherwise.
-void passChange();
+// `machine`: the machine changed, when the caller knows it.
+void passChange(const Machine* machine = nullptr);
 
 } // namespace Platform

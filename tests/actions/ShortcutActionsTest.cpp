@@ -111,8 +111,9 @@ TEST_F(ShortcutActions, AFolderThatCannotBeMadeSkipsTheRestOfItsElement) {
          "<Shortcuts><Add Type='File' Dest='C:\\Users\\Public\\Desktop' "
          "Target='C:\\a.exe'>C.lnk</Add></Shortcuts>");
     EXPECT_EQ(installer.createShortcuts(actionLog, nullptr), 1);
-    EXPECT_EQ(actionLog.lines(),
-              (std::vector<std::string>{"SHORTCUT\tCREATE\tC:\\Users\\Public\\Desktop\\C.lnk"}));
+    // The folder is recorded before it is made; its removal finds nothing to remove.
+    EXPECT_EQ(actionLog.lines(), (std::vector<std::string>{"DIR\t1\tC:\\Blocked\\Sub\\",
+                                                           "SHORTCUT\tCREATE\tC:\\Users\\Public\\Desktop\\C.lnk"}));
 }
 
 TEST_F(ShortcutActions, AShortcutWhoseRecordCannotBeWrittenIsRemovedAgainWithItsFolder) {
