@@ -100,7 +100,7 @@ uint32_t RunJournal::note(const char* kind, std::initializer_list<std::string> f
 void RunJournal::end() {
     if (!path_.empty())
         Platform::deleteFile(path_);
-    begun_ = false;
+    begun_ = resumed_ = false;
 }
 
 bool RunJournal::read(std::vector<Entry>& entries) const {

@@ -58,7 +58,9 @@ public:
     // or the Windows error code.
     uint32_t beginOnce(std::initializer_list<std::string> fields);
     // Goes on with the journal on disk, left by an interrupted run, without starting it anew.
-    void resume() { begun_ = true; }
+    void resume() { begun_ = resumed_ = true; }
+    // This run carries on an interrupted one: what that one removed is gone on purpose.
+    bool isResumed() const { return resumed_; }
     // Appends one entry and syncs it: 0, or the Windows error code. Nothing without begin.
     uint32_t note(const char* kind, std::initializer_list<std::string> fields);
     // The run is over: the journal is removed.
@@ -71,4 +73,5 @@ private:
     std::string path_;
     const char* kind_;
     bool begun_ = false;
+    bool resumed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "actions/Uninstallation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -111,6 +112,10 @@ void Uninstallation::restoreInstallationBackup() {
     const char* path = PString::text(run_.parsedActionLog().backupPath);
     // Once the backup opens, a replaced file stays: it holds its earlier content again, or the user's, or
     // (when its content could not be written back) the installed one, which is reported.
+    // An interrupted uninstallation that is carried on removed the backup once it had written it back.
+    const RunJournal* journal = run_.runJournal();
+    if (journal && journal->isResumed() && path && *path && !Platform::fileExists(path))
+        backupRestored_ = true;
     if (path && *path && backup.openForRead(path) == 0) {
         backupRestored_ = true;
         const bool interrupted = kind_ == Kind::InterruptedInstallation;
@@ -194,10 +199,9 @@ void Uninstallation::undoFile(const char* fieldText) {
 }
 
 void Uninstallation::collectKeptFiles() {
+    // In the order they are removed: the uninstaller first, so that while it is there the registered
+    // command finds everything it needs; the action log last.
     std::vector<std::string> names;
-    char buffer[Installer::kPathSize] = {};
-    if (model_.getInstallLogFile(buffer, sizeof buffer) == 0)
-        names.push_back(buffer);
     char command[Wini::kUninstallStringSize] = {};
     if (model_.getUninstallCmd(command, sizeof command) == 0)
         names.push_back(command);
@@ -206,6 +210,9 @@ void Uninstallation::collectKeptFiles() {
         if (PString::text(line))
             names.push_back(PString::text(line));
     }
+    char buffer[Installer::kPathSize] = {};
+    if (model_.getInstallLogFile(buffer, sizeof buffer) == 0)
+        names.push_back(buffer);
     for (std::string& name : names) {
         if (name.size() > 1 && name.front() == '"' && name.back() == '"')
             name = name.substr(1, name.size() - 2);
@@ -238,6 +245,12 @@ void Uninstallation::removeKeptFiles() {
                 journal->note(RunJournal::kFolder, {fields.substr(0, tab), fields.substr(fields.find_first_not_of('\t', tab))});
         }
     }
+    const auto rank = [this](const std::string& file) {
+        const std::string key = lowerCase(file);
+        return std::find(keptNames_.begin(), keptNames_.end(), key) - keptNames_.begin();
+    };
+    std::stable_sort(keptFiles_.begin(), keptFiles_.end(),
+                     [&rank](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
     for (const std::string& file : keptFiles_) {
         if (!refusedOutsideMachine("FAILED to delete ", file))
             removeFile(file);

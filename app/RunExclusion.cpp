@@ -38,7 +38,10 @@ KUtils::ErrorRecord* RunExclusion::begin(KUtils::ErrorRecord*& error, Installer&
     std::shared_ptr<RunExclusion> exclusion(new RunExclusion(*wini, key, uninstalling));
     exclusion->lock_ = std::move(lock);
     std::string line;
-    if (InterruptedRun::recover(*wini, exclusion->journal_, product, uninstalling, line) != InterruptedRun::Outcome::None) {
+    const InterruptedRun::Outcome outcome = InterruptedRun::recover(*wini, exclusion->journal_, product, uninstalling, line);
+    if (outcome == InterruptedRun::Outcome::Continued)
+        exclusion->journal_.resume();
+    if (outcome != InterruptedRun::Outcome::None) {
         if (log)
             log->print("%s", line.c_str());
         ui.showMessage(line.c_str(), nullptr, 0, GenericUI::kMessageUntitled);
