@@ -110,7 +110,7 @@ uint32_t DialogField::themeColour(int32_t colourIndex) const {
 bool DialogField::conditionHolds(const char* condition) const {
     if (condition == nullptr || *condition == '\0') return true;
     VariableManager* manager = variables();
-    return manager == nullptr || manager->evaluateCondition(condition) > 0;
+    return manager == nullptr || manager->evaluateCondition(condition) != 0;
 }
 
 bool DialogField::readVariable(char* out, size_t size) const {

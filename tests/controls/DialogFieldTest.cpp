@@ -67,6 +67,22 @@ TEST_F(DialogFieldFactory, AHiddenFieldTakesNoRowAndLeavesItsVariableAlone) {
     EXPECT_EQ(host.installer.value("WANTED"), "1");
 }
 
+// A condition the variable manager cannot read answers -1, which holds like any non-zero answer: the page
+// builds such a field shown, so its own layout and Enable must not hide or disable it.
+TEST_F(DialogFieldFactory, AConditionWithErrorsHolds) {
+    FieldPage host;
+    host.installer.set("WANTED", "0");
+    DialogField* field =
+        host.add(fieldRecord(kFieldCheckBox, "Maybe", "WANTED", nullptr, "1 ==", nullptr, "'a' == 1"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_TRUE(field->control()->IsEnabled());
+    int y = 50;
+    EXPECT_EQ(field->layout(y), static_cast<int>(field->advance()));
+    EXPECT_TRUE(field->isShown());
+    EXPECT_TRUE(field->control()->IsShown());
+}
+
 TEST_F(DialogFieldFactory, ControlEventsReachTheFieldOfTheirId) {
     FieldPage host;
     host.installer.set("FIRST", "0");
