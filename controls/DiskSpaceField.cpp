@@ -58,6 +58,8 @@ void DiskSpaceField::createControls(int x, int& y, int& nextId, bool shown) {
                                          wxSize(columns.right, -1), wxST_NO_AUTORESIZE);
         row.labelText->Hide();
         row.valueText->Hide();
+        // Every row is one text high, also one that gets its result only at a later layout.
+        rowAdvance = static_cast<uint32_t>(row.labelText->GetSize().y + gap);
         rows.push_back(row);
     }
     evaluate();
@@ -72,7 +74,6 @@ void DiskSpaceField::createControls(int x, int& y, int& nextId, bool shown) {
             text->Show(shown);
             if (coloured) text->SetForegroundColour(nativeColour(labelColour()));
         }
-        rowAdvance = static_cast<uint32_t>(row.labelText->GetSize().y + gap);
         if (shown) y += static_cast<int>(rowAdvance);
     }
 }

@@ -114,4 +114,22 @@ TEST_F(DiskSpaceFieldTest, AnUntrackedDestinationShowsNoRows) {
     EXPECT_EQ(host.row, 10);
 }
 
+// The page is built before a folder is typed: the rows that appear at a later layout take their height.
+TEST_F(DiskSpaceFieldTest, RowsThatAppearAfterCreationTakeTheirRow) {
+    FieldPage host;
+    destination(host, "", 2048);
+    DiskSpaceField* field = diskSpaceField(host, "INSTALLDIR");
+    ASSERT_TRUE(field->results.empty());
+    EXPECT_EQ(host.row, 10);
+    host.installer.set("INSTALLDIR", "C:\\Program Files\\App");
+    host.installer.diskSpace.onVariableChanged("INSTALLDIR", "C:\\Program Files\\App");
+    int y = 40;
+    const int advance = field->layout(y);
+    ASSERT_EQ(field->results.size(), 1u);
+    EXPECT_TRUE(field->rows[0].labelText->IsShown());
+    EXPECT_EQ(field->rows[0].labelText->GetPosition().y, 40);
+    EXPECT_GE(advance, field->rows[0].labelText->GetSize().y + 8);
+    EXPECT_EQ(y, 40 + advance);
+}
+
 } // namespace
