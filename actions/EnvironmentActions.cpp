@@ -5,6 +5,8 @@
 
 #include "actions/ActionLog.h"
 #include "actions/EnvironmentActionsLists.h"
+#include "actions/EnvironmentActionsStore.h"
+#include "actions/RunJournal.h"
 #include "actions/windows/Wini.h"
 #include "core/SystemUtilsPaths.h"
 #include "description/DescriptionAttributes.h"
@@ -37,6 +39,19 @@ struct Outcome {
     bool changed = false;
 };
 
+// A run that stops between changing a variable and recording it would leave the change unrecorded: the
+// run's journal keeps what the variable held first.
+void announceVariable(Wini& installer, const char* name, bool recorded) {
+    RunJournal* journal = installer.runJournal();
+    if (!recorded || !journal || !journal->isKind(RunJournal::kInstallation))
+        return;
+    const EnvironmentStore::Variable current = EnvironmentStore::read(installer.isMachineWide(), name);
+    if (current.text.find_first_of("\r\n") != std::string::npos)
+        return;
+    journal->note(RunJournal::kVariable,
+                  {name, current.exists ? "1" : "0", std::to_string(current.type), current.text});
+}
+
 void applyChild(KUtils::ErrorRecord*& error, Wini& installer, int32_t child, PConsole& actionLog, InstallerUI* ui,
                 Outcome& outcome) {
     const PXML& document = installer.description();
@@ -61,6 +76,7 @@ void applyChild(KUtils::ErrorRecord*& error, Wini& installer, int32_t child, PCo
 
     // Only a change that is recorded needs a record, and only then must the log be able to carry it.
     const bool recorded = (logMode & kLogUninstall) && mode != 4;
+    announceVariable(installer, name, recorded);
     PString* record = nullptr;
     if (!installer.setEnvironmentVariable(name, value, mode, recorded ? &record : nullptr, ui, options)) {
         PString::release(record);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/EnvironmentActionsStore.h"
 #include "actions/RegistryActions.h"
 #include "actions/RunJournal.h"
 #include "actions/Uninstallation.h"
@@ -140,6 +141,21 @@ Outcome revertInstallation(Wini& host, const Entries& entries, const std::string
         if (!wholeLines.empty())
             Platform::deleteFile(wholeLines);
         helper.shutdown();
+    }
+    // Environment variables as they were before the run's first change of each.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (it->kind != RunJournal::kVariable || it->fields.size() < 4)
+            continue;
+        std::string text = it->fields[3];
+        for (size_t i = 4; i < it->fields.size(); ++i)
+            text += "\t" + it->fields[i];
+        KUtils::ErrorRecord* error = nullptr;
+        if (it->fields[1] == "1")
+            EnvironmentStore::write(error, host.isMachineWide(), it->fields[0].c_str(), text,
+                                    static_cast<uint32_t>(std::strtoul(it->fields[2].c_str(), nullptr, 10)));
+        else
+            EnvironmentStore::remove(error, host.isMachineWide(), it->fields[0].c_str());
+        KUtils::releaseError(error);
     }
     for (const std::vector<std::string>* written : {&log, &backup}) {
         if (written->empty() || written->front().empty())

@@ -34,6 +34,8 @@ public:
     static constexpr const char* kShortcut = "SHORTCUT";
     // A file that an action is about to make (an INI file), not there before: its path.
     static constexpr const char* kNewFile = "NEWFILE";
+    // A persistent environment variable about to be changed: name, "1" when it exists, its type, its text.
+    static constexpr const char* kVariable = "ENVVAR";
 
     struct Entry {
         std::string kind;

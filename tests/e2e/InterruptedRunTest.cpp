@@ -234,13 +234,14 @@ protected:
             ASSERT_EQ(killed.code, kKilled) << point << "\n" << killed.out << killed.err;
             const Result next = startAgain();
             ASSERT_NE(next.code, 0) << point << "\n" << next.out << next.err;
-            if (next.out.find("An interrupted installation of E2E Viewer was found and taken back.") !=
-                std::string::npos)
-                ++reverted;
+            // Once the run has begun its journal, every later kill leaves something that is taken back.
+            const bool takenBack =
+                next.out.find("An interrupted installation of E2E Viewer was found and taken back.\n") != std::string::npos;
+            EXPECT_TRUE(takenBack || reverted == 0) << point << "\n" << next.out;
+            reverted += takenBack ? 1 : 0;
             ASSERT_TRUE(backTo(before, point)) << next.out.substr(0, 3000) << next.err;
         }
-        // Only a kill before the run's first step leaves nothing to take back.
-        EXPECT_GE(reverted, int(tried) - 3);
+        EXPECT_GE(reverted, int(tried) * 3 / 4);
         std::printf("[ kill points ] installation: %zu of %llu changes tried, %d taken back, every snapshot equal\n",
                     tried, static_cast<unsigned long long>(total), reverted);
     }
