@@ -5,6 +5,8 @@
 
 #include <thread>
 
+#include "tests/gui/GuiTestSupport.h"
+
 namespace {
 
 // Where the sample's page puts things (description units of its 760 x 520 dialogs).
@@ -39,12 +41,30 @@ protected:
     }
 
     bool installedHere(const std::string& folder) { return hostExists(folder + "/bin/viewer.exe"); }
+
+    // The sample's splash picture: the teal and green of its lens in the middle of the screen.
+    bool splashShown() {
+        const wxRect middle(940, 580, 40, 40);
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            const wxImage shot = guitest::readScreen(middle);
+            const int lens = guitest::countColour(shot, {18, 94, 110}, 24) + guitest::countColour(shot, {64, 150, 92}, 24);
+            if (lens > 200) {
+                const wxImage splash = guitest::readScreen(wxRect(660, 431, 600, 338));
+                guitest::addToSheet("start", "splash", splash.Scale(300, 169, wxIMAGE_QUALITY_HIGH));
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
 };
 
 TEST_F(WizardEndToEnd, TheMouseInstallsAndTheRegisteredCommandRemovesWithItsOwnWizard) {
     packSample();
     const Snapshot before = snapshot();
     startInstaller({});
+    // The splash screen is up in the middle of the screen for a moment, over the wizard's first page.
+    EXPECT_TRUE(splashShown()) << "no splash screen";
     ASSERT_TRUE(waitForWizard());
     shoot("install-1-welcome", "installation");
     clickToNextPage(kNextButton);
@@ -62,6 +82,9 @@ TEST_F(WizardEndToEnd, TheMouseInstallsAndTheRegisteredCommandRemovesWithItsOwnW
     EXPECT_EQ(waitForExit(std::chrono::seconds(5)), 0);
     EXPECT_TRUE(installedHere(kSampleInstallHost));
     EXPECT_TRUE(isRegisteredAs(kSampleProduct));
+    // No control was given an empty or negative rectangle to paint.
+    EXPECT_EQ(readHostFile("drive_c/e2e/wizard-err.txt").find("Invalid rectangle"), std::string::npos)
+        << readHostFile("drive_c/e2e/wizard-err.txt");
 
     start("\"" + onDriveZ(MACHINE_REPORT_PROGRAM) + "\" uninstall \"" + kSampleProduct + "\"");
     ASSERT_TRUE(waitForWindow("Tarvo Sample Viewer"));
