@@ -153,6 +153,9 @@ public:
     std::vector<PageControl> dialogControls, subDialogControls, keptControls, exitControls;
     std::vector<DialogField*> dialogFields, subDialogFields;  // owned
     FieldEventRoutes fieldRoutes;
+    // Where the sub-dialog's field controls are numbered from: after the dialog's own, so that the
+    // dispatcher tells the two lists' controls apart by their ids.
+    int subDialogFieldIds = 200;
     PageLists parkedPage;
     std::vector<TaskItem> taskItems;
     // By task state: not started, current, finished, failed, inactive.

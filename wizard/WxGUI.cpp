@@ -304,8 +304,14 @@ int32_t WxGUI::beginPage(bool subDialogList) {
     if (!installer)
         return -1;
     storeFields(subDialogList);
-    if (frame)
+    // The page's events still queued must not reach the fields about to go; a sub-dialog page replaces
+    // only its own fields, and the dialog's fields beside it keep answering.
+    if (frame && subDialogList) {
+        for (DialogField* field : frame->subDialogFields)
+            frame->fieldRoutes.removeField(field);
+    } else if (frame) {
         frame->fieldRoutes.clear();
+    }
     if (wxTheApp)
         wxTheApp->ProcessPendingEvents();
     if (frame) {

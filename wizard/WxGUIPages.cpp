@@ -2,6 +2,8 @@
 // or sub-dialog of the description turned into the frame's button and control lists.
 #include "wizard/WxGUI.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/settings.h>
 
@@ -173,10 +175,9 @@ int32_t WxGUI::buildFields(int32_t dialog, int32_t subDialog, bool subDialogList
         return -1;
     std::vector<DialogField*>& list = subDialogList ? frame->subDialogFields : frame->dialogFields;
     frame->destroyFields(list);
-    frame->fieldRoutes.clear();
     int y = scaleLength(kFirstFieldRow);
     const wxSize page = frame->getPageSize();
-    int nextId = kFieldIds;
+    int nextId = subDialogList ? std::max(frame->subDialogFieldIds, int{kFieldIds}) : kFieldIds;
     const int32_t count = installer->getFieldCount(dialog, subDialog);
     for (int32_t i = 0; i < count; ++i) {
         const FieldRecord* record = installer->getField(dialog, i, subDialog);
@@ -192,5 +193,7 @@ int32_t WxGUI::buildFields(int32_t dialog, int32_t subDialog, bool subDialogList
         if (DialogField* field = DialogField::create(*frame, *record, x, y, nextId, static_cast<uint32_t>(i), shown))
             list.push_back(field);
     }
+    if (!subDialogList)
+        frame->subDialogFieldIds = nextId;
     return 0;
 }

@@ -88,6 +88,33 @@ TEST_F(PageUpdate, ReturningFromTheExitPageRestoresThePageLaidOutAndItsFieldEven
     EXPECT_EQ(variable("LAST"), "1");
 }
 
+// A dialog's own fields stay live beside the page of its sub-dialog, which has fields of its own.
+TEST_F(PageUpdate, TheDialogsFieldsKeepTheirEventsBesideASubDialog) {
+    startWizard(describeWizard(R"(
+    <Options Special="HasSubDialogs">
+      <Field Type="CheckBox" Label="More" x="30" w="300" h="24">SHOW</Field>
+      <SubDialogs>
+        <Details>
+          <Field Type="CheckBox" Label="Last" x="30" y="200" w="300" h="24">LAST</Field>
+          <Button x="560" y="470" Name="Next">Next</Button>
+        </Details>
+      </SubDialogs>
+    </Options>)"));
+    MainFrame& frame = *gui->frame;
+    ASSERT_EQ(frame.dialogFields.size(), 1u);
+    ASSERT_EQ(frame.subDialogFields.size(), 1u);
+    for (DialogField* field : {frame.dialogFields[0], frame.subDialogFields[0]}) {
+        const char* name = field == frame.dialogFields[0] ? "SHOW" : "LAST";
+        setVariable(name, "0");
+        auto& box = dynamic_cast<wxCheckBox&>(*field->control());
+        box.SetValue(true);
+        wxCommandEvent click(wxEVT_CHECKBOX, box.GetId());
+        click.SetEventObject(&box);
+        box.GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(variable(name), "1") << name;
+    }
+}
+
 TEST_F(PageUpdate, WindowStatesShowHideAndRestoreTheFrame) {
     startWizard(describeWizard(kFieldsPage));
     MainFrame& frame = *gui->frame;
