@@ -189,7 +189,7 @@ bool InstallationRoutine::recordFile(const FileRecord& file, std::string& fullPa
     }
     std::vector<char> path(directory.begin(), directory.end());
     path.push_back('\\');
-    path.insert(path.end(), file.fileName, file.fileName + std::strlen(file.fileName));
+    path.insert(path.end(), file.fileName.c_str(), file.fileName.c_str() + file.fileName.size());
     path.push_back('\0');
     KUtils::normalizePath(path.data());
     fullPath = path.data();

@@ -141,16 +141,13 @@ int32_t DiskSpaceEvaluator::addFile(const FileRecord& file, int32_t fileSetIndex
         return -1;
     FileEntry entry;
     const size_t length = static_cast<size_t>(close - open - 1);
-    copyStringN(entry.destinationVariable, open + 1,
-                static_cast<int>((length < sizeof entry.destinationVariable - 1 ? length
-                                                                                : sizeof entry.destinationVariable - 1) +
-                                 1));
+    entry.destinationVariable.assign(open + 1, length);
     if (!isTracked(entry.destinationVariable))
         return -1;
     entry.fileSetIndex = fileSetIndex;
     entry.size = file.size;
-    copyStringN(entry.condition, file.condition, sizeof entry.condition);
-    copyStringN(entry.destination, file.destination, sizeof entry.destination);
+    entry.condition = file.condition;
+    entry.destination = file.destination;
     if (!files_.setCount(files_.count + 1))
         return -1;
     const int32_t index = files_.count - 1;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "core/BoundedText.h"
 #include "core/ErrorChain.h"
 #include "core/GrowableArray.h"
 #include "core/PString.h"
@@ -48,9 +49,9 @@ public:
         int32_t included = 0; // 1 while the file's conditions hold
         int32_t fileSetIndex = -1;
         int64_t size = 0;
-        char condition[512] = {};
-        char destinationVariable[200] = {};
-        char destination[1560] = {};
+        BoundedText<511> condition;
+        BoundedText<199> destinationVariable;
+        BoundedText<1559> destination;
     };
     struct ConditionText {
         char text[512] = {};

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "core/BoundedText.h"
 #include "core/GrowableArray.h"
 #include "core/PString.h"
 
@@ -35,9 +36,9 @@ inline constexpr uint8_t kFileLogCleanup = 2;   // the per-machine cleanup log r
 
 struct FileRecord {
     int32_t fileSetIndex = -1;
-    char destination[1560] = {}; // `Dest`, unexpanded
-    char alias[260] = {};        // the package entry's alias
-    char fileName[260] = {};     // the text after its last separator
+    BoundedText<1558> destination; // `Dest`, unexpanded
+    BoundedText<258> alias;        // the package entry's alias
+    BoundedText<258> fileName;     // the text after its last separator
     int32_t size = 0;            // bytes of the package entry, clamped to 2,147,483,647
     uint8_t expandVariables = 0;
     uint8_t executable = 0;
@@ -45,7 +46,7 @@ struct FileRecord {
     uint8_t stripExeExt = 0;
     uint8_t backupExisting = 0;
     uint8_t logMode = kFileLogUninstall;
-    char condition[512] = {};
+    BoundedText<510> condition;
 };
 
 using FileSetList = GrowableArray<FileSetRecord>;

@@ -43,19 +43,23 @@ void Installer::readFileSetRecord(int32_t fileSetTag, FileSetRecord& record) con
 void Installer::readFileRecord(int32_t fileTag, int32_t fileSetIndex, bool lookUpSize, FileRecord& record) const {
     const char* text = description_.getTag(fileTag)->text;
     record.fileSetIndex = fileSetIndex;
-    extractFileName(record.fileName, sizeof record.fileName - 1, text);
-    copyStringN(record.destination, attributeOrEmpty(description_, fileTag, "Dest"), sizeof record.destination - 1);
-    if (const char* alias = description_.getAttribute(fileTag, "Alias"))
-        copyStringN(record.alias, alias, sizeof record.alias - 1);
-    else
-        deriveFileAlias(record.alias, sizeof record.alias - 1, text);
-    copyStringN(record.condition, attributeOrEmpty(description_, fileTag, "Condition"), sizeof record.condition - 1);
+    char derived[decltype(record.alias)::kLimit + 1];
+    extractFileName(derived, sizeof derived, text);
+    record.fileName = derived;
+    record.destination = attributeOrEmpty(description_, fileTag, "Dest");
+    if (const char* alias = description_.getAttribute(fileTag, "Alias")) {
+        record.alias = alias;
+    } else {
+        deriveFileAlias(derived, sizeof derived, text);
+        record.alias = derived;
+    }
+    record.condition = attributeOrEmpty(description_, fileTag, "Condition");
 
     if (lookUpSize) {
         KUtils::ErrorRecord* error = nullptr;
         PackageFileEntry entry;
         if (!fileManager_) {
-            logMessage("ERROR: Could not find info for file: %s (no package is open)", record.alias);
+            logMessage("ERROR: Could not find info for file: %s (no package is open)", record.alias.c_str());
         } else if (fileManager_->getFileInfo(error, entry, record.alias)) {
             PString* message = KUtils::getErrorText(error);
             logMessage("ERROR: Could not find info for file: %s", PString::text(message));
@@ -64,7 +68,7 @@ void Installer::readFileRecord(int32_t fileTag, int32_t fileSetIndex, bool lookU
         } else {
             const int64_t size = entry.record.uncompressedSize();
             if (size > kMaxRecordedSize - 1) {
-                logMessage("WARNING: Unsupported file size encountered with alias %s", record.alias);
+                logMessage("WARNING: Unsupported file size encountered with alias %s", record.alias.c_str());
                 record.size = kMaxRecordedSize;
             } else {
                 record.size = static_cast<int32_t>(size < 0 ? 0 : size);

@@ -41,7 +41,7 @@ protected:
     static void destination(FieldPage& host, const char* directory, int32_t bytes) {
         host.installer.diskSpace.trackVariable("INSTALLDIR");
         FileRecord file;
-        std::snprintf(file.destination, sizeof file.destination, "[INSTALLDIR]\\app.exe");
+        file.destination = "[INSTALLDIR]\\app.exe";
         file.size = bytes;
         host.installer.diskSpace.addFile(file, -1);
         host.installer.set("INSTALLDIR", directory);

@@ -132,7 +132,7 @@ TEST(DiskSpaceRegistration, OnlyDestinationsNamingATrackedVariableRegister) {
     for (const Case& c : {Case{"[APPDIR]\\bin", 0}, Case{"C:\\Fixed", -1}, Case{"[OTHER]\\x", -1}, Case{"[APPDIR", -1},
                           Case{"", -1}}) {
         FileRecord file;
-        std::snprintf(file.destination, sizeof file.destination, "%s", c.destination);
+        file.destination = c.destination;
         file.size = 10;
         EXPECT_EQ(evaluator.addFile(file, 0), c.result) << c.destination;
     }

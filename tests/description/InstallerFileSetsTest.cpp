@@ -130,6 +130,32 @@ TEST(InstallerFileSetRecords, RecordsFollowTheElementsRules) {
     EXPECT_EQ(app.size, 0);
 }
 
+// A description of 100,000 files keeps 100,000 records: each takes the room of its texts, which are cut
+// where the fixed fields of the format always cut them.
+TEST(InstallerFileSetRecords, RecordsTakeTheRoomOfTheirTextsAndCutThemAtTheFieldsLimits) {
+    EXPECT_LT(sizeof(FileRecord), 256u);
+    const std::string longName(400, 'n');
+    const std::string longDestination = "C:\\" + std::string(2000, 'd');
+    const std::string longCondition(700, 'c');
+    const std::string xml = "<TarvoGroupInstallation><FileSet Name='All'><FN Dest='" + longDestination +
+                            "' Condition='" + longCondition + "'>dir/" + longName +
+                            "</FN><FN Dest='C:\\Short' Alias='own'>a/b.txt</FN></FileSet></TarvoGroupInstallation>";
+    TestInstaller installer;
+    parseDescription(installer, xml.c_str());
+    installer.readFileSets();
+    ASSERT_EQ(installer.files().count, 2);
+    const FileRecord& cut = installer.files()[1];
+    EXPECT_EQ(std::string(cut.destination), longDestination.substr(0, 1558));
+    EXPECT_EQ(std::string(cut.condition), longCondition.substr(0, 510));
+    EXPECT_EQ(std::string(cut.alias), ("dir" + longName).substr(0, 258));
+    EXPECT_EQ(std::string(cut.fileName), longName.substr(0, 258));
+    const FileRecord& whole = installer.files()[0];
+    EXPECT_STREQ(whole.destination, "C:\\Short");
+    EXPECT_STREQ(whole.alias, "own");
+    EXPECT_STREQ(whole.fileName, "b.txt");
+    EXPECT_STREQ(whole.condition, "");
+}
+
 TEST(InstallerFileSetRecords, LogModeWords) {
     struct Case {
         const char* text;
