@@ -76,7 +76,11 @@ std::vector<std::string> machineDrives(const Machine& machine) {
     return machine.pathCache().drives(machine.dosDevicesPath(), [&machine] { return findMachineDrives(machine); });
 }
 
-// Where `host` lands, from the resolved folder that holds it where the cache knows it.
+// Where `host` lands, from the resolved folder that holds it where the cache knows it. A folder proven to
+// lie inside the machine is trusted while its path still leads to the same folder (identity looked at on
+// every write), so a folder replaced by a link, by this process or another, is proven again at the next
+// write below it. A replacement by another process between that look and the write itself is beyond a
+// check by path; the cache is this process's own, as every path service of the machine is.
 uint32_t landingOf(const Machine& machine, const std::string& host, bool followLast, std::string& landingOut) {
     std::optional<std::string> folder =
         host == "/" ? std::nullopt : machine.pathCache().resolvedFolder(hostParentDirectory(host));

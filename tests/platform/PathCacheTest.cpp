@@ -4,6 +4,7 @@
 #include "platform/File.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Shortcuts.h"
 #include "tests/support/HostSentinel.h"
 #include "tests/support/TemporaryMachine.h"
 
@@ -106,6 +107,21 @@ TEST_F(PathCaching, AFolderReplacedByALinkOutIsConfinedAnew) {
     EXPECT_EQ(File().open("C:\\Dir\\b.txt", FileOpenOptions::creatingNew()), kErrorAccessDenied);
     EXPECT_EQ(deleteFile("C:\\Dir\\victim.txt"), kErrorAccessDenied);
     EXPECT_EQ(sentinel.snapshot(), sentinel.before());
+}
+
+// The same replacement made by the process itself, through its own rename and link: the folder proven
+// to lie inside the machine is proven again and the writes below the link are refused.
+TEST_F(PathCaching, AProvenFolderReplacedByTheProcessWithALinkOutIsConfinedAnew) {
+    HostSentinel sentinel(folder_ + "/sentinel");
+    ASSERT_EQ(createDirectory("C:\\Dir"), kErrorSuccess);
+    ASSERT_EQ(File().open("C:\\Dir\\a.txt", FileOpenOptions::creatingNew()), kErrorSuccess);
+    ASSERT_EQ(renameFile("C:\\Dir", "C:\\Moved"), kErrorSuccess);
+    ASSERT_EQ(createSymbolicLink("C:\\Dir", "Z:" + sentinel.folder()), kErrorSuccess);
+    EXPECT_EQ(File().open("C:\\Dir\\b.txt", FileOpenOptions::creatingNew()), kErrorAccessDenied);
+    EXPECT_EQ(deleteFile("C:\\Dir\\victim.txt"), kErrorAccessDenied);
+    EXPECT_EQ(createDirectory("C:\\Dir\\Sub"), kErrorAccessDenied);
+    EXPECT_EQ(sentinel.snapshot(), sentinel.before());
+    EXPECT_EQ(File().open("C:\\Moved\\b.txt", FileOpenOptions::creatingNew()), kErrorSuccess);
 }
 
 TEST_F(PathCaching, AFolderRenamedByTheProcessIsNoLongerReachedByItsOldName) {
