@@ -58,9 +58,7 @@ std::string writeFile(const char* bytes, int64_t length, PFileStream& file) {
     if (length > kLargestFile) {
         reason = "ERROR: File too big to be installed (size " + std::to_string(length) + ").";
     } else if (length > 0 && file.WriteBuffer(error, bytes, static_cast<uint32_t>(length))) {
-        PString* text = KUtils::getErrorText(error);
-        reason = PString::text(text);
-        PString::release(text);
+        reason = KUtils::getErrorMessages(error);
     }
     KUtils::releaseError(error);
     if (file.Close(error) && reason.empty())
@@ -109,6 +107,8 @@ bool InstallationRoutine::prepareDirectory(const FileRecord& file, std::string& 
     if (length < 1 || length > static_cast<int32_t>(sizeof expanded) - 1) {
         // Nothing is written to a place that is not the one the description means.
         logLine("ERROR: Expanding full destination of a file: %s (alias: %s)", file.destination, file.alias);
+        addErrorText(model_, (std::string("FAILED to expand the destination ") + file.destination + " of " +
+                                  file.fileName).c_str());
         return false;
     }
     directory = std::string(expanded) + "\\";
@@ -133,6 +133,7 @@ bool InstallationRoutine::prepareDirectory(const FileRecord& file, std::string& 
     uint32_t levels = 0;
     if (InstallerFileUtils::createDirectories(directory.c_str(), levels) != 0) {
         logLine("ERROR: Could not create the folder %s", directory.c_str());
+        addErrorText(model_, ("FAILED to create the folder " + directory).c_str());
         return false;
     }
     knownFolders_.insert(key);
@@ -166,14 +167,15 @@ void InstallationRoutine::installFile(int32_t index, const FileRecord& file) {
         backUpReplacedFile(fullPath, bytes, length, post);
     if (ui_)
         ui_->refresh();
-    const bool fileError = !unchanged && !writeInstalledFile(fullPath, bytes, length, existed);
+    std::string reason;
+    const bool fileError = !unchanged && !writeInstalledFile(fullPath, bytes, length, existed, reason);
     PString::release(expanded);
 
     if (ui_ && fileCount_ > 0)
         ui_->setProgress(static_cast<uint32_t>((100 * static_cast<int64_t>(index) + fileCount_ - 1) / fileCount_));
     std::string text = std::string(existed ? "Overwrite " : "Create ") + fullPath;
     if (fileError) {
-        text = "FAILED to " + text;
+        text = "FAILED to " + text + (reason.empty() ? "" : ": " + reason);
         addErrorText(model_, text.c_str());
         errorFlag_ = 1;
     }
@@ -203,8 +205,10 @@ bool InstallationRoutine::recordFile(const FileRecord& file, std::string& fullPa
         const char* kind = file.backupExisting && existed ? "OVER" : "CREATE";
         KUtils::ErrorRecord* error = nullptr;
         if (ActionLog::writeRecord(error, run_.actionLogSink(), ActionLog::kFile, {kind, fullPath.c_str()})) {
-            KUtils::releaseError(error);
             logLine("ERROR: The file %s cannot be recorded; it is not installed", fullPath.c_str());
+            addErrorText(model_, ("FAILED to record " + fullPath + " in the action log: " +
+                                      KUtils::getErrorMessages(error)).c_str());
+            KUtils::releaseError(error);
             errorFlag_ = 1;
             return false;
         }
@@ -225,6 +229,9 @@ bool InstallationRoutine::extractEntry(const FileRecord& file, int64_t& size, In
     } else if (!file.okIfMissing) {
         logLine("ERROR: File missing from the compressed cabinet! (alias: %s, error: %s)", file.alias,
                 PString::text(text));
+        addErrorText(model_, (std::string("FAILED to install ") + file.fileName + ": the package has no file " +
+                                  file.alias + " (" + (PString::text(text) ? PString::text(text) : "") + ")")
+                                     .c_str());
         errorFlag_ = 1;
     }
     PString::release(text);
@@ -253,7 +260,8 @@ void InstallationRoutine::backUpReplacedFile(const std::string& fullPath, const 
         ui_->appendRunningText(text.c_str(), post);
 }
 
-bool InstallationRoutine::writeInstalledFile(const std::string& path, const char* bytes, int64_t length, bool existed) {
+bool InstallationRoutine::writeInstalledFile(const std::string& path, const char* bytes, int64_t length, bool existed,
+                                             std::string& reason) {
     PFileStream file;
     KUtils::ErrorRecord* error = nullptr;
     file.Create(error, path.c_str(), 0);
@@ -267,10 +275,11 @@ bool InstallationRoutine::writeInstalledFile(const std::string& path, const char
                 PString::text(created));
     PString::release(created);
     if (error) {
+        reason = KUtils::getErrorMessages(error);
         KUtils::releaseError(error);
         return false;
     }
-    const std::string reason = writeFile(bytes, length, file);
+    reason = writeFile(bytes, length, file);
     if (reason.empty())
         return true;
     if (reason.rfind("ERROR: ", 0) == 0)

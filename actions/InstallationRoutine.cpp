@@ -180,6 +180,10 @@ bool InstallationRoutine::openPartialLog() {
     }
     KUtils::ErrorRecord* error = nullptr;
     if (code || ActionLog::openSink(error, run_.actionLogSink(), logPartial_.c_str(), ActionLog::kOpenNew)) {
+        const char* systemText = code ? Platform::errorText(code) : nullptr;
+        const std::string reason = code ? (systemText ? systemText : "error " + std::to_string(code))
+                                        : KUtils::getErrorMessages(error);
+        addErrorText(model_, ("FAILED to create the action log " + logFinal_ + ": " + reason).c_str());
         KUtils::releaseError(error);
         logLine("ERROR: Obtaining temp filename for install temp log!");
         if (!logPartial_.empty())

@@ -74,8 +74,10 @@ private:
     // The expanded, normalised folder of a file, its missing levels created and recorded: false on failure.
     bool prepareDirectory(const FileRecord& file, std::string& directory);
     void setUnpackPathVariables(int32_t fileSet);
-    // Creates the file anew (stopping a program that holds it) and writes the bytes: false on failure.
-    bool writeInstalledFile(const std::string& path, const char* bytes, int64_t length, bool existed);
+    // Creates the file anew (stopping a program that holds it) and writes the bytes: false on failure, with
+    // its reason.
+    bool writeInstalledFile(const std::string& path, const char* bytes, int64_t length, bool existed,
+                            std::string& reason);
 
     // ---- The action steps (InstallationSteps.cpp)
     void runActionSteps();

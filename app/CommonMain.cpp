@@ -51,7 +51,11 @@ int32_t runWithInterface(CmdParamList& parameters, CommandLineArguments& argumen
         registration(cancelling(dialogs.get()));
     ui->setDialogManager(dialogs.get());
     CallbackContext context{&parameters, &arguments, &log, installer.get(), ui.get(), dialogs.get()};
-    const int32_t result = ui->run(userInterfaceCallback, &context, dialogs.get());
+    int32_t result = ui->run(userInterfaceCallback, &context, dialogs.get());
+    // The interface is gone for an asynchronous run: what its flow left undone is settled without it.
+    dialogs->finishRun(ui->isAsynchronous() ? nullptr : ui.get());
+    if (result == 0 && dialogs->hasErrors() != 0 && !ui->hasResult())
+        result = dialogs->hasErrors();
 
     log.print("(Un)Installation finished (res=%d)", result);
     context.exclusion.reset();

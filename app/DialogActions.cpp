@@ -51,7 +51,7 @@ void DialogManager::performButtonAction(const char* action, bool& stop) {
         // The rest of the text is never performed, whether the person confirmed or not.
         stop = true;
         if (userInterface_->confirmCancel())
-            exitRequested_.store(1);
+            requestCancelledExit();
     } else if (equalsNoCase(action, "Help")) {
         installer_->openHelpURL();
     } else if (startsWithNoCase(action, "Run:")) {

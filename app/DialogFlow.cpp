@@ -205,7 +205,8 @@ int32_t DialogManager::walkForward(int32_t n) {
     int32_t remaining = n;
     const int32_t dialogCount = installer_->getDialogCount();
     for (;;) {
-        if (aborted_)
+        // A run that is to end (a cancel, carried out after its step) is not walked any further.
+        if (aborted_ || exitRequested_.load())
             return 0;
         const DialogRecord* target = next.dialog < dialogCount ? recordAt({next.dialog, -1}) : nullptr;
         if (!target || (target->hasSubDialogs() && next.subDialog >= target->subDialogs.count))

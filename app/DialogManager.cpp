@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "actions/windows/Wini.h"
 #include "app/GenericUI.h"
@@ -140,6 +141,9 @@ KUtils::ErrorRecord* DialogManager::runUI(KUtils::ErrorRecord*& error) {
     }
     log("Starting installation UI");
     const int32_t started = userInterface_->startUI();
+    // A synchronous interface's flow has ended: what it leaves undone is settled before the report.
+    if (!userInterface_->isAsynchronous())
+        finishRun(userInterface_);
     userInterface_->finishUI();
     if (started != 0) {
         log("ERROR: There were errors during the installation UI startup %d", started);
@@ -152,15 +156,12 @@ KUtils::ErrorRecord* DialogManager::runUI(KUtils::ErrorRecord*& error) {
     return error;
 }
 
-void DialogManager::cancel() {
-    if (userInterface_ && userInterface_->confirmCancel())
-        exitRequested_.store(1);
-}
 
 bool DialogManager::runSpecialDialog(DialogPosition position, DialogRecord& record) {
     const int32_t kind = specialDialogKind(record.name);
     if (kind < 0)
         return false;
+    beginStep();
     userInterface_->setControlsEnabled(position.dialog, position.subDialog, 1);
     installer_->setInstallerState(InstallerState::StepRunning);
     userInterface_->updateNavigation(position.dialog, position.subDialog);
@@ -187,13 +188,16 @@ bool DialogManager::runSpecialDialog(DialogPosition position, DialogRecord& reco
 
 void DialogManager::recordStepResult(int32_t code) {
     errorCode_.store(code);
-    int32_t none = 0;
-    if (code != 0 && !userInterface_->ignoresErrors())
-        failure_.compare_exchange_strong(none, code);
+    if (code == 0 || userInterface_->ignoresErrors())
+        return;
+    const DialogRecord* current = recordAt(position_);
+    recordFailure(code, std::string("The step of the dialog \"") + (current ? current->name : "?") + "\" failed (" +
+                            std::to_string(code) + ")");
 }
 
 void DialogManager::finishStep() {
     installer_->setInstallerState(InstallerState::Idle);
+    carryOutPendingCancel();
     if (taskListActive_)
         userInterface_->finishTask();
     userInterface_->updateNavigation(-1, -1);
@@ -212,9 +216,12 @@ int32_t DialogManager::runProcedureStep(int32_t kind) {
         return wini_ ? wini_->uninstallPrevious(userInterface_) : -1;
     case kCopyProgress:
         installer_->setPreinstallFieldVariables();
-        return installer_->isUninstallMode() ? installer_->uninstall(userInterface_, false)
-                                             : installer_->install(userInterface_);
+        if (installer_->isUninstallMode())
+            return installer_->uninstall(userInterface_, false);
+        return runInstallationStep();
     case kRevertInstallation:
+        toTakeBack_.store(0);
+        takenBack_.store(1);
         return installer_->revertInstallation(userInterface_);
     case kRevertUninstallation:
         return installer_->revertUninstallation(userInterface_);

@@ -23,12 +23,15 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/ErrorChain.h"
 
 class GenericUI;
 class Installer;
+class InstallerUI;
 class PConsole;
 class VariableManager;
 class Wini;
@@ -48,6 +51,9 @@ public:
     // Command events that the procedures post to an asynchronous interface.
     static constexpr int32_t kInitialisedEvent = 4312;
     static constexpr int32_t kStepDoneEvent = 4316;
+
+    // The run's failure code when it was cancelled.
+    static constexpr int32_t kCancelledResult = -1;
 
     // Task states of a sub-dialog task list; kTaskHidden is only shown, never stored.
     static constexpr int32_t kTaskPending = 0;
@@ -88,8 +94,10 @@ public:
     // worker thread failed (the interface is then closed). After a synchronous interface's flow has failed,
     // the failure's code is stored as the run's result unless the interface stored one. Returns `error`.
     KUtils::ErrorRecord* runUI(KUtils::ErrorRecord*& error);
-    // Asks the interface to confirm a cancel; exit is requested when it does. Safe from the console
-    // control handler's thread.
+    // The console control handler's cancel (Ctrl+C, close, shut-down), safe from its thread. Between
+    // steps it is the Cancel button's: the interface confirms and exit is requested. While a step runs
+    // (installer state 1 or 5) the step is not broken off: it ends, then exit is requested, and an
+    // installation of this run that is not yet registered is taken back first.
     void cancel();
 
     // ---- Special dialogs and their steps (DialogManager.cpp)
@@ -100,6 +108,17 @@ public:
     int32_t runProcedureStep(int32_t kind);
     // The end of a step on a worker thread, on the main thread (command event kStepDoneEvent).
     void onInstallationFinished();
+
+    // ---- The run's outcome (RunOutcome.cpp)
+    // The end of the flow, before the interface reports it: an installation of this run that failed or was
+    // cancelled and that no RevertInstallation dialog took back is reverted now (with `ui`, which may be
+    // null once the interface is gone). Runs once; later calls do nothing.
+    void finishRun(InstallerUI* ui);
+    // The message of the run's first failure (the first error text of the step that failed, else a line
+    // naming the step): what the interfaces show beside their own failure line. Empty while nothing failed.
+    std::string failureCause() const;
+    // True once this run's installation was taken back (by the flow or by the installer itself).
+    bool isInstallationTakenBack() const { return takenBack_.load() != 0; }
 
     // ---- The dialog flow (DialogFlow.cpp)
     int32_t showFirstDialog();
@@ -169,6 +188,19 @@ private:
     void finishStep();
     // Stores a step's result as errorCode and keeps the first failure for the run.
     void recordStepResult(int32_t code);
+    // Keeps `code` as the run's failure unless one is kept, with its cause: the first error text added
+    // since the step began (when `fromStep`), else `fallback`.
+    void recordFailure(int32_t code, const std::string& fallback, bool fromStep = true);
+    // Remembers where the error list stands, so that a failure of the step names the step's own cause.
+    void beginStep();
+    // The installation step and what follows it (RunOutcome.cpp): a failed or cancelled installation is
+    // taken back at once unless a later RevertInstallation dialog of the flow will do it.
+    int32_t runInstallationStep();
+    bool flowRevertsLater() const;
+    void takeBackInstallation(InstallerUI* ui);
+    // A cancel that arrived during a step, carried out once the step has ended.
+    void carryOutPendingCancel();
+    void requestCancelledExit();
     void ensureThreadManager();
     // Named special steps (NamedSpecialDialogs.cpp).
     int32_t registerStep();
@@ -185,6 +217,16 @@ private:
     std::atomic<int32_t> exitRequested_{0};
     std::atomic<int32_t> errorCode_{0};
     std::atomic<int32_t> failure_{0};
+    std::atomic<int32_t> cancelPending_{0};   // a console event arrived while a step ran
+    std::atomic<int32_t> cancelled_{0};       // the run was cancelled
+    std::atomic<int32_t> installed_{0};       // this run's installation step ran (install mode)
+    std::atomic<int32_t> toTakeBack_{0};      // ... and failed, and is not taken back yet
+    std::atomic<int32_t> takenBack_{0};
+    std::atomic<int32_t> registered_{0};      // this run registered the product
+    std::atomic<int32_t> runFinished_{0};
+    int32_t stepErrorStart_ = 0;              // the error list's count when the current step began
+    mutable std::mutex causeLock_;
+    std::string failureCause_;
     int32_t aborted_ = 0;
     uint8_t leaveTriggersDone_ = 0;
     uint8_t taskListActive_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "actions/ExternalInstallationCondition.h"
 #include "actions/windows/Wini.h"
@@ -35,6 +36,11 @@ int32_t DialogManager::registerStep() {
         log("WARNING: Tried to register application during uninstallation");
         return 1;
     }
+    if (takenBack_.load()) {
+        // Nothing is left to be uninstalled: an entry would name an uninstaller that is gone.
+        log("The installation was taken back; the application is not registered");
+        return 0;
+    }
     KUtils::ErrorRecord* error = nullptr;
     int32_t result = 0;
     if (installer_->registerApplication(error)) {
@@ -42,7 +48,11 @@ int32_t DialogManager::registerStep() {
         if (KUtils::formatErrorChain(error, text, sizeof text) == 0)
             std::snprintf(text, sizeof text, "%s", "<Unknown>");
         log("ERROR: RegisterApplication failed: %s", text);
+        if (ErrorTextList* errors = installer_->getErrorList())
+            addErrorText(*errors, ("FAILED to register the application: " + KUtils::getErrorMessages(error)).c_str());
         result = 1;
+    } else {
+        registered_.store(1);
     }
     KUtils::releaseError(error);
     return result;
@@ -115,6 +125,7 @@ void DialogManager::finishSummaryStep() {
 
 int32_t DialogManager::runNamedSpecialDialog(DialogPosition position, DialogRecord& record, int32_t& advance,
                                              bool pageShown) {
+    beginStep();
     int32_t result = 0;
     bool isNamed = true;
     bool stepShown = false;  // a blocked dialog's page was shown by the block

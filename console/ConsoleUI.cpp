@@ -76,6 +76,10 @@ int32_t ConsoleUI::finishUI() {
     const bool failed = dialogs && (dialogs->hasErrors() != 0 || dialogs->isExitRequested());
     if (InputProvider* provider = inputProvider())
         provider->finish(failed);
+    // The cause goes beside the failure line, also in a quiet run, whose running text is not shown.
+    const std::string cause = dialogs ? dialogs->failureCause() : std::string();
+    if (failed && !cause.empty())
+        showMessage(cause.c_str(), nullptr, 2, 0);
     return 0;
 }
 

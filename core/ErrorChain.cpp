@@ -122,6 +122,20 @@ std::string getErrorString(const ErrorRecord* chain) {
     return result;
 }
 
+std::string getErrorMessages(const ErrorRecord* chain) {
+    if (!chain)
+        return "No error";
+    std::string text;
+    for (const ErrorRecord* record = chain; record; record = record->next) {
+        if (!record->message[0])
+            continue;
+        if (!text.empty())
+            text += ": ";
+        text += record->message;
+    }
+    return text;
+}
+
 size_t formatErrorChain(const ErrorRecord* chain, char* buffer, size_t size) {
     if (!buffer || size < 1)
         return 0;

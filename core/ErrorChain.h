@@ -62,6 +62,9 @@ PString*& getErrorText(const ErrorRecord* chain, PString*& out);
 PString* getErrorText(const ErrorRecord* chain);
 // The same text as a string, for messages that embed it.
 std::string getErrorString(const ErrorRecord* chain);
+// What a person reads of a chain: the messages alone, head first, joined by ": " ("Error opening file:
+// Access is denied."); empty messages are left out, "No error" for an empty chain.
+std::string getErrorMessages(const ErrorRecord* chain);
 
 // The same text written into a buffer of `size` bytes, cut at a record fragment that does not fit whole;
 // always terminated when size >= 1. Returns the length written.

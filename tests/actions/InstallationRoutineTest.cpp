@@ -3,6 +3,7 @@
 // the action log and the backup are put in place whole or kept.
 #include "actions/InstallationRoutine.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -178,8 +179,12 @@ TEST_F(InstallationRoutineTest, AFailedFileFailsTheInstallationAndSetsInstallErr
     EXPECT_EQ(installer->getVariableManager()->getValue("INSTALL_ERROR", value, sizeof value), 3);
     EXPECT_STREQ(value, "1");
     EXPECT_TRUE(installer->errorsReported());
-    const std::string failed = "FAILED to Create C:\\Program Files\\Tarvo\\Engine Test\\readme.txt";
-    EXPECT_NE(std::find(ui.runningText.begin(), ui.runningText.end(), failed), ui.runningText.end());
+    // The line names the file and the reason.
+    const std::string failed = "FAILED to Create C:\\Program Files\\Tarvo\\Engine Test\\readme.txt: ";
+    const auto line = std::find_if(ui.runningText.begin(), ui.runningText.end(),
+                                   [&](const std::string& text) { return text.rfind(failed, 0) == 0; });
+    ASSERT_NE(line, ui.runningText.end());
+    EXPECT_THAT(*line, testing::HasSubstr("used by another process"));
     // The other files are installed and the log is in place for the revert.
     EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/bin/app.exe"));
     EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/uninstall/install.log"));

@@ -53,6 +53,8 @@ public:
     // until the run ends (at most `maxSteps` steps, so that a blocked page ends the test).
     std::function<void(DialogManager&)> script;
     int32_t maxSteps = 50;
+    // Called with every running-text line, as it arrives (a step's progress, on the step's thread).
+    std::function<void(const std::string&)> onRunningText;
 
     // ---- What was asked
     std::vector<std::string> pages;        // "dialog NAME" / "sub NAME" for each page shown, "update ..."
@@ -104,6 +106,8 @@ public:
     int32_t appendRunningText(const char* text, bool) override {
         if (text)
             running.push_back(text);
+        if (text && onRunningText)
+            onRunningText(text);
         return 0;
     }
     void clearRunningText() override { running.clear(); }

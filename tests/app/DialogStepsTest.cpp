@@ -228,3 +228,109 @@ TEST_F(DialogSteps, AnExternalUninstallDialogWaitsUntilTheOtherApplicationIsGone
 }
 
 } // namespace
+
+// What a run leaves behind: an installation that fails or is cancelled is taken back before the run
+// ends, the user's replaced file comes back, nothing is registered, and the cause of the failure is kept.
+class UnfinishedInstallation : public DialogSteps {
+protected:
+    static constexpr const char* kUserFile = "drive_c/ProgramData/Flow/settings.ini";
+
+    // A readme, the user's settings replaced with a backup, then a file whose package entry is missing
+    // when `failing`.
+    void openProduct(const std::string& afterCopy, bool failing) {
+        writeHostFile(kUserFile, "the user's settings");
+        open(installation("<FN Dest='[INSTALLDIR]' Alias='readme'>readme.txt</FN>"
+                          "<FN Dest='C:\\ProgramData\\Flow' Alias='settings' BackupExisting='1'>settings.ini</FN>" +
+                              std::string(failing ? "<FN Dest='[INSTALLDIR]' Alias='missing'>gone.txt</FN>" : ""),
+                          afterCopy),
+             {{"readme", "read me"}, {"settings", "packaged settings"}});
+    }
+
+    void expectTakenBack() {
+        EXPECT_FALSE(hostExists(kInstallHost)) << log.text;
+        EXPECT_EQ(readHostFile(kUserFile), "the user's settings");
+        EXPECT_FALSE(installer->hasUninstallEntry("Flow Test", false));
+        EXPECT_TRUE(dialogs->isInstallationTakenBack());
+        EXPECT_EQ(variable("INSTALL_ERROR"), "1");
+    }
+
+    int reverts() const {
+        int count = 0;
+        for (size_t at = log.text.find("Reverting installation!"); at != std::string::npos;
+             at = log.text.find("Reverting installation!", at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(UnfinishedInstallation, AFailedInstallationIsTakenBackAtOnceWhenTheFlowHasNoRevertDialog) {
+    openProduct("<RegisterApplication/>", true);
+    run();
+    EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "CopyProgress", "RegisterApplication", "Finish"}));
+    expectTakenBack();
+    EXPECT_EQ(reverts(), 1);
+    EXPECT_EQ(dialogs->hasErrors(), -1);
+    EXPECT_EQ(ui.result(), -1);
+    EXPECT_EQ(dialogs->failureCause().rfind("FAILED", 0), 0u) << dialogs->failureCause();
+}
+
+TEST_F(UnfinishedInstallation, TheFlowsOwnRevertDialogTakesItBackOnce) {
+    openProduct("<RevertInstallation Special='Busy;AutoNext' Condition=\"'[INSTALL_ERROR]' == '1'\"/>", true);
+    run();
+    EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "CopyProgress", "RevertInstallation", "Finish"}));
+    expectTakenBack();
+    EXPECT_EQ(reverts(), 1);
+}
+
+TEST_F(UnfinishedInstallation, ARevertDialogWhoseConditionFailsLeavesTheRevertToTheInstaller) {
+    openProduct("<RevertInstallation Condition=\"'[GATE]' == '1'\"/>", true);
+    run();
+    expectTakenBack();
+    EXPECT_EQ(reverts(), 1);
+}
+
+TEST_F(UnfinishedInstallation, ACancelDuringTheCopyEndsTheStepThenTakesTheInstallationBack) {
+    openProduct("<RegisterApplication/>", false);
+    // The console event arrives while the files are copied.
+    ui.onRunningText = [this](const std::string& line) {
+        if (line.rfind("Create ", 0) == 0)
+            dialogs->cancel();
+    };
+    run();
+    EXPECT_EQ(ui.cancelsAsked, 0);
+    EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "CopyProgress"}));
+    expectTakenBack();
+    EXPECT_TRUE(dialogs->isExitRequested());
+    EXPECT_EQ(dialogs->hasErrors(), DialogManager::kCancelledResult);
+    EXPECT_EQ(dialogs->failureCause(), "The installation was cancelled.");
+}
+
+TEST_F(UnfinishedInstallation, ACancelBetweenStepsIsConfirmedAndAnUnregisteredInstallationGoesBack) {
+    openProduct("<Ready/><RegisterApplication/>", false);
+    ui.cancelAnswer = 1;
+    ui.script = [](DialogManager& flow) {
+        flow.showFirstDialog();
+        flow.shiftDialog(1);  // installs, then shows Ready
+        flow.cancel();
+    };
+    run();
+    EXPECT_EQ(ui.cancelsAsked, 1);
+    EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "CopyProgress", "Ready"}));
+    expectTakenBack();
+    EXPECT_EQ(ui.result(), DialogManager::kCancelledResult);
+}
+
+TEST_F(UnfinishedInstallation, ACancelAfterTheRegistrationLeavesTheProductToItsUninstaller) {
+    openProduct("<RegisterApplication Special='AutoNext'/><Ready/>", false);
+    ui.cancelAnswer = 1;
+    ui.script = [](DialogManager& flow) {
+        flow.showFirstDialog();
+        flow.shiftDialog(1);
+        flow.cancel();
+    };
+    run();
+    EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/readme.txt"));
+    EXPECT_TRUE(installer->hasUninstallEntry("Flow Test", false));
+    EXPECT_FALSE(dialogs->isInstallationTakenBack());
+    EXPECT_EQ(ui.result(), DialogManager::kCancelledResult);
+}
