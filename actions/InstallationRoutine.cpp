@@ -61,6 +61,18 @@ int32_t InstallationRoutine::run() {
     else
         logLine("Installer UI implementation is %s", ui_->getClassName() ? ui_->getClassName() : "<unspecified>");
     const bool unpackOnly = model_.isUnpackOnly();
+    if (!unpackOnly) {
+        // Refused before anything is written, earlier installations included.
+        const std::vector<Destination> places = destinations();
+        const bool usable = checkDestinations(places);
+        if (!usable || (ui_ && ui_->isUnattended() && !checkFreeSpace(places))) {
+            errorFlag_ = 1;
+            if (ui_)
+                ui_->setStatusText("There were errors during the installation.");
+            reportErrors();
+            return -1;
+        }
+    }
     if (!run_.earlierInstallationsUninstalled() && !unpackOnly) {
         try {
             system_.uninstallEarlierInstallations(ui_);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "actions/BackupFile.h"
 #include "actions/EngineServices.h"
@@ -25,6 +26,11 @@
 class Installer;
 class InstallerUI;
 struct FileRecord;
+
+// Why a destination cannot take the installation's files ("the drive Q:\ does not exist"); empty when it
+// can: an absolute path with a drive or share, of valid names, on a drive that exists and that the
+// installation may write to.
+std::string destinationProblem(const std::string& path);
 
 class InstallationRoutine {
 public:
@@ -59,6 +65,18 @@ private:
     bool commitLogAndBackup();
     void reportErrors();
     void logLine(const char* format, ...) const;
+
+    // ---- The checks before anything is written (InstallationChecks.cpp)
+    struct Destination {
+        std::string path;  // expanded and normalised
+        int64_t size = 0;  // the bytes a file brings there
+    };
+    // The folders of the files to install, with their sizes, and the places of the log and the backup.
+    std::vector<Destination> destinations();
+    // False (each refused place named with its reason in the error list) when a destination is unusable.
+    bool checkDestinations(const std::vector<Destination>& places);
+    // False when a drive has less free space than its files need (named with both figures).
+    bool checkFreeSpace(const std::vector<Destination>& places);
 
     // ---- The files (InstallationFiles.cpp)
     void prepareUnpackOnly();

@@ -34,6 +34,8 @@ public:
     virtual bool finish(bool hasErrors) = 0;
     // Ends a pending question (the console control handler's thread may call it).
     virtual void cancel() {}
+    // True when the provider answers by itself (nobody is asked).
+    virtual bool isUnattended() const { return false; }
 
 protected:
     InputProvider() = default;

@@ -32,6 +32,7 @@ public:
                     const uint8_t* enabled) override;
     void showInformation(const char* text) override;
     bool finish(bool hasErrors) override;
+    bool isUnattended() const override { return true; }
 
     const char* fileName() const { return fileName_; }
 

@@ -83,6 +83,11 @@ int32_t ConsoleUI::finishUI() {
     return 0;
 }
 
+bool ConsoleUI::isUnattended() {
+    const InputProvider* provider = inputProvider();
+    return provider && provider->isUnattended();
+}
+
 int32_t ConsoleUI::confirmCancel() {
     InputProvider* provider = inputProvider();
     InstallExchangeInfo* info = model();
@@ -93,7 +98,8 @@ int32_t ConsoleUI::confirmCancel() {
     PString* text = nullptr;
     info->getAbortMessage(text, stateValue(state), skip);
     if (skip == 0) {
-        if (PString::text(text) && *PString::text(text))
+        // The description's text asks; an unattended run would not wait for the answer.
+        if (PString::text(text) && *PString::text(text) && !provider->isUnattended())
             console_.print("%s\n", PString::text(text));
         else if (state == InstallerState::StepRunning)
             console_.write("\n[CTRL-C] The installation is running and can not be aborted!\n");

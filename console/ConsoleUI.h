@@ -52,6 +52,8 @@ public:
     int32_t beginProgressDisplay() override;
     int32_t endProgressDisplay() override;
     const char* getClassName() override { return "ConsoleUI"; }
+    // Unattended while its input provider answers by itself.
+    bool isUnattended() override;
     void showMessage(const char* message, const char* title, int32_t kind, uint32_t flags) override;
 
     int32_t storedProgress() const { return progress_; }

@@ -47,13 +47,15 @@ bool equalsIgnoringAsciiCase(const char* a, const char* b) {
 
 } // namespace
 
-CmdParamPair::CmdParamPair(const CmdParamPair& other) : name(duplicate(other.name)), value(duplicate(other.value)) {}
+CmdParamPair::CmdParamPair(const CmdParamPair& other)
+    : name(duplicate(other.name)), value(duplicate(other.value)), valueWritten(other.valueWritten) {}
 
 CmdParamPair& CmdParamPair::operator=(const CmdParamPair& other) {
     if (this != &other) {
         clear();
         name = duplicate(other.name);
         value = duplicate(other.value);
+        valueWritten = other.valueWritten;
     }
     return *this;
 }
@@ -95,6 +97,7 @@ void CmdParamPair::clear() {
     KUtils::memFree(value);
     name = nullptr;
     value = nullptr;
+    valueWritten = false;
 }
 
 CmdParamList::~CmdParamList() {
@@ -138,8 +141,10 @@ int CmdParamList::parse(const PStringArray& arguments) {
             pending = addPair();
             if (!pending || !pending->setName(nameStart, nameLength))
                 return -1;
-            if (equals)
+            if (equals) {
                 candidate = equals + 1;
+                pending->valueWritten = true;
+            }
         } else {
             if (!pending)
                 return -1;
@@ -158,6 +163,7 @@ int CmdParamList::parse(const PStringArray& arguments) {
         }
         if (!pending->setValue(candidate, candidateLength))
             return -1;
+        pending->valueWritten = true;
         pending = nullptr;
     }
     return 0;

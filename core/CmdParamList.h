@@ -18,6 +18,9 @@ class CmdParamPair {
 public:
     char* name = nullptr;
     char* value = nullptr;
+    // True when the value was written ("-name=..." or the next argument), even as an empty text; false
+    // for a flag alone ("-name").
+    bool valueWritten = false;
 
     CmdParamPair() = default;
     CmdParamPair(const CmdParamPair& other);

@@ -34,7 +34,8 @@ std::vector<VariableOverride> collectOverrides(const CmdParamList& arguments) {
             !pair->name[kOverridePrefixLength])
             continue;
         const char* name = pair->name + kOverridePrefixLength;
-        const char* value = pair->value && *pair->value ? pair->value : "1";
+        // "-VARIABLE_NAME" alone is a flag; "-VARIABLE_NAME=" sets the empty text.
+        const char* value = pair->value && (*pair->value || pair->valueWritten) ? pair->value : "1";
         bool replaced = false;
         for (VariableOverride& known : overrides) {
             if (known.name == name) {

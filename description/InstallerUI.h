@@ -52,6 +52,9 @@ public:
     virtual int32_t getSecondSetting() = 0;
     // The interface's class name, for the log.
     virtual const char* getClassName() { return "Unknown"; }
+    // True for a run that nobody answers (automated from defaults or a configuration file): it must refuse
+    // what a person would otherwise be asked about.
+    virtual bool isUnattended() { return false; }
     // Kind 0 information, 1 warning, 2 error; flags bit 0: no default title.
     virtual void showMessage(const char* message, const char* title, int32_t kind, uint32_t flags) = 0;
     virtual void showSplashScreen(const SplashImage& image, int32_t width, int32_t height) {

@@ -81,9 +81,16 @@ ErrorRecord* DecompressManager::loadFromFile(ErrorRecord*& error, PStream& file,
     if (fileSize < 0)
         return KUtils::makeError(error, kSource, -6, "Failed reading input file: %s", PString::text(fileName_));
     const int64_t offset = packageOffset_;
-    if (fileSize - kHeaderSize < offset)
+    if (offset > fileSize)
         return KUtils::makeError(error, kSource, -4, "The supplied file offset %lld is bigger than the file size %lld!",
                                  static_cast<long long>(offset), static_cast<long long>(fileSize));
+    // An offset inside the file whose header does not fit behind it: the file is cut short.
+    if (fileSize - kHeaderSize < offset)
+        return KUtils::makeError(error, kSource, -4,
+                                 "The package at offset %lld is cut short: the file of %lld bytes holds %lld bytes "
+                                 "behind the offset, and the package header needs %lld!",
+                                 static_cast<long long>(offset), static_cast<long long>(fileSize),
+                                 static_cast<long long>(fileSize - offset), static_cast<long long>(kHeaderSize));
     ErrorRecord* cause = nullptr;
     if (file.Seek(cause, offset))
         return KUtils::wrapError(error, cause, kSource, -6, "Failed to seek provided offset: %lld",

@@ -19,6 +19,14 @@
 
 namespace Platform {
 
+namespace MachineSetting {
+// A small disk, for tests: the free space every volume reports at most (bytes, decimal) ...
+inline constexpr std::string_view kFreeSpace = "freeSpace";
+// ... and the bytes a process may write to files in all before each further write fails with
+// kErrorDiskFull (112), as on a disk that has filled up; the write that reaches the limit is cut there.
+inline constexpr std::string_view kWriteLimit = "writeLimit";
+} // namespace MachineSetting
+
 // File attribute bits, with their Windows values.
 inline constexpr uint32_t kFileAttributeReadOnly = 0x1;
 inline constexpr uint32_t kFileAttributeDirectory = 0x10;

@@ -152,15 +152,17 @@ uint32_t File::write(const void* data, uint32_t count, uint32_t& bytesWritten) {
         return kErrorAccessDenied;
     passChange();
     const char* from = static_cast<const char*>(data);
-    while (bytesWritten < count) {
-        ssize_t written = ::write(static_cast<int>(handle_), from + bytesWritten, count - bytesWritten);
+    uint32_t allowed = count;
+    const uint32_t diskFull = chargeDiskWrite(count, allowed);
+    while (bytesWritten < allowed) {
+        ssize_t written = ::write(static_cast<int>(handle_), from + bytesWritten, allowed - bytesWritten);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
             return errorFromErrno(errno);
         bytesWritten += static_cast<uint32_t>(written);
     }
-    return kErrorSuccess;
+    return diskFull;
 }
 
 uint32_t File::seek(int64_t distance, SeekOrigin origin, int64_t* newPositionOut) {

@@ -7,10 +7,11 @@
 #include "platform/posix/FileSupport.h"
 #include "platform/posix/HostPath.h"
 #include "platform/posix/PathCache.h"
+#include "platform/posix/ServiceFault.h"
 #include "platform/posix/WriteAll.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <fcntl.h>
@@ -319,6 +320,11 @@ uint32_t getDiskFreeSpace(std::string_view path, DiskSpace& spaceOut) {
     spaceOut.freeBytesAvailable = static_cast<uint64_t>(volume.f_bavail) * unit;
     spaceOut.totalBytes = static_cast<uint64_t>(volume.f_blocks) * unit;
     spaceOut.totalFreeBytes = static_cast<uint64_t>(volume.f_bfree) * unit;
+    uint64_t small = 0;
+    if (injectedLimit(MachineSetting::kFreeSpace, small)) {
+        spaceOut.freeBytesAvailable = std::min(spaceOut.freeBytesAvailable, small);
+        spaceOut.totalFreeBytes = std::min(spaceOut.totalFreeBytes, small);
+    }
     return kErrorSuccess;
 }
 

@@ -1,8 +1,10 @@
 #include "platform/posix/ServiceFault.h"
 
 #include "platform/ErrorCodes.h"
+#include "platform/Files.h"
 #include "platform/Machine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <charconv>
@@ -92,6 +94,33 @@ uint32_t injectedFault(std::string_view name) {
     if (error != std::errc() || stop != end || code == 0)
         return kErrorGenFailure;
     return code;
+}
+
+bool injectedLimit(std::string_view name, uint64_t& limitOut) {
+    std::shared_ptr<Machine> machine = Machine::current();
+    if (!machine)
+        return false;
+    std::optional<std::string> value = machine->settings().get(name);
+    if (!value)
+        return false;
+    const char* end = value->data() + value->size();
+    auto [stop, error] = std::from_chars(value->data(), end, limitOut);
+    return error == std::errc() && stop == end;
+}
+
+uint32_t chargeDiskWrite(uint32_t count, uint32_t& allowed) {
+    static std::atomic<uint64_t> written{0};
+    allowed = count;
+    uint64_t limit = 0;
+    if (count == 0 || !injectedLimit(MachineSetting::kWriteLimit, limit))
+        return kErrorSuccess;
+    uint64_t before = written.load();
+    uint64_t granted = 0;
+    do {
+        granted = before >= limit ? 0 : std::min<uint64_t>(count, limit - before);
+    } while (!written.compare_exchange_weak(before, before + granted));
+    allowed = static_cast<uint32_t>(granted);
+    return granted < count ? kErrorDiskFull : kErrorSuccess;
 }
 
 } // namespace Platform

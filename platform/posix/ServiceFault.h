@@ -23,4 +23,12 @@ uint32_t injectedFault(std::string_view name);
 // `machine`: the machine changed, when the caller knows it.
 void passChange(const Machine* machine = nullptr);
 
+// The current machine's setting `name` as a number of bytes; false when it is absent or no number.
+bool injectedLimit(std::string_view name, uint64_t& limitOut);
+
+// Charges a write of `count` bytes to the process's total against the kWriteLimit setting: `allowed`
+// receives what may still be written (all of it without a limit), and the result is kErrorDiskFull when
+// that is less than `count`.
+uint32_t chargeDiskWrite(uint32_t count, uint32_t& allowed);
+
 } // namespace Platform

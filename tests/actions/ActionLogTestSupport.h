@@ -59,7 +59,9 @@ public:
     int32_t isGraphical() override { return 0; }
     int32_t getSecondSetting() override { return 0; }
     void showMessage(const char*, const char*, int32_t, uint32_t) override {}
+    bool isUnattended() override { return unattended; }
 
+    bool unattended = false;
     std::vector<std::string> runningText;
     std::vector<uint32_t> progress;
     int posts = 0;

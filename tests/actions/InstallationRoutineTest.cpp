@@ -284,3 +284,64 @@ TEST_F(InstallationRoutineTest, ALogThatCannotBeStartedEndsTheInstallationBefore
 }
 
 } // namespace
+
+namespace {
+
+class InstallationChecks : public InstallationRoutineTest {
+protected:
+    // The lines of the error list that begin with `start`.
+    static std::vector<std::string> errorsStartingWith(Wini& installer, const std::string& start) {
+        std::vector<std::string> found;
+        const ErrorTextList* errors = installer.getErrorList();
+        for (int32_t i = 0; errors && i < errors->count; ++i) {
+            if (std::string((*errors)[i].text).rfind(start, 0) == 0)
+                found.push_back((*errors)[i].text);
+        }
+        return found;
+    }
+};
+
+TEST_F(InstallationChecks, AnUnusableDestinationIsRefusedWithItsReasonBeforeAnythingIsWritten) {
+    const std::string setup = writeInstaller(description(kFileSets), kPayload);
+    struct Case {
+        const char* installDir;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "it is empty"},
+        {"relative\\dir", "it is not an absolute path with a drive"},
+        {"Q:\\Nowhere", "the drive Q:\\ does not exist"},
+        {"C:\\Bad|Name", "it holds a character that a name cannot hold"},
+        // Drive Z: holds the host's own files.
+        {"Z:\\tmp\\Engine Test", "it lies outside the drives the installation may write to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.installDir);
+        const MachineSnapshot before = snapshot();
+        auto installer = openInstallation(setup);
+        installer->getVariableManager()->setValue("INSTALLDIR", c.installDir);
+        EXPECT_EQ(installer->install(&ui), -1);
+        const std::string refused = std::string("The destination \"") + c.installDir + "\" cannot be used: ";
+        const std::vector<std::string> lines = errorsStartingWith(*installer, refused);
+        ASSERT_EQ(lines.size(), 1u) << log.text;
+        EXPECT_EQ(lines[0].rfind(refused + c.reason, 0), 0u) << lines[0];
+        const MachineSnapshot after = snapshot();
+        EXPECT_TRUE(after == before) << describeDifferences(before, after);
+    }
+}
+
+TEST_F(InstallationChecks, AnUnattendedRunRefusesADriveWithoutTheSpaceItsFilesNeed) {
+    const std::string setup = writeInstaller(description(kFileSets), kPayload);
+    ASSERT_EQ(machine_->settings().set(Platform::MachineSetting::kFreeSpace, "4096"), 0u);
+    const MachineSnapshot before = snapshot();
+    auto installer = openInstallation(setup);
+    ui.unattended = true;
+    EXPECT_EQ(installer->install(&ui), -1);
+    EXPECT_EQ(errorsStartingWith(*installer, "There is not enough space"),
+              std::vector<std::string>{"There is not enough space on the drive C:\\ for the installation: it needs 69.9 "
+                                       "KB, 4.0 KB are free"});
+    const MachineSnapshot after = snapshot();
+    EXPECT_TRUE(after == before) << describeDifferences(before, after);
+}
+
+} // namespace

@@ -83,11 +83,13 @@ TEST_F(DefaultValuesInit, DescriptionWithoutDefValuesFailsButStillAppliesTheComm
 TEST_F(DefaultValuesInit, VariableOverridesFollowTheirRules) {
     describeDefaults("<Value Name='Known' DataType='value'>description</Value>");
     commandLine({"-VARIABLE_Known=first", "-VARIABLE_Flag", "-VARIABLE_", "-VARIABLE_Known=second",
-                 "-VARIABLE_Unknown=u", "-VARIABLE_TEMP_DIR=C:\\Elsewhere"});
+                 "-VARIABLE_Unknown=u", "-VARIABLE_TEMP_DIR=C:\\Elsewhere", "-VARIABLE_Emptied="});
     installer_.readDefValues(installer_.description());
     installer_.applyVariableOverrides();
     EXPECT_EQ(value("Known"), "second");
     EXPECT_EQ(value("Flag"), "1");
+    // An equals sign with nothing behind it gives the empty value, not "1".
+    EXPECT_EQ(value("Emptied"), "");
     EXPECT_EQ(value("Unknown"), "u");
     EXPECT_NE(value("TEMP_DIR"), "C:\\Elsewhere");  // predefined: never set
     EXPECT_TRUE(installer_.isVariableIncluded("Known", kExcludeFromActionLog));

@@ -252,8 +252,13 @@ TEST_F(DecompressManagerTest, InitFailuresNameTheirCause) {
         {"no file name", std::string(), 0, "-1: The decompression manager was not initialized properly! (offset: -1)"},
         {"missing file", "C:\\packages\\none.exe", 0,
          "[DecompressManager::init] -6: Failed reading input file: C:\\packages\\none.exe | "},
-        {"offset past the end", sound, int64_t(installer.size()) - 71,
-         "-4: The supplied file offset " + std::to_string(installer.size() - 71) + " is bigger than the file size"},
+        {"a header cut short", sound, int64_t(installer.size()) - 71,
+         "-4: The package at offset " + std::to_string(installer.size() - 71) + " is cut short: the file of " +
+             std::to_string(installer.size()) + " bytes holds 71 bytes behind the offset, and the package header "
+                                                "needs 72!"},
+        {"offset past the end", sound, int64_t(installer.size()) + 1,
+         "-4: The supplied file offset " + std::to_string(installer.size() + 1) + " is bigger than the file size " +
+             std::to_string(installer.size()) + "!"},
         {"wrong magic", wrongMagic, kStubSize, "-3: Binary header control values mismatch!"},
         {"offset at the stub", sound, 0, "Binary header control values mismatch!"},
     };
@@ -299,7 +304,7 @@ TEST_F(DecompressManagerTest, EveryMalformedPackageFailsCleanly) {
         {PackageFault::InstallationSizeLeavesRegion, BlobKind::Data, BlobCompression::Solid,
          "[DecompressManager::extractInstallations] -3: Installation \"inner\" claims"},
         {PackageFault::HeaderCutShort, BlobKind::Data, BlobCompression::Solid,
-         "-4: The supplied file offset 4096 is bigger than the file size 4132!"},
+         "-4: The package at offset 4096 is cut short: the file of 4132 bytes holds 36 bytes behind the offset"},
         {PackageFault::DuplicateCycle, BlobKind::Data, BlobCompression::Solid, "", "notice.txt",
          "-8: The duplicates of alias notice.txt lead back to themselves!"},
         {PackageFault::DuplicateCycle, BlobKind::Header, BlobCompression::Plain, "", "logo2.png",

@@ -138,10 +138,14 @@ private:
 
     bool readPackageHeader(SequentialReader& reader, PackageFormat::PackageHeader& package, WalkFailure& failure) {
         if (reader.size() - kHeaderSize < offset_) {
-            failure = {WalkFailure::Kind::Package,
-                       chainText("DecompressManager::init", -4,
-                                 "The supplied file offset " + std::to_string(offset_) + " is bigger than the file size " +
-                                     std::to_string(reader.size()) + "!")};
+            const std::string size = std::to_string(reader.size());
+            const std::string text =
+                offset_ > reader.size()
+                    ? "The supplied file offset " + std::to_string(offset_) + " is bigger than the file size " + size + "!"
+                    : "The package at offset " + std::to_string(offset_) + " is cut short: the file of " + size +
+                          " bytes holds " + std::to_string(reader.size() - offset_) +
+                          " bytes behind the offset, and the package header needs " + std::to_string(kHeaderSize) + "!";
+            failure = {WalkFailure::Kind::Package, chainText("DecompressManager::init", -4, text)};
             return false;
         }
         if (!reader.skipTo(offset_) || !reader.read(package.bytes, kHeaderSize))
