@@ -1,6 +1,7 @@
 // The fault seams the POSIX services share: a machine setting that names the Windows error code a service
 // is to fail with, so that tests (and child processes working on the same machine) see the failure for real;
-// and the kill seam, which ends a process as kill -9 does right before its Nth change of the machine.
+// the kill seam, which ends a process as kill -9 does right before its Nth change of the machine; and the
+// small disk, whose writes fail once a process has written the bytes the kWriteLimit setting allows.
 //
 //   if (uint32_t error = Platform::injectedFault(MachineSetting::kProcessFault)) return error;
 //   Platform::passChange(&machine);   // before a file is written, created, renamed or deleted, a registry write
