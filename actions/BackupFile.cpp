@@ -148,10 +148,11 @@ int32_t BackupFile::close() {
         const bool written = GetOpenCount() > 0 && !WriteBuffer(error, endRecord, sizeof endRecord);
         const bool closed = GetOpenCount() > 0 && !Close(error);
         KUtils::releaseError(error);
-        if (!written || !closed) {
-            Platform::deleteFile(partialPath_);
+        // A backup whose end record could not be written (a full disk) still holds the files saved before:
+        // it is put in place all the same (its restore brings them back and reports the missing end).
+        if (!written || !closed)
             result = -1;
-        } else if (FileCommit::commit(partialPath_, targetPath_) != 0) {
+        if (FileCommit::commit(partialPath_, targetPath_) != 0) {
             // The whole backup stays under its partial name; nothing that was saved is lost.
             result = -1;
         }

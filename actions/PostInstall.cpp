@@ -9,6 +9,7 @@
 #include "core/Exceptions.h"
 #include "core/InstallerPath.h"
 #include "description/InstallerUI.h"
+#include "platform/HostAccess.h"
 
 namespace {
 
@@ -50,13 +51,23 @@ int32_t Wini::createConfigFile(InstallerUI* ui) {
     if (suppressed)
         return 0;
     const std::string path = (getInstallerDir() + kConfigFileName).substr(0, kPathSize - 1);
-    const int32_t written = writeConfigFile(path.c_str());
-    if (!ui)
-        return 0;
+    // The installer's own folder is the person's choice, as a path of the command line is: this one file
+    // may be written there even when it lies outside the machine.
+    if (const uint32_t code = Platform::allowHostFile(path))
+        logMessage("WARNING: The installer may not write %s (error %u)", path.c_str(), code);
+    std::string reason;
+    const int32_t written = writeConfigFile(path.c_str(), &reason);
     if (written != 0) {
-        ui->appendRunningText("The installer could not create configuration file!", true);
+        const std::string line = "The installer could not create configuration file! (" + path + ": " +
+                                 (reason.empty() ? "error " + std::to_string(written) : reason) + ")";
+        logMessage("WARNING: %s", line.c_str());
+        // A message, so that a quiet run tells it too.
+        if (ui)
+            ui->showMessage(line.c_str(), nullptr, 1, 0);
         return 0;
     }
+    if (!ui)
+        return 0;
     std::string line = "Successfully created configuration file:\n\t\"" + path + "\"";
     ui->appendRunningText(line.c_str(), false);
     ui->appendRunningText("You can use the file to automatically install the same product on different machine "

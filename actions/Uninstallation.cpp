@@ -22,6 +22,7 @@
 #include "description/InstallerUI.h"
 #include "platform/ErrorCodes.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -120,8 +121,12 @@ void Uninstallation::restoreInstallationBackup() {
         backupRestored_ = true;
         const bool interrupted = kind_ == Kind::InterruptedInstallation;
         // An interrupted backup ends without its end record: what it holds whole is written back.
-        if (restoreBackup(backup, &itemLines_, ui_, interrupted) != 0 && !interrupted)
-            fail(std::string("FAILED to restore the files saved in ") + path);
+        if (restoreBackup(backup, &itemLines_, ui_, interrupted) != 0 && !interrupted) {
+            // The backup still holds what could not be put back (a full disk, a locked file): it stays.
+            keptBackup_ = normalised(path);
+            fail("FAILED to restore the files saved in " + keptBackup_ + "; it is kept, with the files that were "
+                                                                         "not put back");
+        }
     }
     backup.close();
 }
@@ -190,6 +195,11 @@ void Uninstallation::undoFile(const char* fieldText) {
     if (path.empty() || (kind != "CREATE" && kind != "OVER") || (kind == "OVER" && backupRestored_))
         return;
     const std::string file = normalised(path);
+    if (!keptBackup_.empty() && Platform::fileNamesEqual(file, keptBackup_)) {
+        if (ui_)
+            ui_->appendRunningText(("Keep " + file).c_str(), false);
+        return;
+    }
     if (isKeptToTheEnd(file)) {
         keptFiles_.push_back(file);
         return;

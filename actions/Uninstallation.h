@@ -80,6 +80,7 @@ private:
     std::vector<std::string> keptNames_;  // lower-case
     std::vector<std::string> keptFiles_;  // in the order their records are undone
     bool backupRestored_ = false;
+    std::string keptBackup_;  // the backup of files that could not be restored: never deleted
     bool errors_ = false;
     int32_t handled_ = 0;
     int32_t total_ = 0;

@@ -31,8 +31,10 @@ int32_t GenericUI::createInputProvider(const char* mode) {
         return keepProvider(makeAutomatedProvider(nullptr, true));
     if (std::strcmp(text, "autoInstall") == 0)
         return keepProvider(makeAutomatedProvider(nullptr, false));
-    if (*text && keepProvider(makeAutomatedProvider(text, false)) == 0)
-        return 0;
+    // A configuration file is given for a run that nobody answers: when it cannot be used, the run ends
+    // instead of waiting for questions at a console nobody watches.
+    if (*text)
+        return keepProvider(makeAutomatedProvider(text, false)) == 0 ? 0 : kUnusableConfigurationFile;
     return keepProvider(makeInteractiveProvider(false));
 }
 

@@ -32,6 +32,8 @@ public:
     static constexpr const char* kDefaultTitles[3] = {"Tarvo Group Installer Information",
                                                       "Tarvo Group Installer Warning", "Tarvo Group Installer Error"};
     static constexpr uint32_t kMessageUntitled = 1;  // showMessage flags bit 0: no default title
+    // What createInputProvider gives for a configuration file that is no usable one.
+    static constexpr int32_t kUnusableConfigurationFile = -1;
 
     // `uninstallerMode`: commonMain passes the uninstall-application flag; `secondSetting`: the console
     // passes the ignore-errors value, the graphical interface 0.
@@ -96,9 +98,9 @@ public:
 
     // Chooses and initialises the input provider by mode (exact case): "uninstall" the interactive one in
     // uninstall mode; "autoUninstall" / "autoInstall" the automated one without a file; any other
-    // non-empty text the automated one reading that configuration file, replaced by the interactive one
-    // when it cannot start; an empty text the interactive one. 0 when the kept provider started, else 1
-    // (also when the interface makes no providers).
+    // non-empty text the automated one reading that configuration file (kUnusableConfigurationFile when it
+    // cannot start: nothing falls back to asking); an empty text the interactive one. 0 when the kept
+    // provider started, else 1 (also when the interface makes no providers).
     virtual int32_t createInputProvider(const char* mode);
     InputProvider* inputProvider() const { return inputProvider_.get(); }
 

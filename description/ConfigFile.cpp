@@ -9,6 +9,8 @@
 
 #include "core/Pxml.h"
 #include "description/VariableRecord.h"
+#include "platform/ErrorCodes.h"
+#include "platform/File.h"
 #include "platform/Files.h"
 
 namespace {
@@ -16,9 +18,25 @@ namespace {
 // The status of writeConfigFile when the written file could not be put in place.
 constexpr int32_t kCommitFailed = 2;
 
+std::string systemText(uint32_t code) {
+    const char* text = Platform::errorText(code);
+    return text ? text : "error " + std::to_string(code);
+}
+
+// Why the document could not be written to `file`: opening it again tells the system's reason.
+std::string writeFailure(const std::string& file) {
+    Platform::File probe;
+    const uint32_t code = probe.open(file, Platform::FileOpenOptions::writing());
+    if (code != 0)
+        return systemText(code);
+    probe.close();
+    Platform::deleteFile(file);
+    return "the file could not be written whole";
+}
+
 } // namespace
 
-int32_t Installer::writeConfigFile(const char* path) {
+int32_t Installer::writeConfigFile(const char* path, std::string* reason) {
     if (!path)
         return -1;
     PXML document;
@@ -44,9 +62,15 @@ int32_t Installer::writeConfigFile(const char* path) {
 
     const std::string temporary = std::string(path) + ".partial";
     const int32_t written = document.writeToFile(temporary.c_str());
-    if (written == 0 && Platform::copyFile(temporary, path, false) != 0) {
-        Platform::deleteFile(temporary);
-        return kCommitFailed;
+    if (written != 0 && reason)
+        *reason = writeFailure(temporary);
+    if (written == 0) {
+        if (const uint32_t code = Platform::copyFile(temporary, path, false)) {
+            if (reason)
+                *reason = systemText(code);
+            Platform::deleteFile(temporary);
+            return kCommitFailed;
+        }
     }
     Platform::deleteFile(temporary);
     return written;

@@ -193,8 +193,8 @@ public:
     // The description's default values, the configuration file, the command-line overrides: 0 or -1.
     int32_t initDefaultValues();
     // Writes the variables that may go into a configuration file as its DefValues: 0; -1 for a null
-    // path; otherwise the status of writing the document.
-    int32_t writeConfigFile(const char* path);
+    // path; otherwise the status of writing the document, and `reason` (when given) says why it failed.
+    int32_t writeConfigFile(const char* path, std::string* reason = nullptr);
     // The triggers that DefValues elements declared, in document order.
     const GrowableArray<TriggerRecord>& defaultValueTriggers() const { return defaultValueTriggers_; }
     // The value of the element at `dataPath` in the installation description of the application

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -96,11 +98,10 @@ uint32_t injectedFault(std::string_view name) {
     return code;
 }
 
-bool injectedLimit(std::string_view name, uint64_t& limitOut) {
-    std::shared_ptr<Machine> machine = Machine::current();
-    if (!machine)
-        return false;
-    std::optional<std::string> value = machine->settings().get(name);
+namespace {
+
+bool limitOf(const Machine& machine, std::string_view name, uint64_t& limitOut) {
+    std::optional<std::string> value = machine.settings().get(name);
     if (!value)
         return false;
     const char* end = value->data() + value->size();
@@ -108,17 +109,26 @@ bool injectedLimit(std::string_view name, uint64_t& limitOut) {
     return error == std::errc() && stop == end;
 }
 
+} // namespace
+
+bool injectedLimit(std::string_view name, uint64_t& limitOut) {
+    std::shared_ptr<Machine> machine = Machine::current();
+    return machine && limitOf(*machine, name, limitOut);
+}
+
 uint32_t chargeDiskWrite(uint32_t count, uint32_t& allowed) {
-    static std::atomic<uint64_t> written{0};
     allowed = count;
+    std::shared_ptr<Machine> machine = Machine::current();
     uint64_t limit = 0;
-    if (count == 0 || !injectedLimit(MachineSetting::kWriteLimit, limit))
+    if (count == 0 || !machine || !limitOf(*machine, MachineSetting::kWriteLimit, limit))
         return kErrorSuccess;
-    uint64_t before = written.load();
-    uint64_t granted = 0;
-    do {
-        granted = before >= limit ? 0 : std::min<uint64_t>(count, limit - before);
-    } while (!written.compare_exchange_weak(before, before + granted));
+    // What this process wrote, per machine: a disk of each machine fills up on its own.
+    static std::mutex lock;
+    static std::map<std::string, uint64_t> written;
+    std::lock_guard<std::mutex> hold(lock);
+    uint64_t& total = written[machine->root()];
+    const uint64_t granted = total >= limit ? 0 : std::min<uint64_t>(count, limit - total);
+    total += granted;
     allowed = static_cast<uint32_t>(granted);
     return granted < count ? kErrorDiskFull : kErrorSuccess;
 }

@@ -58,8 +58,10 @@ public:
     int32_t askQuestion(const char*, int32_t) override { return 0; }
     int32_t isGraphical() override { return 0; }
     int32_t getSecondSetting() override { return 0; }
-    void showMessage(const char*, const char*, int32_t, uint32_t) override {}
+    void showMessage(const char* text, const char*, int32_t, uint32_t) override { messages.push_back(text ? text : ""); }
     bool isUnattended() override { return unattended; }
+
+    std::vector<std::string> messages;
 
     bool unattended = false;
     std::vector<std::string> runningText;

@@ -345,3 +345,33 @@ TEST_F(InstallationChecks, AnUnattendedRunRefusesADriveWithoutTheSpaceItsFilesNe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InstallationChecks, ADiskThatFillsUpFailsTheInstallationAndItsRevertKeepsTheBackupOfWhatItCouldNotPutBack) {
+    writeHostFile(std::string(kDataHost) + "/settings.ini", "the user's settings");
+    // The package lists the settings before the library, and they are installed in that order.
+    const std::string sets = std::string("<FileSet Name='Shared'>") + kDescriptionCopy +
+                             "<FN Dest='[DATADIR]\\zz' Alias='zlarge'>bin/core.dll</FN>"
+                             "<FN Dest='[DATADIR]' Alias='settings' BackupExisting='1'>config/settings.ini</FN></FileSet>";
+    const std::string setup = writeInstaller(description(sets), {{"settings", "[Paths]\r\n"},
+                                                                 {"zlarge", std::string(70000, 'c')}});
+    auto installer = openInstallation(setup);
+    // Room for the log, the backup and the settings, not for the library.
+    ASSERT_EQ(machine_->settings().set(Platform::MachineSetting::kWriteLimit, "30000"), 0u);
+    EXPECT_EQ(installer->install(&ui), -1);
+    EXPECT_FALSE(errorsStartingWith(*installer, "FAILED to Create C:\\ProgramData\\Tarvo\\Engine Test\\zz\\core.dll: ")
+                     .empty())
+        << log.text;
+    EXPECT_NE(readHostFile(std::string(kDataHost) + "/settings.ini"), "the user's settings");
+
+    // The revert on the full disk never loses the user's settings: they are back, or the backup that
+    // holds them stays.
+    installer->revertInstallation(&ui);
+    EXPECT_FALSE(hostExists(std::string(kDataHost) + "/zz/core.dll"));
+    const bool restored = readHostFile(std::string(kDataHost) + "/settings.ini") == "the user's settings";
+    const std::string backup = readHostFile(std::string(kInstallHost) + "/uninstall/backup.dat");
+    EXPECT_TRUE(restored || backup.find("the user's settings") != std::string::npos) << log.text;
+}
+
+} // namespace

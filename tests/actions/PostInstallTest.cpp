@@ -2,7 +2,12 @@
 // config.xml beside the installer on a console run) and the PreUninstall step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+
+#include "platform/ErrorCodes.h"
+#include "platform/File.h"
 
 #include "tests/actions/EngineTestSupport.h"
 
@@ -39,6 +44,37 @@ TEST_F(PostInstall, AConsoleRunWritesTheConfigurationFileBesideTheInstallerOnce)
     Platform::deleteFile("C:\\Setup\\config.xml");
     EXPECT_EQ(installer->createConfigFile(&ui), 0);
     EXPECT_FALSE(hostExists("drive_c/Setup/config.xml"));
+}
+
+TEST_F(PostInstall, AnInstallerInAHostFolderWritesItsConfigurationFileThereAndNothingElse) {
+    const std::string setup = writeInstaller(description(kFiles), {});
+    const std::filesystem::path downloads = std::filesystem::path(folder_) / "downloads";
+    std::filesystem::create_directories(downloads);
+    std::filesystem::copy_file(host("drive_c/Setup/setup.exe"), downloads / "setup.exe");
+    std::string hostSetup = "Z:" + (downloads / "setup.exe").string();
+    std::replace(hostSetup.begin(), hostSetup.end(), '/', '\\');
+    auto installer = openInstallation(hostSetup);
+    ASSERT_EQ(installer->install(&ui), 0) << log.text;
+    EXPECT_EQ(installer->createConfigFile(&ui), 0);
+    EXPECT_TRUE(std::filesystem::exists(downloads / "config.xml")) << log.text;
+    EXPECT_TRUE(ui.messages.empty());
+    // The allowance is that one file's.
+    Platform::File other;
+    const std::string beside = hostSetup.substr(0, hostSetup.size() - 9) + "other.txt";
+    EXPECT_EQ(other.open(beside, Platform::FileOpenOptions::writing()), Platform::kErrorAccessDenied);
+}
+
+TEST_F(PostInstall, AConfigurationFileThatCannotBeWrittenIsReportedWithItsPathAndReason) {
+    auto installer = openInstallation(writeInstaller(description(kFiles), {}));
+    ASSERT_EQ(installer->install(&ui), 0) << log.text;
+    writeHostFile("drive_c/Setup/config.xml", "an earlier one");
+    ASSERT_EQ(machine_->lockPath("C:\\Setup\\config.xml"), 0u);
+    EXPECT_EQ(installer->createConfigFile(&ui), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].rfind("The installer could not create configuration file! (C:\\Setup\\config.xml: ", 0), 0u)
+        << ui.messages[0];
+    EXPECT_NE(ui.messages[0].find("used by another process"), std::string::npos) << ui.messages[0];
+    EXPECT_EQ(readHostFile("drive_c/Setup/config.xml"), "an earlier one");
 }
 
 TEST_F(PostInstall, AGraphicalRunARunFromAConfigurationFileAndAFalseConditionWriteNone) {

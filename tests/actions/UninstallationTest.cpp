@@ -122,11 +122,16 @@ TEST_F(UninstallationTest, AFileTheBackupCannotWriteBackIsReportedAndKept) {
     ASSERT_EQ(backup.close(), 0);
     // The file stands as it was saved, but a program holds it.
     ASSERT_EQ(machine_->lockPath("C:\\App\\a.txt"), 0u);
-    parseLog("FILE\tOVER\tC:\\App\\a.txt\r\n");
+    // The installation lists its backup as a file of its own, which the uninstallation removes.
+    parseLog("FILE\tOVER\tC:\\App\\a.txt\r\nFILE\tCREATE\tC:\\App\\backup.dat\r\n");
     EXPECT_EQ(installer.uninstall(&ui, false), -1);
     EXPECT_TRUE(shown("FAILED to restore C:\\App\\a.txt"));
     ASSERT_GE(errors.count, 1);
-    EXPECT_STREQ(errors[0].text, "FAILED to restore the files saved in C:\\App\\backup.dat");
+    EXPECT_STREQ(errors[0].text, "FAILED to restore the files saved in C:\\App\\backup.dat; it is kept, with the "
+                                 "files that were not put back");
+    // ... but not while it holds what could not be put back.
+    EXPECT_TRUE(shown("Keep C:\\App\\backup.dat"));
+    EXPECT_TRUE(hostExists("drive_c/App/backup.dat"));
 }
 
 TEST_F(UninstallationTest, AfterAnUninstallBackupTheProgressRunsOnTheSecondHalf) {

@@ -76,12 +76,12 @@ TEST(GenericUI, ChoosesTheInputProviderByItsModeText) {
     }
 }
 
-TEST(GenericUI, AConfigurationFileThatCannotBeReadFallsBackToTheInteractiveProvider) {
+TEST(GenericUI, AConfigurationFileThatCannotBeReadEndsTheRunInsteadOfAskingAtTheConsole) {
     ProviderLog log;
     log.automatedStarts = false;
     ProvidingUI ui(log);
-    EXPECT_EQ(ui.createInputProvider("C:\\missing.xml"), 0);
-    EXPECT_EQ(log.made, (std::vector<std::string>{"automated:C:\\missing.xml/install", "interactive/install"}));
+    EXPECT_EQ(ui.createInputProvider("C:\\missing.xml"), GenericUI::kUnusableConfigurationFile);
+    EXPECT_EQ(log.made, (std::vector<std::string>{"automated:C:\\missing.xml/install"}));
     log.interactiveStarts = false;
     EXPECT_EQ(ui.createInputProvider("uninstall"), 1);
 }

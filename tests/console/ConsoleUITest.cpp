@@ -268,11 +268,11 @@ TEST_F(ConsolePage, ACancelIsRefusedWhileInstallingAndEndsTheInputOtherwise) {
 
 class ConsoleProviders : public TemporaryMachine {};
 
-TEST_F(ConsoleProviders, AMissingAnswerFileFallsBackToThePersonAtTheConsole) {
+TEST_F(ConsoleProviders, AMissingAnswerFileEndsTheRunInsteadOfAskingThePersonAtTheConsole) {
     ScriptedConsole console;
     ConsoleUI ui(0, 0, 0, console);
-    EXPECT_EQ(ui.createInputProvider("C:\\answers.xml"), 0);
-    EXPECT_NE(dynamic_cast<ConsoleInterface::User*>(ui.inputProvider()), nullptr);
+    EXPECT_EQ(ui.createInputProvider("C:\\answers.xml"), GenericUI::kUnusableConfigurationFile);
+    EXPECT_EQ(dynamic_cast<ConsoleInterface::User*>(ui.inputProvider()), nullptr);
     EXPECT_NE(console.out.find("does not exist"), std::string::npos);
     EXPECT_EQ(ui.run([](void*) { return 7; }, nullptr, nullptr), 7);
     ui.setResult(0);
