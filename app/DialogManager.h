@@ -52,8 +52,8 @@ public:
     static constexpr int32_t kInitialisedEvent = 4312;
     static constexpr int32_t kStepDoneEvent = 4316;
 
-    // The run's failure code when it was cancelled.
-    static constexpr int32_t kCancelledResult = -1;
+    // The run's failure code when it was cancelled (the wizard ends a cancelled run with it too).
+    static constexpr int32_t kCancelledResult = 1;
 
     // Task states of a sub-dialog task list; kTaskHidden is only shown, never stored.
     static constexpr int32_t kTaskPending = 0;
