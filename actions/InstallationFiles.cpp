@@ -107,8 +107,8 @@ bool InstallationRoutine::prepareDirectory(const FileRecord& file, std::string& 
     if (length < 1 || length > static_cast<int32_t>(sizeof expanded) - 1) {
         // Nothing is written to a place that is not the one the description means.
         logLine("ERROR: Expanding full destination of a file: %s (alias: %s)", file.destination, file.alias);
-        addErrorText(model_, (std::string("FAILED to expand the destination ") + file.destination + " of " +
-                                  file.fileName).c_str());
+        addErrorText(model_, (std::string("FAILED to expand the destination ") + file.destination.c_str() + " of " +
+                                  file.fileName.c_str()).c_str());
         return false;
     }
     directory = std::string(expanded) + "\\";
@@ -229,8 +229,8 @@ bool InstallationRoutine::extractEntry(const FileRecord& file, int64_t& size, In
     } else if (!file.okIfMissing) {
         logLine("ERROR: File missing from the compressed cabinet! (alias: %s, error: %s)", file.alias,
                 PString::text(text));
-        addErrorText(model_, (std::string("FAILED to install ") + file.fileName + ": the package has no file " +
-                                  file.alias + " (" + (PString::text(text) ? PString::text(text) : "") + ")")
+        addErrorText(model_, (std::string("FAILED to install ") + file.fileName.c_str() + ": the package has no file " +
+                                  file.alias.c_str() + " (" + (PString::text(text) ? PString::text(text) : "") + ")")
                                      .c_str());
         errorFlag_ = 1;
     }
