@@ -4,8 +4,10 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/sanitize
 FUZZ := build/fuzz
+WINDOWS := build/windows
+WINDOWS_DEPS := build/windows-deps
 
-.PHONY: all deps build test test-release test-sanitize test-fuzz test-kill fuzz fuzz-build bench demo clean
+.PHONY: all deps build test test-release test-sanitize test-fuzz test-kill fuzz fuzz-build bench demo windows test-windows windows-deps clean
 
 all: build
 
@@ -16,7 +18,7 @@ build: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE) -j $(JOBS)
 
-test: test-release test-sanitize test-fuzz
+test: test-release test-sanitize test-fuzz test-windows
 
 test-release: build
 	ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
@@ -46,6 +48,20 @@ test-fuzz: fuzz-build
 
 fuzz: fuzz-build
 	scripts/run-fuzzers $(FUZZ) $(FUZZ_SECONDS)
+
+# The Windows build: installer.exe, installer-pack.exe and the test programs, cross-built with mingw-w64
+# against dependencies built from Debian's sources (once, into build/windows-deps); the tests run under Wine.
+windows-deps:
+	scripts/install-deps windows
+	JOBS=$(JOBS) scripts/build-windows-deps $(WINDOWS_DEPS)
+
+windows: windows-deps
+	INSTALLER_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS) cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=scripts/windows-toolchain.cmake
+	INSTALLER_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS) cmake --build $(WINDOWS) -j $(JOBS)
+
+test-windows: windows
+	ctest --test-dir $(WINDOWS) -j $(JOBS) --output-on-failure
 
 # Benchmarks are not tests: they run on request only.
 bench: deps

@@ -51,6 +51,7 @@ constexpr ErrorText kErrorTexts[] = {
     {kErrorBusy, "The requested resource is in use."},
     {kErrorAlreadyExists, "Cannot create a file when that file already exists."},
     {kErrorBadExeFormat, "%1 is not a valid Win32 application."},
+    {kErrorEnvironmentVariableNotFound, "The system could not find the environment option that was entered."},
     {kErrorFileNameExcedRange, "The filename or extension is too long."},
     {kErrorFileTooLarge, "The file size exceeds the limit allowed and cannot be saved."},
     {kErrorMoreData, "More data is available."},

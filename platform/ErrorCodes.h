@@ -48,6 +48,7 @@ inline constexpr uint32_t kErrorBadPathname = 161;
 inline constexpr uint32_t kErrorBusy = 170;
 inline constexpr uint32_t kErrorAlreadyExists = 183;
 inline constexpr uint32_t kErrorBadExeFormat = 193;
+inline constexpr uint32_t kErrorEnvironmentVariableNotFound = 203;
 inline constexpr uint32_t kErrorFileNameExcedRange = 206;
 inline constexpr uint32_t kErrorFileTooLarge = 223;
 inline constexpr uint32_t kErrorMoreData = 234;

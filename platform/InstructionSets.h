@@ -44,4 +44,8 @@ inline constexpr std::string_view kMissingInstructionSets = "missingInstructionS
 // machine withdraws. The extended leaves are asked only for the sets that need them.
 uint32_t getSupportedInstructionSets(uint32_t wanted);
 
+// The sets the current machine's kMissingInstructionSets setting withdraws (the emulation's test switch;
+// none on Windows).
+uint32_t withdrawnInstructionSets();
+
 } // namespace Platform

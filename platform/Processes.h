@@ -75,6 +75,7 @@ private:
     void reapIfEnded();
 
     uint32_t processId_ = 0;
+    void* handle_ = nullptr; // the process's handle where the system gives one (Windows)
     bool ended_ = false;
     bool killed_ = false;
     uint32_t exitCode_ = kStillActive;

@@ -24,6 +24,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static archives only: one self-contained executable, which Wine runs without the compiler's DLLs.
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+# libz-mingw-w64-dev ships an import library beside the archive; the archive is the one to link.
+set(ZLIB_LIBRARY /usr/x86_64-w64-mingw32/lib/libz.a CACHE FILEPATH "")
 set(ENV{PKG_CONFIG_LIBDIR} "${INSTALLER_WINDOWS_DEPS}/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 

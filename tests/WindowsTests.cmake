@@ -10,10 +10,25 @@
 set(WINE_TEST ${CMAKE_SOURCE_DIR}/scripts/wine-test)
 set(WINE_PREFIXES ${CMAKE_BINARY_DIR}/wine)
 set(emulated_machine_pattern
-    "TemporaryMachine|platform/Machine\\.h|MachineSettings|MachineSetting::|tests/support/|TEST_TOOL_PROGRAM|INSTALLER_PACK_PROGRAM|installer-pack|TARVO_INSTALLER_MACHINE|machine\\.db")
+    "TemporaryMachine|ScopedCurrentMachine|Machine::|platform/Machine\\.h|MachineSettings|MachineSetting::|tests/support/|tests/helpers/|TEST_TOOL_PROGRAM|INSTALLER_PACK_PROGRAM|DOWNLOADER_LIBRARY|installer-pack|TARVO_INSTALLER_MACHINE|machine\\.db|setenv|mkdtemp")
 
 add_test(NAME wine_prefixes COMMAND ${CMAKE_COMMAND} -E rm -rf ${WINE_PREFIXES}/groups)
 set_tests_properties(wine_prefixes PROPERTIES FIXTURES_SETUP wine LABELS windows)
+
+# The text of a test file with the test headers it includes, and theirs in turn.
+function(test_text source out)
+  file(READ ${source} text)
+  set(all "${text}")
+  string(REGEX MATCHALL "#include \"tests/[^\"]+\"" includes "${text}")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "#include \"(tests/[^\"]+)\"" "\\1" header "${line}")
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${header})
+      test_text(${CMAKE_SOURCE_DIR}/${header} included)
+      string(APPEND all "${included}")
+    endif()
+  endforeach()
+  set(${out} "${all}" PARENT_SCOPE)
+endfunction()
 
 # windows_tests(name FOLDERS folder... DEPS lib...): the portable test files of the folders as one program.
 function(windows_tests name)
@@ -22,7 +37,7 @@ function(windows_tests name)
   foreach(folder IN LISTS ARG_FOLDERS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
     foreach(source IN LISTS found)
-      file(READ ${source} text)
+      test_text(${source} text)
       if(ARG_ALL OR NOT text MATCHES "${emulated_machine_pattern}")
         list(APPEND sources ${source})
       endif()
@@ -53,3 +68,16 @@ windows_tests(document_tests FOLDERS document DEPS document)
 windows_tests(console_tests FOLDERS console DEPS console pack)
 windows_tests(tools_pack_tests FOLDERS tools/pack DEPS pack packfaults)
 windows_tests(image_tests FOLDERS gui/image gui/scale controls/pixels DEPS controlpixels guiimage)
+
+# The sample installed into a fresh prefix and uninstalled again, packed by installer-pack.exe under Wine and
+# by the Linux installer-pack (the one of the Linux build named here, when it is built), and a failed
+# installation that reverts.
+set(INSTALLER_LINUX_PACK ${CMAKE_SOURCE_DIR}/build/release/installer-pack CACHE FILEPATH
+    "The Linux installer-pack that packs the sample for the Windows installer")
+foreach(mode wine-pack linux-pack failed)
+  add_test(NAME wine_sample_${mode}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/wine-sample-install ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${mode}
+                   ${INSTALLER_LINUX_PACK})
+  set_tests_properties(wine_sample_${mode} PROPERTIES LABELS "windows;e2e" FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77
+                       TIMEOUT 300)
+endforeach()

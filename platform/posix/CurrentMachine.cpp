@@ -1,10 +1,15 @@
 // The services that the code above the platform layer reaches through the current machine: its standard
-// folders, its registry, whether a path lands on its own drives, and its identity for caches.
+// folders, its registry, whether a path lands on its own drives, its identity for caches, and the
+// instruction sets its settings withdraw.
 #include "platform/ErrorCodes.h"
+#include "platform/InstructionSets.h"
 #include "platform/Machine.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/StandardFolders.h"
+
+#include <cstdlib>
+#include <optional>
 
 namespace Platform {
 
@@ -37,6 +42,14 @@ bool isOnMachineDrive(std::string_view windowsPath) {
 std::string currentMachineKey() {
     const std::shared_ptr<Machine> machine = Machine::current();
     return machine ? machine->root() : std::string();
+}
+
+uint32_t withdrawnInstructionSets() {
+    const std::shared_ptr<Machine> machine = Machine::current();
+    if (!machine)
+        return 0;
+    const std::optional<std::string> value = machine->settings().get(MachineSetting::kMissingInstructionSets);
+    return value ? uint32_t(std::strtoul(value->c_str(), nullptr, 0)) : 0;
 }
 
 } // namespace Platform

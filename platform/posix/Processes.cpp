@@ -153,7 +153,8 @@ Process::~Process() {
 }
 
 Process::Process(Process&& other) noexcept
-    : processId_(other.processId_), ended_(other.ended_), killed_(other.killed_), exitCode_(other.exitCode_),
+    : processId_(other.processId_), handle_(other.handle_), ended_(other.ended_), killed_(other.killed_),
+      exitCode_(other.exitCode_),
       terminatedWith_(other.terminatedWith_) {
     other.processId_ = 0;
 }
@@ -162,6 +163,7 @@ Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
         reapIfEnded();
         processId_ = other.processId_;
+        handle_ = other.handle_;
         ended_ = other.ended_;
         killed_ = other.killed_;
         exitCode_ = other.exitCode_;

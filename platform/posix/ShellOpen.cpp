@@ -90,18 +90,6 @@ uint32_t runOpener(const std::string& opener, const std::string& hostTarget) {
 
 } // namespace
 
-bool isUrl(std::string_view target) {
-    size_t colon = target.find(':');
-    if (colon == std::string_view::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(target[0])))
-        return false;
-    for (size_t i = 1; i < colon; ++i) {
-        unsigned char c = static_cast<unsigned char>(target[i]);
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
-            return false;
-    }
-    return true;
-}
-
 uint32_t shellOpen(std::string_view target) {
     if (target.empty() || target.find_first_of("\r\n") != std::string_view::npos)
         return kErrorInvalidParameter;

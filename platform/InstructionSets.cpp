@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/Machine.h"
-
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #endif
@@ -59,15 +57,6 @@ bool cpuid(uint32_t leaf, Registers& out) {
 #endif
 }
 
-// The sets the current machine's settings withdraw; none without a machine or a setting.
-uint32_t withdrawnSets() {
-    const std::shared_ptr<Machine> machine = Machine::current();
-    if (!machine)
-        return 0;
-    const std::optional<std::string> value = machine->settings().get(MachineSetting::kMissingInstructionSets);
-    return value ? uint32_t(std::strtoul(value->c_str(), nullptr, 0)) : 0;
-}
-
 uint32_t testLeaf(uint32_t leaf, uint32_t wanted) {
     uint32_t found = 0;
     Registers registers;
@@ -94,7 +83,7 @@ const char* instructionSetName(uint32_t bitNumber) {
 }
 
 uint32_t getSupportedInstructionSets(uint32_t wanted) {
-    return (testLeaf(1, wanted) | testLeaf(0x80000001, wanted) | testLeaf(7, wanted)) & ~withdrawnSets();
+    return (testLeaf(1, wanted) | testLeaf(0x80000001, wanted) | testLeaf(7, wanted)) & ~withdrawnInstructionSets();
 }
 
 } // namespace Platform
