@@ -40,6 +40,8 @@ void PackageFileTable::clear() {
     entries.destroyItems();
     // A table loaded again may hold a blob of the other kind.
     storedRaw = 0;
+    streamed = false;
+    blobPosition = 0;
     lastEntryOfAlias.clear();
 }
 

@@ -26,12 +26,18 @@ struct PackageFileTable {
     PackageBytes blob;
     PackageFileEntries entries{100};
     int32_t storedRaw = 0;   // 1 when the blob was solid, so that file data lies uncompressed in it
+    // A plain blob left in the installer file: no bytes in memory, the entries' positions count from
+    // blobPosition of the file.
+    bool streamed = false;
+    int64_t blobPosition = 0;
     // The last entry of each alias, built once the entries are read; empty until then (a look-up then walks
     // the entries).
     std::unordered_map<std::string, int32_t> lastEntryOfAlias;
 
     // Frees the blob and empties the entries and the index.
     void clear();
+    // True when the table has a blob to extract from, in memory or in the file.
+    bool hasBlob() const { return streamed || blob != nullptr; }
     // Builds the index of the entries as they are now.
     void indexAliases();
 };

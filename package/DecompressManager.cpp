@@ -9,6 +9,7 @@
 #include "core/InstallerFileUtils.h"
 #include "core/Memory.h"
 #include "core/PFileStream.h"
+#include "package/StreamedBlob.h"
 
 using KUtils::ErrorRecord;
 
@@ -114,8 +115,7 @@ ErrorRecord* DecompressManager::loadFromFile(ErrorRecord*& error, PStream& file,
                                      int(headerBlobSize));
         const int64_t size =
             header.hasSeparateHeaderBlob() ? header.dataStoredSize() : fileSize - offset - kHeaderSize;
-        if (decompressBlob(error, file, offset + kHeaderSize + headerBlobSize, size, int32_t(header.dataFileCount()),
-                           dataTable_))
+        if (loadDataBlob(error, file, offset + kHeaderSize + headerBlobSize, size, int32_t(header.dataFileCount())))
             return error;
         state_ |= kDataTableLoaded;
     }
@@ -157,6 +157,36 @@ ErrorRecord* DecompressManager::decompressBlob(ErrorRecord*& error, PStream& str
         return error;
     // Built once, so that a look-up costs the same whatever the number of entries.
     table.indexAliases();
+    return nullptr;
+}
+
+ErrorRecord* DecompressManager::loadDataBlob(ErrorRecord*& error, PStream& stream, int64_t position, int64_t size,
+                                             int32_t count) {
+    constexpr const char* kSource = "DecompressManager::decompressBlob";
+    if (DecompressHelpers::checkBlobSize(error, size, count, position, stream.GetSize()))
+        return error;
+    Platform::ReadOnlyFile file;
+    if (const uint32_t code = file.open(PString::text(fileName_)))
+        return KUtils::makeError(error, kSource, -6, "Failed reading input file: %s (error %u)", PString::text(fileName_),
+                                 code);
+    uint8_t start[PackageFormat::solidHeaderSize] = {};
+    const int64_t startSize = std::min<int64_t>(size, int64_t(sizeof start));
+    if (StreamedBlob::readExactly(error, file, position, start, startSize, kSource))
+        return error;
+    if (createSolidDecompressor(start, startSize))
+        return decompressBlob(error, stream, position, size, count, dataTable_);
+    PackageFileEntries parsed(100);
+    if (parsed.setCount(int32_t(std::min<int64_t>(count, size / int64_t(PackageFormat::fileRecordSize) + 1)), true))
+        parsed.setCount(0);
+    if (StreamedBlob::readRecords(error, file, position, size, parsed))
+        return error;
+    dataTable_.clear();
+    dataTable_.entries = std::move(parsed);
+    dataTable_.blobSize = size;
+    dataTable_.blobPosition = position;
+    dataTable_.streamed = true;
+    dataTable_.indexAliases();
+    package_ = std::move(file);
     return nullptr;
 }
 
@@ -231,45 +261,56 @@ void DecompressManager::close() {
     headerTable_.clear();
     dataTable_.clear();
     installations_.clear();
+    package_.close();
     state_ &= kHeaderRead;
 }
 
 int32_t DecompressManager::lookUp(const char* alias, const PackageFileTable*& table) const {
     table = nullptr;
     int32_t index = kFileEntryNotFound;
-    if ((state_ & kHeaderTableLoaded) && headerTable_.blob) {
+    if ((state_ & kHeaderTableLoaded) && headerTable_.hasBlob()) {
         index = findFileEntry(headerTable_, alias);
         table = &headerTable_;
     }
-    if (index == kFileEntryNotFound && (state_ & kDataTableLoaded) && dataTable_.blob) {
+    if (index == kFileEntryNotFound && (state_ & kDataTableLoaded) && dataTable_.hasBlob()) {
         index = findFileEntry(dataTable_, alias);
         table = &dataTable_;
     }
     return index;
 }
 
-ErrorRecord* DecompressManager::extractFile(ErrorRecord*& error, const char* alias, int64_t& size, FileData& data,
-                                            PackageFileEntry& entry) {
+ErrorRecord* DecompressManager::findExtractable(ErrorRecord*& error, const char* alias, const PackageFileTable*& table,
+                                                const PackageFileEntry*& found) {
     constexpr const char* kSource = "DecompressManager::extractFile";
     if (!alias || !*alias)
         return KUtils::makeError(error, kSource, 2, "Empty alias for decompressing file!");
-    const PackageFileTable* table = nullptr;
     const int32_t index = lookUp(alias, table);
     if (index == kFileEntryEndlessDuplicates)
         return KUtils::makeError(error, kSource, -8, "The duplicates of alias %s lead back to themselves!", alias);
     if (index == kFileEntryNotFound)
         return KUtils::makeError(error, kSource, -7, "Could not find requested alias in compressed binary (%s)!", alias);
-    if (!table || index >= table->entries.count || !table->blob)
+    if (!table || index >= table->entries.count || !table->hasBlob())
         return KUtils::makeError(error, kSource, -4, "Invalid input parameters for file decompression (file index: %d).",
                                  int(index));
-    const PackageFileEntry& found = table->entries[index];
-    const PackageFormat::PackageFileRecord& record = found.record;
+    found = &table->entries[index];
+    const PackageFormat::PackageFileRecord& record = found->record;
     if (record.isDuplicate())
         return KUtils::makeError(error, kSource, 1, "Decompressed file is a duplicate. (flags: %x)", record.flags());
-    const int64_t stored = record.storedSize();
-    if (stored <= 0)
+    if (record.storedSize() <= 0)
         return KUtils::makeError(error, kSource, 2, "Decompressed file is empty. (size: %lld)",
-                                 static_cast<long long>(stored));
+                                 static_cast<long long>(record.storedSize()));
+    return nullptr;
+}
+
+ErrorRecord* DecompressManager::extractFile(ErrorRecord*& error, const char* alias, int64_t& size, FileData& data,
+                                            PackageFileEntry& entry) {
+    constexpr const char* kSource = "DecompressManager::extractFile";
+    const PackageFileTable* table = nullptr;
+    const PackageFileEntry* found = nullptr;
+    if (findExtractable(error, alias, table, found))
+        return error;
+    const PackageFormat::PackageFileRecord& record = found->record;
+    const int64_t stored = record.storedSize();
     // The sizes were checked when the blob was loaded: the data lies in the blob, and a solid blob's files
     // have the uncompressed size they store.
     int64_t capacity = record.uncompressedSize() + (table->storedRaw ? 0 : 1024);
@@ -282,7 +323,25 @@ ErrorRecord* DecompressManager::extractFile(ErrorRecord*& error, const char* ali
         PString::release(reason);
         return error;
     }
-    const uint8_t* source = table->blob.get() + found.position + int64_t(PackageFormat::fileRecordSize);
+    const int64_t dataPosition = found->position + int64_t(PackageFormat::fileRecordSize);
+    PackageBytes read;
+    const uint8_t* source = nullptr;
+    if (table->streamed) {
+        read.reset(static_cast<uint8_t*>(KUtils::memAlloc(static_cast<size_t>(stored))));
+        if (!read) {
+            PString* reason = nullptr;
+            KUtils::makeError(error, kSource, -5,
+                              "Failed to allocate memory for the compressed file (size: %lld, message: %s)",
+                              static_cast<long long>(stored), reasonText(reason));
+            PString::release(reason);
+            return error;
+        }
+        if (StreamedBlob::readExactly(error, package_, table->blobPosition + dataPosition, read.get(), stored, kSource))
+            return error;
+        source = read.get();
+    } else {
+        source = table->blob.get() + dataPosition;
+    }
     if (table->storedRaw) {
         std::memcpy(block.get(), source, static_cast<size_t>(capacity));
     } else {
@@ -293,7 +352,33 @@ ErrorRecord* DecompressManager::extractFile(ErrorRecord*& error, const char* ali
     block[capacity] = '\0';
     data = std::move(block);
     size = capacity;
-    entry = found;
+    entry = *found;
+    return nullptr;
+}
+
+ErrorRecord* DecompressManager::extractFileTo(ErrorRecord*& error, const char* alias, PStream& out,
+                                              const ExtractionProgress& progress, int64_t& size,
+                                              PackageFileEntry& entry) {
+    const PackageFileTable* table = nullptr;
+    const PackageFileEntry* found = nullptr;
+    if (findExtractable(error, alias, table, found))
+        return error;
+    const PackageFormat::PackageFileRecord& record = found->record;
+    const int64_t dataPosition = found->position + int64_t(PackageFormat::fileRecordSize);
+    int64_t written = 0;
+    if (table->storedRaw) {
+        if (StreamedBlob::writeTo(error, table->blob.get() + dataPosition, record.uncompressedSize(), out, progress))
+            return error;
+        written = record.uncompressedSize();
+    } else if (table->streamed) {
+        if (StreamedBlob::inflateTo(error, package_, table->blobPosition + dataPosition, record, out, progress, written))
+            return error;
+    } else if (StreamedBlob::inflateMemoryTo(error, table->blob.get() + dataPosition, record.storedSize(), record, out,
+                                             progress, written)) {
+        return error;
+    }
+    size = written;
+    entry = *found;
     return nullptr;
 }
 

@@ -1,8 +1,11 @@
 // DecompressManager: the FileManager over the package appended to the installer file. `init` opens the file,
 // reads the 72-byte package header at the package offset and loads, as asked, the header blob (the
 // description and what the start needs), the data blob (every other file) and the installations region
-// (complete nested packages); it closes the file again, and every later extraction works on memory. Every
-// size and offset read from the package is checked before it is used.
+// (complete nested packages). A plain data blob stays in the file, which is kept open for reading: only its
+// records are read, and each file is read from the file when it is extracted, into memory (extractFile) or
+// a piece at a time into a stream (extractFileTo), so that a package of any size takes a few MiB. Solid
+// blobs and the rest are read into memory, and then the file is closed. Every size and offset read from the
+// package is checked before it is used.
 //
 //   DecompressManager package;
 //   KUtils::ErrorRecord* error = nullptr;
@@ -18,6 +21,7 @@
 #include "package/DecompressHelpers.h"
 #include "package/FileManager.h"
 #include "package/PackageFormat.h"
+#include "platform/ReadOnlyFile.h"
 
 // The embedded installations: the bytes after the region's header, and one entry per installation.
 struct PackageInstallationTable {
@@ -47,6 +51,8 @@ public:
                                        uint8_t* digest) override;
     ErrorRecord* extractInstallationFile(ErrorRecord*& error, const char* name, int64_t& size, const uint8_t*& data,
                                          PackageInstallationEntry& entry) override;
+    ErrorRecord* extractFileTo(ErrorRecord*& error, const char* alias, PStream& out, const ExtractionProgress& progress,
+                               int64_t& size, PackageFileEntry& entry) override;
     ErrorRecord* getFileInfo(ErrorRecord*& error, PackageFileEntry& entry, const char* alias) override;
     bool hasAlias(const char* alias) override;
     bool hasInstallation(const char* name) override;
@@ -67,6 +73,11 @@ private:
     ErrorRecord* readPackageHeader(ErrorRecord*& error, PStream& file);
     ErrorRecord* decompressBlob(ErrorRecord*& error, PStream& stream, int64_t position, int64_t size, int32_t count,
                                 PackageFileTable& table);
+    // The data blob: walked where it lies when it is plain, else loaded as decompressBlob does.
+    ErrorRecord* loadDataBlob(ErrorRecord*& error, PStream& stream, int64_t position, int64_t size, int32_t count);
+    // The checks of extractFile before any byte is read: the entry an alias yields and its table.
+    ErrorRecord* findExtractable(ErrorRecord*& error, const char* alias, const PackageFileTable*& table,
+                                 const PackageFileEntry*& found);
     ErrorRecord* extractInstallations(ErrorRecord*& error, PStream& stream, int64_t position,
                                       PackageFormat::InstallationsHeader& header, PackageInstallationTable& table);
 
@@ -82,4 +93,6 @@ private:
     PackageFormat::PackageHeader packageHeader_;
     PackageFormat::InstallationsHeader installationsHeader_;
     uint32_t state_ = 0;
+    // Open while the data table is streamed.
+    Platform::ReadOnlyFile package_;
 };

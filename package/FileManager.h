@@ -11,9 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/ErrorChain.h"
 #include "core/InstallerFileUtils.h"
+#include "core/PStream.h"
 #include "core/PString.h"
 #include "package/PackageFormat.h"
 
@@ -41,6 +43,8 @@ class FileManager {
 public:
     using ErrorRecord = KUtils::ErrorRecord;
     using FileData = InstallerFileUtils::FileData;
+    // Hears the bytes written so far and the file's recorded size while a file is extracted into a stream.
+    using ExtractionProgress = std::function<void(int64_t written, int64_t size)>;
 
     // Bits of init's loadFlags.
     static constexpr uint32_t kLoadDataTable = 1;
@@ -69,6 +73,12 @@ public:
     // or destruction), `size` its length.
     virtual ErrorRecord* extractInstallationFile(ErrorRecord*& error, const char* name, int64_t& size,
                                                  const uint8_t*& data, PackageInstallationEntry& entry) = 0;
+    // Writes the file's bytes into `out` (an open stream, at its position) a piece at a time, so that a file
+    // of any size takes a few MiB; `size` receives the number written, `entry` a copy of the entry. The
+    // look-up and its failures are extractFile's; a failed write is one more. `progress` may be empty.
+    // This kind's default extracts the file whole and writes it.
+    virtual ErrorRecord* extractFileTo(ErrorRecord*& error, const char* alias, PStream& out,
+                                       const ExtractionProgress& progress, int64_t& size, PackageFileEntry& entry);
     // A copy of the entry of an alias.
     virtual ErrorRecord* getFileInfo(ErrorRecord*& error, PackageFileEntry& entry, const char* alias) = 0;
     // True when the alias is in the header table or the data table; false for a null or empty alias.
