@@ -52,10 +52,14 @@ int32_t runWithInterface(CmdParamList& parameters, CommandLineArguments& argumen
     ui->setDialogManager(dialogs.get());
     CallbackContext context{&parameters, &arguments, &log, installer.get(), ui.get(), dialogs.get()};
     int32_t result = ui->run(userInterfaceCallback, &context, dialogs.get());
+    // A run that ended before any step changed the machine still learns whether its installer was damaged.
+    const bool checksumHeld = dialogs->checksumHolds();
     // The interface is gone for an asynchronous run: what its flow left undone is settled without it.
     dialogs->finishRun(ui->isAsynchronous() ? nullptr : ui.get());
     if (result == 0 && dialogs->hasErrors() != 0 && !ui->hasResult())
         result = dialogs->hasErrors();
+    if (!checksumHeld)
+        result = -3;
 
     log.print("(Un)Installation finished (res=%d)", result);
     context.exclusion.reset();

@@ -58,6 +58,8 @@ void DialogManager::performButtonAction(const char* action, bool& stop) {
         const char* tag = action + 4;
         if (!*tag) {
             log("WARNING: Empty action tag in a button!");
+        } else if (!checksumHolds()) {
+            stop = true;
         } else if (const int32_t result = installer_->runFiles(userInterface_, tag); result != 0) {
             log("ERROR: Failed performing RunFiles(..) for %s (error: %d)", tag, result);
         }

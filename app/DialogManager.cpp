@@ -6,6 +6,7 @@
 
 #include "actions/windows/Wini.h"
 #include "app/GenericUI.h"
+#include "package/BackgroundChecksum.h"
 #include "core/PConsole.h"
 #include "core/ThreadManager.h"
 #include "description/DialogRecord.h"
@@ -75,6 +76,7 @@ DialogManager::DialogManager(Installer* installer, GenericUI* ui, PConsole* log)
       variables_(installer ? installer->getVariableManager() : nullptr) {}
 
 DialogManager::~DialogManager() {
+    checksum_.reset();
     threadManager_.reset();
     installProcedure_.reset();
     retiredProcedures_.clear();
@@ -88,6 +90,30 @@ void DialogManager::log(const char* format, ...) const {
     va_start(arguments, format);
     log_->printV(format, arguments);
     va_end(arguments);
+}
+
+void DialogManager::setChecksumCheck(std::unique_ptr<BackgroundChecksum> check, std::function<void()> onMismatch) {
+    checksum_ = std::move(check);
+    onChecksumMismatch_ = std::move(onMismatch);
+    checksumState_ = ChecksumState::Unchecked;
+}
+
+bool DialogManager::checksumHolds() {
+    if (!checksum_ || checksumState_ == ChecksumState::Passed)
+        return true;
+    if (checksumState_ == ChecksumState::Failed)
+        return false;
+    if (checksum_->passed()) {
+        checksumState_ = ChecksumState::Passed;
+        log("Checksum successfully verified.");
+        return true;
+    }
+    checksumState_ = ChecksumState::Failed;
+    recordStepResult(-3);
+    if (onChecksumMismatch_)
+        onChecksumMismatch_();
+    exitRequested_.store(1);
+    return false;
 }
 
 KUtils::ErrorRecord* DialogManager::initInstaller(KUtils::ErrorRecord*& error) {
@@ -125,6 +151,8 @@ KUtils::ErrorRecord* DialogManager::initAndRunUI(KUtils::ErrorRecord*& error) {
 KUtils::ErrorRecord* DialogManager::initAndUnpack(KUtils::ErrorRecord*& error) {
     if (initInstaller(error))
         return error;
+    if (!checksumHolds())
+        return error;
     const int32_t result = installer_->install(userInterface_);
     if (result != 0)
         KUtils::makeError(error, "DialogManager::initAndUnpack", result, "Failed to unpack the installation");
@@ -161,6 +189,8 @@ bool DialogManager::runSpecialDialog(DialogPosition position, DialogRecord& reco
     const int32_t kind = specialDialogKind(record.name);
     if (kind < 0)
         return false;
+    if (!checksumHolds())
+        return true;
     beginStep();
     userInterface_->setControlsEnabled(position.dialog, position.subDialog, 1);
     installer_->setInstallerState(InstallerState::StepRunning);

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +30,7 @@
 
 #include "core/ErrorChain.h"
 
+class BackgroundChecksum;
 class GenericUI;
 class Installer;
 class InstallerUI;
@@ -155,6 +157,16 @@ public:
     // errorCode from the step either way.
     int32_t runNamedSpecialDialog(DialogPosition position, DialogRecord& record, int32_t& advance, bool pageShown);
 
+    // ---- The installer's self-check, run beside the first dialogs
+    // Hands over the running check; `onMismatch` reports a damaged installer (the run then ends). Every
+    // step that changes the machine (the special dialogs' steps, the named steps that register, run or
+    // remove, a button's "Run:", the unpacking) waits for the check's answer first and is not taken on a
+    // mismatch.
+    void setChecksumCheck(std::unique_ptr<BackgroundChecksum> check, std::function<void()> onMismatch);
+    // True when no check runs or it passed (waiting for it); false once it failed, which is reported once
+    // and ends the run.
+    bool checksumHolds();
+
     bool isExitRequested() const { return exitRequested_.load() != 0; }
     // The run's failure: the code of the first step (or shift) that failed, kept through every later
     // dialog, so that the final report and the exit code say failure; 0 while nothing failed or when the
@@ -214,6 +226,10 @@ private:
     // Logs (with `format` and the chain's text) and releases the chain of an exit-page operation.
     void logExitPageError(KUtils::ErrorRecord* error, const char* format) const;
 
+    std::unique_ptr<BackgroundChecksum> checksum_;
+    std::function<void()> onChecksumMismatch_;
+    enum class ChecksumState { Unchecked, Passed, Failed };
+    ChecksumState checksumState_ = ChecksumState::Unchecked;
     std::atomic<int32_t> exitRequested_{0};
     std::atomic<int32_t> errorCode_{0};
     std::atomic<int32_t> failure_{0};

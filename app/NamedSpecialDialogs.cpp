@@ -129,6 +129,11 @@ int32_t DialogManager::runNamedSpecialDialog(DialogPosition position, DialogReco
     int32_t result = 0;
     bool isNamed = true;
     bool stepShown = false;  // a blocked dialog's page was shown by the block
+    const bool changesMachine = named(record, "RegisterApplication") || named(record, "UnregisterApplication") ||
+                                named(record, "PreUninstall") || named(record, "PostInstall") ||
+                                named(record, "RunningApps") || named(record, "ExternalUninstall");
+    if (changesMachine && !checksumHolds())
+        return 1;
     if (named(record, "RegisterApplication")) {
         result = registerStep();
     } else if (named(record, "UnregisterApplication")) {

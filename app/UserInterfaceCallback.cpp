@@ -1,5 +1,6 @@
 #include "app/UserInterfaceCallback.h"
 
+#include <memory>
 #include <string>
 
 #include "app/CallbackContext.h"
@@ -17,6 +18,7 @@
 #include "core/SystemUtilsProcess.h"
 #include "core/SystemUtilsTemp.h"
 #include "description/Installer.h"
+#include "package/BackgroundChecksum.h"
 #include "package/InstallerChecksum.h"
 #include "package/PackageOffsetMarker.h"
 #include "platform/Security.h"
@@ -133,12 +135,24 @@ KUtils::ErrorRecord* installationMain(KUtils::ErrorRecord*& error, CallbackConte
         return error;
     }
     installer.readSplashScreen(&ui);
-    if (package.ownExecutable) {
+    if (package.ownExecutable && !context.dialogManager) {
         if (!verifyInstallerChecksum(package.file.c_str(), uint32_t(package.offset)))
             return KUtils::makeError(error, "installationMain", -3,
                                      "The checksum of the installation does not match. This could indicate a broken "
                                      "download.");
         context.log->print("Checksum successfully verified.");
+    } else if (package.ownExecutable) {
+        // The whole file is hashed beside the first dialogs; the dialog manager waits for the answer before
+        // anything changes the machine.
+        context.dialogManager->setChecksumCheck(
+            std::make_unique<BackgroundChecksum>(package.file, uint32_t(package.offset)), [&context] {
+                KUtils::ErrorRecord* mismatch = nullptr;
+                KUtils::makeError(mismatch, "installationMain", -3,
+                                  "The checksum of the installation does not match. This could indicate a broken "
+                                  "download.");
+                context.userInterface->setResult(reportError(context, mismatch));
+                KUtils::releaseError(mismatch);
+            });
     }
     if (!arguments.hasUnpackDir) {
         char product[512] = {};

@@ -60,7 +60,7 @@ bool readTail(PFileStream& file, int64_t fileSize, std::vector<uint8_t>& tail) {
     return read;
 }
 
-bool digestMatches(PFileStream& file, const Trailer& trailer) {
+bool digestMatches(PFileStream& file, const Trailer& trailer, const std::atomic<bool>* stop) {
     KUtils::ErrorRecord* error = nullptr;
     if (file.Seek(error, trailer.rangeStart)) {
         KUtils::releaseError(error);
@@ -69,6 +69,8 @@ bool digestMatches(PFileStream& file, const Trailer& trailer) {
     MD5 md5;
     std::vector<uint8_t> piece(kPieceSize);
     for (int64_t left = trailer.position - trailer.rangeStart; left > 0;) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return false;
         const uint32_t wanted = uint32_t(std::min<int64_t>(left, kPieceSize));
         if (file.ReadBuffer(error, piece.data(), wanted)) {
             KUtils::releaseError(error);
@@ -104,11 +106,11 @@ bool locateTrailer(PFileStream& file, int64_t packageOffset, Trailer& trailer, s
     return trailer.position - trailer.rangeStart > 0;
 }
 
-bool verifyOpenFile(PFileStream& file, int64_t packageOffset) {
+bool verifyOpenFile(PFileStream& file, int64_t packageOffset, const std::atomic<bool>* stop) {
     std::vector<uint8_t> tail;
     int64_t tailStart = 0;
     Trailer trailer;
-    return locateTrailer(file, packageOffset, trailer, tail, tailStart) && digestMatches(file, trailer);
+    return locateTrailer(file, packageOffset, trailer, tail, tailStart) && digestMatches(file, trailer, stop);
 }
 
 bool openForReading(PFileStream& file, const char* fileName) {
@@ -125,13 +127,13 @@ bool openForReading(PFileStream& file, const char* fileName) {
 
 } // namespace
 
-bool verifyInstallerChecksum(const char* fileName, uint32_t packageOffset) {
+bool verifyInstallerChecksum(const char* fileName, uint32_t packageOffset, const std::atomic<bool>* stop) {
     signedInstallersMarker = "SupportsSignedInstallers";
     checksumOffsetMarker = "SupportsInstallerWithChecksumOffset";
     PFileStream file;
     if (!openForReading(file, fileName))
         return false;
-    const bool verified = verifyOpenFile(file, int64_t(packageOffset));
+    const bool verified = verifyOpenFile(file, int64_t(packageOffset), stop);
     KUtils::ErrorRecord* error = nullptr;
     file.Close(error);
     KUtils::releaseError(error);

@@ -7,13 +7,16 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
 // True when a trailer is found, followed by all 16 digest bytes, and its digest matches the range it
 // covers; false for every failure (file not readable, too short, no trailer, empty range, short read,
 // mismatch). The file is read through the core's streams and closed on every path.
-bool verifyInstallerChecksum(const char* fileName, uint32_t packageOffset);
+// A `stop` that becomes true ends the pass at its next piece with false.
+bool verifyInstallerChecksum(const char* fileName, uint32_t packageOffset,
+                             const std::atomic<bool>* stop = nullptr);
 
 // The trailer the check would verify: the range it covers, [rangeStart, markerPosition), and the digest
 // that follows the marker. For readers that compute the digest as they read the file for other reasons.

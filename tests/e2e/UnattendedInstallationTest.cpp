@@ -201,3 +201,30 @@ TEST_F(UnattendedInstallation, ADescriptionThatDoesNotParseEndsTheRunBeforeAnyth
 }
 
 } // namespace
+
+TEST_F(UnattendedInstallation, ADamagedLargeInstallerEndsWithTheChecksumMessageBeforeAnythingIsInstalled) {
+    // Large enough that the checksum pass is still running when the unattended flow reaches the copy.
+    std::string large(48 << 20, '\0');
+    uint32_t seed = 17;
+    for (char& c : large) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    const std::string installer =
+        buildProduct(product("<FileSet Name='Data'><FN Dest='[INSTALLDIR]'>large.bin</FN></FileSet>"),
+                     {{"large.bin", large}});
+    std::string bytes = readHostFile("drive_c/build/product.exe");
+    const std::size_t trailer = bytes.rfind("v3sum: ");
+    ASSERT_NE(trailer, std::string::npos);
+    bytes[trailer + 7] = char(bytes[trailer + 7] ^ 0x5A);  // the first byte of the stored digest
+    writeHostFile("drive_c/build/product.exe", bytes);
+    const Snapshot before = snapshot();
+    const Result run = runInstaller({"-auto"}, installer);
+    EXPECT_EQ(run.code, 253) << run.out << run.err;
+    EXPECT_THAT(run.out,
+                HasSubstr("The checksum of the installation does not match. This could indicate a broken download."));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("successful")));
+    EXPECT_FALSE(isRegistered());
+    const Snapshot after = snapshot();
+    EXPECT_TRUE(after == before) << difference(before, after);
+}
