@@ -66,9 +66,10 @@ test-windows: windows
 # Benchmarks are not tests: they run on request only.
 bench: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE) --target extraction-fixture installer-pack install_bench -j $(JOBS)
+	cmake --build $(RELEASE) --target extraction-fixture installer installer-pack install_bench -j $(JOBS)
 	bench/extraction-bench $(RELEASE)
 	$(RELEASE)/bench/install_bench
+	bench/package-bench $(RELEASE)
 
 # Packs examples/sample, installs it unattended into a fresh machine under build/demo, shows what it
 # installed and uninstalls it through its registered command (scripts/demo).
