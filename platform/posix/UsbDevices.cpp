@@ -95,18 +95,4 @@ uint32_t listUsbHardwareIds(std::vector<std::string>& idsOut) {
     return error == kErrorPathNotFound ? kErrorFileNotFound : error;
 }
 
-uint32_t isUsbDeviceAttached(uint16_t vendorId, uint16_t productId, bool& attachedOut) {
-    std::vector<std::string> ids;
-    if (uint32_t error = listUsbHardwareIds(ids))
-        return error;
-    char wanted[24];
-    std::snprintf(wanted, sizeof wanted, "VID_%04X&PID_%04X", static_cast<unsigned>(vendorId),
-                  static_cast<unsigned>(productId));
-    attachedOut = false;
-    for (const std::string& id : ids)
-        if (id.find(wanted) != std::string::npos)
-            attachedOut = true;
-    return kErrorSuccess;
-}
-
 } // namespace Platform

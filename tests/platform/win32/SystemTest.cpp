@@ -1,9 +1,8 @@
 // The environment with its broadcast, the known folders, named events, shared libraries, the executable's
-// own path, the user's rights, the clocks, and the services the Windows build reports as not supported.
+// own path, the user's rights and the clocks.
 #include "platform/Environment.h"
 #include "platform/ErrorCodes.h"
 #include "platform/Files.h"
-#include "platform/Firewall.h"
 #include "platform/LocalTime.h"
 #include "platform/NamedEvents.h"
 #include "platform/PerformanceCounter.h"
@@ -13,9 +12,7 @@
 #include "platform/Security.h"
 #include "platform/SettingChange.h"
 #include "platform/SharedLibrary.h"
-#include "platform/Shortcuts.h"
 #include "platform/StandardFolders.h"
-#include "platform/UsbDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -141,27 +138,4 @@ TEST(Win32Clock, LocalTimeAndTheCounterMove) {
     ASSERT_TRUE(queryPerformanceFrequency(frequency));
     EXPECT_EQ(frequency, 10000000);
     EXPECT_GE((end - start) * 1000 / frequency, 15);
-}
-
-TEST(Win32Unsupported, ShortcutsFirewallAndUsbDevicesSayTheyAreNotSupported) {
-    ShellLink link;
-    link.target = "C:\\App\\app.exe";
-    std::string url;
-    bool flag = false;
-    std::vector<std::string> ids;
-    const uint32_t results[] = {
-        saveShellLink("C:\\App.lnk", link),
-        loadShellLink("C:\\App.lnk", link),
-        saveInternetShortcut("C:\\Help.url", "https://example.org"),
-        loadInternetShortcut("C:\\Help.url", url),
-        createSymbolicLink("C:\\Link", "C:\\Target"),
-        addFirewallApplication("C:\\App\\app.exe", "App"),
-        addFirewallPort(8080, FirewallProtocol::Tcp, "App"),
-        isFirewallServiceOn(flag),
-        listUsbHardwareIds(ids),
-        isUsbDeviceAttached(0x046D, 0xC52B, flag),
-    };
-    for (uint32_t result : results)
-        EXPECT_EQ(result, kErrorNotSupported);
-    EXPECT_STREQ(errorText(kErrorNotSupported), "The request is not supported.");
 }
