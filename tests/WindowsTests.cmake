@@ -81,3 +81,16 @@ foreach(mode wine-pack linux-pack failed)
   set_tests_properties(wine_sample_${mode} PROPERTIES LABELS "windows;e2e" FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77
                        TIMEOUT 300)
 endforeach()
+
+# The resources of installer.exe (manifest, icon, version), read back by a Windows program.
+if(TARGET installer)
+  add_executable(installer_resources_tests tests/installer/win32/InstallerResourcesTest.cpp)
+  target_compile_options(installer_resources_tests PRIVATE ${INSTALLER_WARNINGS})
+  target_compile_definitions(installer_resources_tests PRIVATE "INSTALLER_PROGRAM=L\"Z:$<TARGET_FILE:installer>\"")
+  target_link_libraries(installer_resources_tests PRIVATE GTest::gtest_main -lversion)
+  add_dependencies(installer_resources_tests installer)
+  set_target_properties(installer_resources_tests PROPERTIES
+                        CROSSCOMPILING_EMULATOR "${WINE_TEST};${WINE_PREFIXES}/groups/installer_resources_tests")
+  gtest_discover_tests(installer_resources_tests PROPERTIES LABELS windows FIXTURES_REQUIRED wine
+                       DISCOVERY_TIMEOUT 120)
+endif()

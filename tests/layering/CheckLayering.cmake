@@ -16,7 +16,8 @@ set(ranks
   "actions=40" "actions/windows=40" "app=50" "document=55" "gui=60" "gui/image=60" "gui/scale=60" "controls=70"
   "controls/pixels=70" "console=80" "wizard=80" "installer=90")
 # Test programs besides tests/<code folder>, which mirrors a code folder.
-set(test_programs "tests/e2e" "tests/e2e/wizard" "tests/fuzz" "tests/fuzz/seeds" "tests/tools/pack/faults" "bench")
+set(test_programs "tests/e2e" "tests/e2e/wizard" "tests/fuzz" "tests/fuzz/seeds" "tests/tools/pack/faults" "tests/installer/win32"
+                  "bench")
 set(test_rank 100)
 set(implementations "platform/posix" "platform/win32")
 set(system_headers
