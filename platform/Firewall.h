@@ -1,7 +1,8 @@
 // The firewall of the machine: its authorised applications, its globally open ports, and whether its service
 // is on. On this system they are tables of the machine's database (machine.db, beside the registry's), each
 // call one transaction. With the service off, or the machine setting MachineSetting::kFirewallOff, every
-// call fails with ERROR_SERVICE_NOT_ACTIVE, as Windows does when the service cannot be reached.
+// call fails with ERROR_SERVICE_NOT_ACTIVE, as Windows does when the service cannot be reached. On Windows
+// they are inbound rules of the system's firewall (platform/win32/FirewallPolicy.h).
 //
 //   if (uint32_t error = Platform::addFirewallApplication("C:\\Program Files\\App\\app.exe", "App")) ...
 //   if (uint32_t error = Platform::addFirewallPort(8080, Platform::FirewallProtocol::Tcp, "App TCP")) ...

@@ -2,6 +2,7 @@
 // (".lnk", kept on this system as a small INI-style file of our own: target, arguments, working directory,
 // description, icon and the run-as-administrator flag) and symbolic links (real links of the host).
 // Paths are in Windows form; the folder of a shortcut must exist. Saving replaces an existing shortcut.
+// On Windows, shell links are the shell's own and symbolic links the system's (50 where it makes none).
 //
 //   Platform::ShellLink link;
 //   link.target = "C:\\Program Files\\App\\app.exe";

@@ -1,6 +1,7 @@
 // The USB devices attached to the machine, as their hardware ids ("USB\VID_046D&PID_C52B&REV_1201"): read
 // from ROOT/devices/usb (one id a line) when the machine has that file, else from the host's
-// /sys/bus/usb/devices (idVendor, idProduct and bcdDevice of each device).
+// /sys/bus/usb/devices (idVendor, idProduct and bcdDevice of each device). On Windows, from the device
+// manager.
 //
 //   bool attached = false;
 //   if (uint32_t error = Platform::isUsbDeviceAttached(0x046D, 0xC52B, attached)) ...
