@@ -97,8 +97,19 @@ bool writeSavedContent(BackupFile& backup, const char* path, uint64_t size) {
     if (target.GetOpenCount() > 0 && target.Close(error))
         copied = false;
     KUtils::releaseError(error);
+    // The installation wrote its copy over the user's file in place, so the target still carries the user's
+    // read-only attribute: the restored file takes it over. A read-only target cannot be replaced on
+    // Windows, so the attribute is cleared for the move and set again afterwards, also when the move fails.
+    const uint32_t attributes = Platform::getFileAttributes(path);
+    const bool readOnly = attributes != Platform::kInvalidFileAttributes &&
+                          (attributes & Platform::kFileAttributeReadOnly) != 0;
+    if (copied && readOnly && Platform::setFileReadOnly(path, false) != 0)
+        copied = false;
     // Moved over the target in one step: until then, and on failure, the target stays as it was.
-    if (!copied || Platform::replaceFile(partial, path) != 0) {
+    const bool moved = copied && Platform::replaceFile(partial, path) == 0;
+    if (readOnly)
+        Platform::setFileReadOnly(path, true);
+    if (!moved) {
         Platform::deleteFile(partial);
         return false;
     }

@@ -61,6 +61,9 @@ struct DiskSpace {
 uint32_t getFileInfo(std::string_view path, FileInfo& infoOut);
 // The attributes, or INVALID_FILE_ATTRIBUTES when the path cannot be read.
 uint32_t getFileAttributes(std::string_view path);
+// Sets or clears a file's READONLY attribute (the owner's, group's and others' write permission on the
+// emulated machine, where the owner's write permission gives it back), the other attributes left as they are.
+uint32_t setFileReadOnly(std::string_view path, bool readOnly);
 bool fileExists(std::string_view path); // a file, folder or link
 bool isDirectory(std::string_view path);
 

@@ -156,6 +156,19 @@ uint32_t getFileAttributes(std::string_view path) {
     return getFileInfo(path, info) == kErrorSuccess ? info.attributes : kInvalidFileAttributes;
 }
 
+uint32_t setFileReadOnly(std::string_view path, bool readOnly) {
+    MappedPath mapped;
+    if (uint32_t error = mapPathForWriting(path, WriteTarget::Contents, mapped); error != kErrorSuccess)
+        return error;
+    struct stat status {};
+    if (::stat(mapped.host.c_str(), &status) != 0)
+        return pathErrorFromErrno(errno, mapped.host);
+    const mode_t mode = readOnly ? (status.st_mode & ~mode_t(0222)) : (status.st_mode | S_IWUSR);
+    if (::chmod(mapped.host.c_str(), mode & 07777) != 0)
+        return pathErrorFromErrno(errno, mapped.host);
+    return kErrorSuccess;
+}
+
 bool fileExists(std::string_view path) {
     return getFileAttributes(path) != kInvalidFileAttributes;
 }

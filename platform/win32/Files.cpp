@@ -101,6 +101,17 @@ uint32_t getFileAttributes(std::string_view path) {
     return getFileInfo(path, info) == kErrorSuccess ? info.attributes : kInvalidFileAttributes;
 }
 
+uint32_t setFileReadOnly(std::string_view path, bool readOnly) {
+    std::wstring wide;
+    if (uint32_t error = extendedPath(path, wide))
+        return error;
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return lastError();
+    const DWORD changed = readOnly ? (attributes | FILE_ATTRIBUTE_READONLY) : (attributes & ~FILE_ATTRIBUTE_READONLY);
+    return ::SetFileAttributesW(wide.c_str(), changed) ? kErrorSuccess : lastError();
+}
+
 bool fileExists(std::string_view path) {
     return getFileAttributes(path) != kInvalidFileAttributes;
 }

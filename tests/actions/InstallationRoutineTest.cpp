@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/Files.h"
 #include "platform/Firewall.h"
 #include "tests/actions/EngineTestSupport.h"
 
@@ -156,6 +158,27 @@ TEST_F(InstallationRoutineTest, BackedUpFilesComeBackAndAFileTheUserEditedIsLeft
     MachineSnapshot after = snapshot();
     after.files[std::string(kDataHost).substr(8) + "/notes.txt"] = "the user's notes";
     EXPECT_EQ(after, before) << describeDifferences(before, after);
+}
+
+TEST_F(InstallationRoutineTest, AReadOnlyFileThatWasReplacedComesBackReadOnly) {
+    const std::string notes = std::string(kDataHost) + "/notes.txt";
+    writeHostFile(notes, "the user's notes");
+    std::filesystem::permissions(host(notes), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                  std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    const std::string sets = std::string("<FileSet Name='Shared'>") + kDescriptionCopy +
+                             "<FN Dest='[DATADIR]' Alias='notes' BackupExisting='1'>config/notes.txt</FN></FileSet>";
+    {
+        auto installer = openInstallation(writeInstaller(description(sets), {{"notes", "our notes"}}));
+        ASSERT_EQ(installer->install(&ui), 0) << log.text;
+    }
+    const std::string path = "C:\\ProgramData\\Tarvo\\Engine Test\\notes.txt";
+    Platform::FileInfo info;
+    auto uninstaller = openUninstallation(installedLog());
+    EXPECT_EQ(uninstaller->uninstall(&ui, false), 0) << log.text;
+    EXPECT_EQ(readHostFile(notes), "the user's notes");
+    ASSERT_EQ(Platform::getFileInfo(path, info), 0u);
+    EXPECT_NE(info.attributes & Platform::kFileAttributeReadOnly, 0u);
 }
 
 TEST_F(InstallationRoutineTest, AnUnchangedFileIsNeitherBackedUpNorRewritten) {
