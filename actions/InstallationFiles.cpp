@@ -106,7 +106,8 @@ bool InstallationRoutine::prepareDirectory(const FileRecord& file, std::string& 
                                                                               sizeof expanded, true);
     if (length < 1 || length > static_cast<int32_t>(sizeof expanded) - 1) {
         // Nothing is written to a place that is not the one the description means.
-        logLine("ERROR: Expanding full destination of a file: %s (alias: %s)", file.destination, file.alias);
+        logLine("ERROR: Expanding full destination of a file: %s (alias: %s)", file.destination.c_str(),
+                file.alias.c_str());
         addErrorText(model_, (std::string("FAILED to expand the destination ") + file.destination.c_str() + " of " +
                                   file.fileName.c_str()).c_str());
         return false;
@@ -225,9 +226,9 @@ bool InstallationRoutine::extractEntry(const FileRecord& file, int64_t& size, In
         return true;
     PString* text = KUtils::getErrorText(error);
     if (KUtils::getErrorCode(error) > 0) {
-        logLine("WARNING: Skipping 0-size file (alias: %s, full-error: %s)", file.alias, PString::text(text));
+        logLine("WARNING: Skipping 0-size file (alias: %s, full-error: %s)", file.alias.c_str(), PString::text(text));
     } else if (!file.okIfMissing) {
-        logLine("ERROR: File missing from the compressed cabinet! (alias: %s, error: %s)", file.alias,
+        logLine("ERROR: File missing from the compressed cabinet! (alias: %s, error: %s)", file.alias.c_str(),
                 PString::text(text));
         addErrorText(model_, (std::string("FAILED to install ") + file.fileName.c_str() + ": the package has no file " +
                                   file.alias.c_str() + " (" + (PString::text(text) ? PString::text(text) : "") + ")")
