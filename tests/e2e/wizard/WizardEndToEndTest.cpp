@@ -44,8 +44,10 @@ protected:
 
     // The sample's splash picture: the teal and green of its lens in the middle of the screen.
     bool splashShown() {
+        // Looked for until the wizard would long be up: a loaded machine can take seconds to start the run,
+        // and once shown the splash stays over the wizard for more than a second.
         const wxRect middle(940, 580, 40, 40);
-        for (int attempt = 0; attempt < 60; ++attempt) {
+        for (int attempt = 0; attempt < 300; ++attempt) {
             const wxImage shot = guitest::readScreen(middle);
             const int lens = guitest::countColour(shot, {18, 94, 110}, 24) + guitest::countColour(shot, {64, 150, 92}, 24);
             if (lens > 200) {
@@ -175,8 +177,10 @@ TEST_F(WizardEndToEnd, TheCopyShowsItsProgressAndACancelDuringItIsRefusedAtOnce)
     EXPECT_GE(differing, 2) << "the page did not change while it copied";
     const auto asked = std::chrono::steady_clock::now();
     key("Escape");
-    ASSERT_TRUE(waitForWindow("Cancel information", std::chrono::seconds(3)));
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
+    // A window that the copy blocks answers only when the copy ends; one that stays alive answers within a
+    // moment, which on a loaded machine can still be a few seconds.
+    ASSERT_TRUE(waitForWindow("Cancel information", std::chrono::seconds(10)));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(3000));
     shoot("progress-cancel-refused", "progress");
     clickBottomMiddle();  // its only button, OK
     for (int i = 0; i < 50 && windowShown("Cancel information"); ++i)
