@@ -90,6 +90,10 @@ uint32_t File::open(std::string_view path, const FileOpenOptions& options) {
     }
     if (changesContent(options) && mapped.isLocked())
         return kErrorSharingViolation;
+    // A READONLY file is not written, not even by a process that the host lets write anything.
+    if (struct stat existing {}; changesContent(options) && ::stat(mapped.host.c_str(), &existing) == 0 &&
+                                 S_ISREG(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0)
+        return kErrorAccessDenied;
     int fd = openHostFile(mapped, openFlags(options), 0666);
     if (fd < 0) {
         if (errno == EEXIST)

@@ -80,6 +80,24 @@ TEST_F(BadInputs, EachEndsWithItsCauseAndANonZeroExitAndLeavesTheMachineAsItWas)
     }
 }
 
+TEST_F(BadInputs, AReadOnlyTargetFileEndsTheRunWithItsCauseAndStaysAsItWas) {
+    const std::string installer = buildProduct(product(files()), {{"settings.ini", "packaged settings"}});
+    const std::string settings = "drive_c/ProgramData/E2E/settings.ini";
+    writeHostFile(settings, "the user's settings");
+    std::filesystem::permissions(host(settings), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::others_read);
+    const Snapshot before = snapshot();
+    const Result run = runInstaller({"-auto"}, installer);
+    EXPECT_NE(run.code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out + run.err, HasSubstr("C:\\ProgramData\\E2E\\settings.ini"));
+    EXPECT_THAT(run.out + run.err, HasSubstr("Access is denied"));
+    EXPECT_FALSE(isRegistered());
+    const Snapshot after = snapshot();
+    EXPECT_TRUE(after == before) << difference(before, after);
+    EXPECT_EQ(std::filesystem::status(host(settings)).permissions() & std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
+}
+
 TEST_F(BadInputs, AnUnattendedRunOnASmallDiskRefusesBeforeWritingNamingTheDriveAndBothFigures) {
     const std::string installer = buildProduct(product(files()), {{"settings.ini", std::string(50000, 's')}});
     ASSERT_EQ(machine_->settings().set(Platform::MachineSetting::kFreeSpace, "10000"), 0u);
