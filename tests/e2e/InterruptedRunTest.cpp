@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <set>
 #include <sstream>
+#include <csignal>
 #include <unistd.h>
 
 extern char** environ;
@@ -339,6 +340,38 @@ TEST_F(InterruptedRuns, ASecondInstallationAtOnceRefusesAndChangesNothingWhileTh
 }
 
 // The long forms, run by make test-kill.
+TEST_F(InterruptedRuns, SigtermDuringTheInstallationEndsItNonZeroWithTheMachineAsItWas) {
+    // The installation waits inside its action steps, after its files replaced the user's, until it is
+    // stopped there.
+    installTestTool(host("drive_c/Tools/tool.exe"));
+    std::map<std::string, std::string> payload;
+    const std::string waiting = buildProduct(
+        description(payload, "<RunProgram Wait='1' Arguments='--signal=TermInside --wait=TermGo --timeout=60000'>"
+                             "C:\\Tools\\tool.exe</RunProgram>"),
+        payload);
+    std::unique_ptr<Platform::NamedEvent> inside;
+    std::unique_ptr<Platform::NamedEvent> go;
+    ASSERT_EQ(Platform::NamedEvent::create("TermInside", inside), 0u);
+    ASSERT_EQ(Platform::NamedEvent::create("TermGo", go), 0u);
+    const Snapshot before = snapshot();
+
+    Platform::ProcessStartInfo start;
+    start.commandLine = "\"" + waiting + "\" -auto";
+    std::filesystem::create_directories(host("drive_c/e2e"));
+    start.standardOutput = "C:\\e2e\\term.txt";
+    start.discardInput = true;
+    Platform::Process run;
+    ASSERT_EQ(Platform::startProcess(start, run), 0u);
+    ASSERT_EQ(inside->wait(60000), 0u) << readHostFile("drive_c/e2e/term.txt");
+    ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), SIGTERM), 0);
+    ASSERT_EQ(go->set(), 0u);
+    ASSERT_EQ(run.wait(60000), 0u);
+    EXPECT_NE(run.exitCode(), 0u) << readHostFile("drive_c/e2e/term.txt");
+    EXPECT_THAT(readHostFile("drive_c/e2e/term.txt"), HasSubstr("The installation was cancelled."));
+    EXPECT_FALSE(isRegistered());
+    EXPECT_TRUE(backTo(before, "after the stopped installation"));
+}
+
 TEST_F(InterruptedRuns, DISABLED_AnInstallationKilledAtEveryChangeIsTakenBack) {
     killTheInstallation(0);
 }
