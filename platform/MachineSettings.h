@@ -34,6 +34,9 @@ inline constexpr std::string_view kMachineSid = "machineSid";
 // kChangesCounted.
 inline constexpr std::string_view kKillAtChange = "killAtChange";
 inline constexpr std::string_view kChangesCounted = "changesCounted";
+// The signal number sent at kKillAtChange in place of SIGKILL ("15" for SIGTERM): the process receives it
+// and goes on, as a process stopped by a polite request does.
+inline constexpr std::string_view kKillSignal = "killSignal";
 } // namespace MachineSetting
 
 class MachineSettings {

@@ -79,8 +79,15 @@ void passChange(const Machine* machine) {
     if (killCount(settings) != limit)
         return;
     settings.remove(MachineSetting::kKillAtChange);
-    ::kill(::getpid(), SIGKILL);
-    ::pause();
+    int signal = SIGKILL;
+    if (std::optional<std::string> value = settings.get(MachineSetting::kKillSignal)) {
+        int number = 0;
+        if (std::from_chars(value->data(), value->data() + value->size(), number).ec == std::errc() && number > 0)
+            signal = number;
+    }
+    ::kill(::getpid(), signal);
+    if (signal == SIGKILL)
+        ::pause();
 }
 
 uint32_t injectedFault(std::string_view name) {

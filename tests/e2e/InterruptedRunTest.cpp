@@ -372,6 +372,23 @@ TEST_F(InterruptedRuns, SigtermDuringTheInstallationEndsItNonZeroWithTheMachineA
     EXPECT_TRUE(backTo(before, "after the stopped installation"));
 }
 
+TEST_F(InterruptedRuns, SigtermDuringTheCopyEndsTheInstallationNonZeroWithTheMachineAsItWas) {
+    const Snapshot before = snapshot();
+    ASSERT_EQ(installKilledAt(0).code, 0);
+    const uint64_t total = countedChanges();
+    ASSERT_EQ(uninstallAsRegistered().code, 0);
+    ASSERT_TRUE(backTo(before, "after a whole installation"));
+    // Half way through its changes the installation is copying its files.
+    machine_->settings().set(Platform::MachineSetting::kKillSignal, std::to_string(SIGTERM));
+    const Result stopped = installKilledAt(total / 2);
+    machine_->settings().remove(Platform::MachineSetting::kKillSignal);
+    EXPECT_NE(stopped.code, 0) << stopped.out << stopped.err;
+    EXPECT_NE(stopped.code, kKilled) << stopped.out << stopped.err;
+    EXPECT_THAT(stopped.out + stopped.err, HasSubstr("The installation was cancelled."));
+    EXPECT_FALSE(isRegistered());
+    EXPECT_TRUE(backTo(before, "after the installation stopped during its copy"));
+}
+
 TEST_F(InterruptedRuns, DISABLED_AnInstallationKilledAtEveryChangeIsTakenBack) {
     killTheInstallation(0);
 }
