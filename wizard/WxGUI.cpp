@@ -61,19 +61,12 @@ void WxGUI::dismissSplashScreen() {
         destroySplashScreen();
         return;
     }
-    // The frame is mapped after this call returns, and a window mapped later lies above the ones before it:
-    // the splash is raised again on each tick until its time is up, so that it stays over the first page.
     splashScreen->Raise();
     if (!splashTimer_) {
         splashTimer_ = std::make_unique<wxTimer>();
-        splashTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (!splashScreen || kSplashMinimumMs - splashShown_.Time() <= 0)
-                destroySplashScreen();
-            else
-                splashScreen->Raise();
-        });
+        splashTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { destroySplashScreen(); });
     }
-    splashTimer_->Start(kSplashRaiseIntervalMs);
+    splashTimer_->StartOnce(static_cast<int>(remaining));
 }
 
 InstallExchangeInfo* WxGUI::exchange() const { return installer; }

@@ -43,8 +43,6 @@ public:
     static constexpr int32_t kCancelledResult = 1;
     // How long the splash screen stays up at least, so that a quick start still shows it.
     static constexpr long kSplashMinimumMs = 1200;
-    // How often the splash is raised above the wizard while it is kept up.
-    static constexpr int kSplashRaiseIntervalMs = 100;
 
     explicit WxGUI(int32_t uninstallerMode);
     ~WxGUI() override;
