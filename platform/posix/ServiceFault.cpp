@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
