@@ -170,8 +170,11 @@ TEST_F(DialogSteps, ARunningAppsDialogStaysWhileItsApplicationRunsAndNextChecksA
     ASSERT_EQ(Platform::startProcess(start, watched), 0u);
     open(description("<Welcome/><RunningApps><TestApp>watched.exe</TestApp></RunningApps><Finish Special='Finish'/>"));
     ui.script = [](DialogManager& flow) { flow.showFirstDialog(), flow.shiftDialog(1); };
-    for (int attempt = 0; attempt < 500 && !installer->isAppRunning("watched.exe", ""); ++attempt)
+    // A loaded machine can take seconds to start the tool: wait for it rather than judge the dialog early.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!installer->isAppRunning("watched.exe", "") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(installer->isAppRunning("watched.exe", "")) << "the watched tool never started";
     run();
     EXPECT_EQ(ui.pageNames(), (Pages{"Welcome", "RunningApps"}));
     EXPECT_EQ(installer->getInstallerState(), stateValue(InstallerState::Blocked));
