@@ -109,7 +109,6 @@ int32_t Uninstallation::run() {
 
 
 void Uninstallation::restoreInstallationBackup() {
-    BackupFile backup;
     const char* path = PString::text(run_.parsedActionLog().backupPath);
     // Once the backup opens, a replaced file stays: it holds its earlier content again, or the user's, or
     // (when its content could not be written back) the installed one, which is reported.
@@ -117,18 +116,55 @@ void Uninstallation::restoreInstallationBackup() {
     const RunJournal* journal = run_.runJournal();
     if (journal && journal->isResumed() && path && *path && !Platform::fileExists(path))
         backupRestored_ = true;
-    if (path && *path && backup.openForRead(path) == 0) {
-        backupRestored_ = true;
-        const bool interrupted = kind_ == Kind::InterruptedInstallation;
-        // An interrupted backup ends without its end record: what it holds whole is written back.
-        if (restoreBackup(backup, &itemLines_, ui_, interrupted) != 0 && !interrupted) {
-            // The backup still holds what could not be put back (a full disk, a locked file): it stays.
-            keptBackup_ = normalised(path);
-            fail("FAILED to restore the files saved in " + keptBackup_ + "; it is kept, with the files that were "
-                                                                         "not put back");
-        }
+    if (!path || !*path)
+        return;
+    const bool interrupted = kind_ == Kind::InterruptedInstallation;
+    WriteBack written = writeBackSavedFiles(path);
+    if (written == WriteBack::NotOpened)
+        return;
+    backupRestored_ = true;
+    if (written == WriteBack::Done || interrupted)
+        return;
+    // On a full disk the files the installation made hold the space that writing back needs: they go
+    // first, and the saved files are written back once more.
+    removeCreatedFiles();
+    if (writeBackSavedFiles(path) == WriteBack::Done)
+        return;
+    // The backup still holds what could not be put back (a full disk, a locked file): it stays.
+    keptBackup_ = normalised(path);
+    fail("FAILED to restore the files saved in " + keptBackup_ + "; it is kept, with the files that were "
+                                                                 "not put back");
+}
+
+Uninstallation::WriteBack Uninstallation::writeBackSavedFiles(const char* path) {
+    BackupFile backup;
+    if (backup.openForRead(path) != 0) {
+        backup.close();
+        return WriteBack::NotOpened;
     }
+    // An interrupted backup ends without its end record: what it holds whole is written back.
+    const bool interrupted = kind_ == Kind::InterruptedInstallation;
+    const bool done = restoreBackup(backup, &itemLines_, ui_, interrupted) == 0;
     backup.close();
+    return done ? WriteBack::Done : WriteBack::Failed;
+}
+
+void Uninstallation::removeCreatedFiles() {
+    const PStringArray& files = run_.parsedActionLog().files;
+    for (int32_t i = files.count - 1; i >= 0; --i) {
+        const char* line = PString::text(files[i]);
+        const std::string fields = ActionLog::recordFieldText(line ? line : "");
+        if (fields.rfind("CREATE\t", 0) != 0)
+            continue;
+        const size_t pathStart = fields.find_first_not_of('\t', 6);
+        if (pathStart == std::string::npos)
+            continue;
+        const std::string file = normalised(fields.substr(pathStart));
+        if (isKeptToTheEnd(file) || !isMachinePath(file.c_str()) || !Platform::fileExists(file))
+            continue;
+        removeFile(file);
+        removedEarly_.push_back(lowerCase(file));
+    }
 }
 
 void Uninstallation::undoList(const PStringArray& list, Undo undo) {
@@ -204,6 +240,8 @@ void Uninstallation::undoFile(const char* fieldText) {
         keptFiles_.push_back(file);
         return;
     }
+    if (std::find(removedEarly_.begin(), removedEarly_.end(), lowerCase(file)) != removedEarly_.end())
+        return;
     if (!refusedOutsideMachine("FAILED to delete ", file))
         removeFile(file);
 }

@@ -46,7 +46,12 @@ public:
 private:
     using Undo = void (Uninstallation::*)(const char* fieldText);
 
+    enum class WriteBack { NotOpened, Done, Failed };
+
     void restoreInstallationBackup();
+    WriteBack writeBackSavedFiles(const char* path);
+    // Deletes the files the installation made (CREATE records) ahead of the other undos.
+    void removeCreatedFiles();
     // Undoes the list's records from the last to the first, reporting the progress after each.
     void undoList(const PStringArray& list, Undo undo);
     void undoRegistryValue(const char* fieldText);
@@ -81,6 +86,7 @@ private:
     std::vector<std::string> keptFiles_;  // in the order their records are undone
     bool backupRestored_ = false;
     std::string keptBackup_;  // the backup of files that could not be restored: never deleted
+    std::vector<std::string> removedEarly_;  // lower-case: the files removeCreatedFiles deleted
     bool errors_ = false;
     int32_t handled_ = 0;
     int32_t total_ = 0;
