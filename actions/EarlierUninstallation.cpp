@@ -5,6 +5,9 @@
 // installations known only by their log files, and the manual uninstallation steps.
 #include "actions/windows/Wini.h"
 
+#include "actions/EarlierInstallationJournal.h"
+#include "actions/RunJournal.h"
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -105,6 +108,10 @@ int32_t Wini::uninstallWithInstaller(InstallerUI* ui, const char* name, const ch
     } else if (!getUninstallCommandLine(name, actionLog, sizeof actionLog) || !*actionLog) {
         throw InstallerError("ERROR: Obtaining actionlog filename for \"%s\"", name);
     }
+    // From here on the run changes the machine: its journal names the temporary files, and what the
+    // earlier installation was before it is removed.
+    if (runJournal_ && runJournal_->isKind(RunJournal::kInstallation))
+        runJournal_->beginOnce({});
     TemporaryFile logCopy;
     logCopy.path = temporaryName(*this, "ERROR: Unable to obtain temporary file for uninstall log of %s", name);
     if (!copyFile(actionLog, logCopy.path.c_str()))
@@ -134,6 +141,12 @@ int32_t Wini::uninstallWithInstaller(InstallerUI* ui, const char* name, const ch
 }
 
 void Wini::backUpBeforeUninstalling(Wini& uninstaller, InstallerUI* ui, const std::string& actionLog) {
+    // The copies the backup step makes of backup files are named in the run's journal too.
+    uninstaller.setRunJournal(runJournal_);
+    struct JournalRelease {
+        Wini& uninstaller;
+        ~JournalRelease() { uninstaller.setRunJournal(nullptr); }
+    } lent{uninstaller};
     TemporaryFile files;
     TemporaryFile directories;
     files.path = temporaryName(*this, "ERROR: Unable to obtain temporary file for files backup%s", "");
@@ -161,4 +174,6 @@ void Wini::backUpBeforeUninstalling(Wini& uninstaller, InstallerUI* ui, const st
         std::swap(backupPairs_[backupPairs_.count - 1].second, pairs[i].second);
     }
     pairs.setCount(0);
+    if (runJournal_)
+        EarlierInstallationJournal::noteBeforeUninstalling(*runJournal_, *this, uninstaller, item, backupPairs_);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/EarlierInstallationJournal.h"
 #include "actions/EnvironmentActionsStore.h"
 #include "actions/RegistryActions.h"
 #include "actions/RunJournal.h"
@@ -170,7 +171,21 @@ Outcome revertInstallation(Wini& host, const Entries& entries, const std::string
     if (!registered.empty())
         host.unregisterApplication(registered.front().c_str());
     removeFolders(host, entries);
+    // The earlier installation that the run had uninstalled first comes back as it was.
+    const bool hadEarlier = std::any_of(entries.begin(), entries.end(), [](const RunJournal::Entry& entry) {
+        return entry.kind == EarlierInstallationJournal::kBackup;
+    });
+    if (hadEarlier && !EarlierInstallationJournal::restore(host, entries))
+        result = -1;
+    for (const RunJournal::Entry& entry : entries) {
+        if (entry.kind == RunJournal::kTemporary && !entry.fields.empty()) {
+            Platform::deleteFile(entry.fields[0]);
+            Platform::deleteFile(entry.fields[0] + ".partial");
+        }
+    }
     lineOut = "An interrupted installation of " + product + " was found and taken back.";
+    if (hadEarlier)
+        lineOut += " The earlier installation it replaced is back.";
     if (result != 0)
         lineOut += " Some of it could not be undone; see the installation's log.";
     return result == 0 ? Outcome::Reverted : Outcome::Failed;

@@ -36,6 +36,8 @@ public:
     static constexpr const char* kNewFile = "NEWFILE";
     // A persistent environment variable about to be changed: name, "1" when it exists, its type, its text.
     static constexpr const char* kVariable = "ENVVAR";
+    // A temporary file of the run, named as soon as it is made: its path. It goes when the run is taken back.
+    static constexpr const char* kTemporary = "TEMPFILE";
 
     struct Entry {
         std::string kind;
@@ -63,6 +65,7 @@ public:
     void resume() { begun_ = resumed_ = true; }
     // This run carries on an interrupted one: what that one removed is gone on purpose.
     bool isResumed() const { return resumed_; }
+    bool isBegun() const { return begun_; }
     // Appends one entry and syncs it: 0, or the Windows error code. Nothing without begin.
     uint32_t note(const char* kind, std::initializer_list<std::string> fields);
     // The run is over: the journal is removed.

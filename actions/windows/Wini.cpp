@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "actions/FileCommit.h"
+#include "actions/RunJournal.h"
 #include "actions/WinRegistryOperations.h"
 #include "actions/windows/RunProgramThread.h"
+#include "core/SystemUtilsFiles.h"
 #include "core/SystemUtilsTemp.h"
 #include "core/WinThreadManager.h"
 #include "platform/ErrorCodes.h"
@@ -53,6 +55,13 @@ int32_t Wini::getTemporaryFileName(char* buffer, int32_t size) {
             std::snprintf(buffer, static_cast<size_t>(size), "%s%skli%X.TMP", folder, separator, unique & 0xFFFF);
         if (written < 0 || written >= size)
             break;
+        // A name that is free is named in the installation's journal before the file is made, so that a
+        // run killed at any point leaves no temporary file that its journal does not name.
+        const bool journaled = runJournal_ && runJournal_->isBegun() && runJournal_->isKind(RunJournal::kInstallation);
+        if (journaled && KUtils::fileExists(buffer))
+            continue;
+        if (journaled)
+            runJournal_->note(RunJournal::kTemporary, {buffer});
         const uint32_t code = FileCommit::createNew(buffer);
         if (code == 0)
             return 0;

@@ -58,6 +58,7 @@ public:
     // number whose file exists is passed over. 0, or -1 (buffer empty) when the folder is unknown, the
     // name does not fit or no file can be created.
     int32_t getTemporaryFileName(char* buffer, int32_t size);
+    // While an installation's journal is begun, each name is noted in it: a run taken back leaves none.
     int32_t getTempFileName(char* buffer, int32_t size) override {
         return getTemporaryFileName(buffer, size);
     }

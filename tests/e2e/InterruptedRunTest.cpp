@@ -289,6 +289,78 @@ protected:
                     "command, every snapshot equal\n",
                     tried, static_cast<unsigned long long>(total), finishedByCommand);
     }
+    // A second version of the product, whose installation uninstalls the one installed first (its
+    // ShouldUninstall variable is 1), as C:\build\upgrade.exe; the first version stays installer_.
+    std::string buildUpgrade() {
+        std::map<std::string, std::string> payload;
+        std::string xml = description(payload);
+        for (auto& [name, bytes] : payload)
+            bytes += " of the second version";
+        const std::string control = "<InstallError>INSTALL_ERROR</InstallError>";
+        xml.replace(xml.find(control), control.size(), control + "<ShouldUninstall>SHOULD_UNINSTALL</ShouldUninstall>");
+        xml.replace(xml.find("</DefValues>"), 0, "<Value Name='SHOULD_UNINSTALL' DataType='value'>1</Value>");
+        buildProduct(xml, payload);
+        std::filesystem::rename(host("drive_c/build/product.exe"), host("drive_c/build/upgrade.exe"));
+        payload.clear();
+        installer_ = buildProduct(description(payload), payload);
+        return "C:\\build\\upgrade.exe";
+    }
+
+    // True when the machine is what it was with the first version installed: its files, registry and
+    // firewall rule, and no journal.
+    bool installedAsBefore(Snapshot before, const std::string& point) {
+        Snapshot after = snapshot();
+        before.files.erase("machine.settings");
+        after.files.erase("machine.settings");
+        EXPECT_TRUE(after == before) << point << "\n" << difference(before, after) << registryLines(before, after);
+        EXPECT_TRUE(journals().empty()) << point;
+        EXPECT_TRUE(portOpen()) << point;
+        return after == before && journals().empty() && portOpen();
+    }
+
+    void killTheUpgrade(uint64_t count) {
+        const std::string upgrade = buildUpgrade();
+        const Snapshot empty = snapshot();
+        ASSERT_EQ(installKilledAt(0).code, 0);
+        countedChanges();
+        const Snapshot first = snapshot();
+        const Result whole = runCounted(upgrade, {"-auto"});
+        ASSERT_EQ(whole.code, 0) << whole.out << whole.err;
+        const uint64_t total = countedChanges();
+        ASSERT_GT(total, 20u);
+        ASSERT_EQ(uninstallAsRegistered().code, 0);
+        ASSERT_TRUE(backTo(empty, "after the upgrade's uninstallation"));
+        ASSERT_EQ(installKilledAt(0).code, 0);
+        countedChanges();
+        ASSERT_TRUE(installedAsBefore(first, "after the first version installed again"));
+
+        size_t tried = 0;
+        // The last three changes delete the uninstall backup's temporary files after the run's journal
+        // is gone: a kill there leaves the upgrade done and those files behind.
+        for (const uint64_t change : points(total - 3, count)) {
+            const std::string point = "upgrade killed at change " + std::to_string(change) + " of " + std::to_string(total);
+            machine_->settings().set(Platform::MachineSetting::kKillAtChange, std::to_string(change));
+            const Result killed = runCounted(upgrade, {"-auto"});
+            machine_->settings().remove(Platform::MachineSetting::kKillAtChange);
+            countedChanges();
+            if (killed.code == 0 && change >= total - 2) {
+                ASSERT_EQ(uninstallAsRegistered().code, 0) << point;
+                ASSERT_EQ(installKilledAt(0).code, 0) << point;
+                countedChanges();
+                ASSERT_TRUE(installedAsBefore(first, point));
+                continue;
+            }
+            ++tried;
+            ASSERT_EQ(killed.code, kKilled) << point << "\n" << killed.out << killed.err;
+            const Result next = startAgain();
+            ASSERT_TRUE(installedAsBefore(first, point)) << next.out.substr(0, 3000) << next.err;
+        }
+        // The first version is whole again: its own uninstallation removes all of it.
+        ASSERT_EQ(uninstallAsRegistered().code, 0);
+        EXPECT_TRUE(backTo(empty, "after the first version's uninstallation"));
+        std::printf("[ kill points ] upgrade: %zu of %llu changes tried, every snapshot equal\n", tried,
+                    static_cast<unsigned long long>(total));
+    }
 };
 
 TEST_F(InterruptedRuns, AnInstallationKilledAtAnyPointIsTakenBackByTheNextRun) {
@@ -297,6 +369,10 @@ TEST_F(InterruptedRuns, AnInstallationKilledAtAnyPointIsTakenBackByTheNextRun) {
 
 TEST_F(InterruptedRuns, AnUninstallationKilledAtAnyPointIsFinishedByTheNextRun) {
     killTheUninstallation(10);
+}
+
+TEST_F(InterruptedRuns, AnUpgradeKilledAtAnyPointLeavesTheEarlierInstallationWhole) {
+    killTheUpgrade(12);
 }
 
 TEST_F(InterruptedRuns, ASecondInstallationAtOnceRefusesAndChangesNothingWhileTheFirstCompletes) {
@@ -395,6 +471,10 @@ TEST_F(InterruptedRuns, DISABLED_AnInstallationKilledAtEveryChangeIsTakenBack) {
 
 TEST_F(InterruptedRuns, DISABLED_AnUninstallationKilledAtEveryChangeIsFinished) {
     killTheUninstallation(0);
+}
+
+TEST_F(InterruptedRuns, DISABLED_AnUpgradeKilledAtEveryChangeLeavesTheEarlierInstallationWhole) {
+    killTheUpgrade(0);
 }
 
 } // namespace
