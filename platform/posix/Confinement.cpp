@@ -88,11 +88,11 @@ uint32_t landingOf(const Machine& machine, const std::string& host, bool followL
         return resolveLanding(host, followLast, landingOut);
     // Only a link at the end that is to be followed lands elsewhere than in its folder.
     struct stat status {};
-    if (followLast && ::lstat(host.c_str(), &status) == 0) {
+    if (const int error = followLast ? PathCache::Look::entryStatus(host, status) : ENOENT; error == 0) {
         if (S_ISLNK(status.st_mode))
             return resolveLanding(host, followLast, landingOut);
-    } else if (followLast && errno != ENOENT) {
-        return errorFromErrno(errno);
+    } else if (error != ENOENT) {
+        return errorFromErrno(error);
     }
     // A name the host would refuse is refused here as the host refuses it, looked at or not.
     if (hostFileName(host).size() > NAME_MAX)
@@ -216,6 +216,7 @@ uint32_t confineWrite(const Machine& machine, std::string_view windowsPath, cons
 }
 
 uint32_t mapPathForWriting(std::string_view windowsPath, WriteTarget target, MappedPath& mappedOut) {
+    PathCache::Look look;
     if (uint32_t error = mapPath(windowsPath, mappedOut); error != kErrorSuccess)
         return error;
     return confineWrite(*mappedOut.machine, windowsPath, mappedOut.host, target);

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/posix/HostPath.h"
+#include "platform/posix/PathCache.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -80,9 +81,7 @@ uint32_t errorFromErrno(int error) {
 uint32_t pathErrorFromErrno(int error, const std::string& hostPath) {
     if (error != ENOENT)
         return errorFromErrno(error);
-    struct stat parent {};
-    std::string directory = hostParentDirectory(hostPath);
-    if (::stat(directory.c_str(), &parent) == 0 && S_ISDIR(parent.st_mode))
+    if (PathCache::Look::isExistingFolder(hostParentDirectory(hostPath)))
         return kErrorFileNotFound;
     return kErrorPathNotFound;
 }

@@ -4,6 +4,7 @@
 #include "platform/posix/Confinement.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileSupport.h"
+#include "platform/posix/PathCache.h"
 #include "platform/posix/ServiceFault.h"
 
 #include <cerrno>
@@ -57,6 +58,16 @@ bool changesContent(const FileOpenOptions& options) {
            options.disposition == FileDisposition::TruncateExisting;
 }
 
+// A regular file (a link followed) without write permission.
+bool isReadOnlyFile(const std::string& host) {
+    struct stat existing {};
+    if (PathCache::Look::entryStatus(host, existing) != 0)
+        return false;
+    if (S_ISLNK(existing.st_mode) && ::stat(host.c_str(), &existing) != 0)
+        return false;
+    return S_ISREG(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0;
+}
+
 } // namespace
 
 File::~File() {
@@ -76,6 +87,7 @@ File& File::operator=(File&& other) noexcept {
 
 uint32_t File::open(std::string_view path, const FileOpenOptions& options) {
     close();
+    PathCache::Look look;
     MappedPath mapped;
     if (uint32_t error = mapPath(path, mapped); error != kErrorSuccess)
         return error;
@@ -91,8 +103,7 @@ uint32_t File::open(std::string_view path, const FileOpenOptions& options) {
     if (changesContent(options) && mapped.isLocked())
         return kErrorSharingViolation;
     // A READONLY file is not written, not even by a process that the host lets write anything.
-    if (struct stat existing {}; changesContent(options) && ::stat(mapped.host.c_str(), &existing) == 0 &&
-                                 S_ISREG(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0)
+    if (changesContent(options) && isReadOnlyFile(mapped.host))
         return kErrorAccessDenied;
     int fd = openHostFile(mapped, openFlags(options), 0666);
     if (fd < 0) {

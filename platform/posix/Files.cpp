@@ -141,6 +141,7 @@ std::string lastWindowsComponent(std::string_view windowsPath) {
 } // namespace
 
 uint32_t getFileInfo(std::string_view path, FileInfo& infoOut) {
+    PathCache::Look look;
     MappedPath mapped;
     if (uint32_t error = mapPath(path, mapped); error != kErrorSuccess)
         return error;
@@ -179,6 +180,7 @@ bool isDirectory(std::string_view path) {
 }
 
 uint32_t createDirectory(std::string_view path) {
+    PathCache::Look look;
     MappedPath mapped;
     if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != kErrorSuccess)
         return error;
@@ -195,6 +197,7 @@ uint32_t createDirectory(std::string_view path) {
 }
 
 uint32_t removeDirectory(std::string_view path) {
+    PathCache::Look look;
     MappedPath mapped;
     if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != kErrorSuccess)
         return error;
@@ -217,6 +220,7 @@ uint32_t removeDirectory(std::string_view path) {
 }
 
 uint32_t deleteFile(std::string_view path) {
+    PathCache::Look look;
     MappedPath mapped;
     if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != kErrorSuccess)
         return error;
@@ -233,6 +237,7 @@ uint32_t deleteFile(std::string_view path) {
 }
 
 uint32_t renameFile(std::string_view from, std::string_view to) {
+    PathCache::Look look;
     MappedPath source, target;
     if (uint32_t error = mapPathForWriting(from, WriteTarget::Entry, source); error != kErrorSuccess)
         return error;

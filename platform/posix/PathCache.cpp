@@ -6,6 +6,7 @@
 #include "platform/posix/HostPath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -36,7 +37,7 @@ struct FolderStamp {
     }
 };
 
-std::optional<FolderStamp> stampOf(const std::string& folder) {
+std::optional<FolderStamp> freshStampOf(const std::string& folder) {
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return std::nullopt;
@@ -44,7 +45,85 @@ std::optional<FolderStamp> stampOf(const std::string& folder) {
                        status.st_nlink};
 }
 
+// What the look under way on this thread saw: a call looks at a handful of folders.
+struct LookMemory {
+    struct Entry {
+        std::string path;
+        int error = 0;
+        struct stat status {};
+    };
+
+    int depth = 0;
+    std::vector<std::pair<std::string, std::optional<FolderStamp>>> seen;
+    std::vector<Entry> entries;
+
+    std::optional<FolderStamp>* find(const std::string& folder) {
+        for (auto& [path, stamp] : seen)
+            if (path == folder)
+                return &stamp;
+        return nullptr;
+    }
+};
+
+thread_local LookMemory lookMemory;
+
+void forgetLooks() {
+    lookMemory.seen.clear();
+    lookMemory.entries.clear();
+}
+
+// The folder's stamp as the look under way saw it, else as it is now.
+std::optional<FolderStamp> stampOf(const std::string& folder) {
+    if (lookMemory.depth == 0)
+        return freshStampOf(folder);
+    if (std::optional<FolderStamp>* seen = lookMemory.find(folder))
+        return *seen;
+    std::optional<FolderStamp> stamp = freshStampOf(folder);
+    lookMemory.seen.emplace_back(folder, stamp);
+    return stamp;
+}
+
+// stampOf, taken again when what the look saw disagrees with `expected`: the look may be older than a
+// change that another thread of this process made and told meanwhile.
+std::optional<FolderStamp> stampAgreeingWith(const std::string& folder, const FolderStamp* expected) {
+    std::optional<FolderStamp> stamp = stampOf(folder);
+    if (lookMemory.depth == 0 || !expected || (stamp && *stamp == *expected))
+        return stamp;
+    stamp = freshStampOf(folder);
+    if (std::optional<FolderStamp>* seen = lookMemory.find(folder))
+        *seen = stamp;
+    return stamp;
+}
+
 } // namespace
+
+PathCache::Look::Look() {
+    ++lookMemory.depth;
+}
+
+PathCache::Look::~Look() {
+    if (--lookMemory.depth == 0)
+        forgetLooks();
+}
+
+bool PathCache::Look::isExistingFolder(const std::string& folder) {
+    return stampOf(folder).has_value();
+}
+
+int PathCache::Look::entryStatus(const std::string& path, struct stat& statusOut) {
+    if (lookMemory.depth > 0) {
+        for (const LookMemory::Entry& entry : lookMemory.entries) {
+            if (entry.path == path) {
+                statusOut = entry.status;
+                return entry.error;
+            }
+        }
+    }
+    const int error = ::lstat(path.c_str(), &statusOut) == 0 ? 0 : errno;
+    if (lookMemory.depth > 0)
+        lookMemory.entries.push_back(LookMemory::Entry{path, error, statusOut});
+    return error;
+}
 
 struct PathCache::Listing {
     std::mutex lock;
@@ -94,7 +173,9 @@ void PathCache::read(Listing& listing, const std::string& folder) {
     listing.valid = false;
     listing.names.clear();
     // The stamp is taken first: a change while the folder is read makes the next look read it again.
-    std::optional<FolderStamp> stamp = stampOf(folder);
+    std::optional<FolderStamp> stamp = freshStampOf(folder);
+    if (std::optional<FolderStamp>* seen = lookMemory.depth > 0 ? lookMemory.find(folder) : nullptr)
+        *seen = stamp;
     if (!stamp)
         return;
     DIR* directory = ::opendir(folder.c_str());
@@ -124,7 +205,7 @@ std::optional<std::string> PathCache::existingName(const std::string& folder, st
     if (!listing->valid || listing->changing == 0) {
         // Taken under the listing's lock: a stamp taken before it would miss a change that another thread
         // of this process made meanwhile and told, and the listing would be read again for nothing.
-        std::optional<FolderStamp> stamp = stampOf(folder);
+        std::optional<FolderStamp> stamp = stampAgreeingWith(folder, listing->valid ? &listing->stamp : nullptr);
         if (!stamp)
             return std::nullopt;
         if (!listing->valid || !(listing->stamp == *stamp))
@@ -184,7 +265,7 @@ std::optional<std::string> PathCache::resolvedFolder(const std::string& folder) 
     if (resolveLanding(folder, true, landing) != kErrorSuccess)
         return std::nullopt;
     // What the folder led to while it was resolved; a change since then shows as another identity.
-    std::optional<FolderStamp> resolved = stampOf(landing);
+    std::optional<FolderStamp> resolved = freshStampOf(landing);
     if (!resolved || resolved->device != stamp->device || resolved->inode != stamp->inode)
         return std::nullopt;
     std::lock_guard guard(lock_);
@@ -192,6 +273,32 @@ std::optional<std::string> PathCache::resolvedFolder(const std::string& folder) 
         resolvedFolders_.clear();
     resolvedFolders_[folder] = KnownFolder{landing, stamp->device, stamp->inode};
     return landing;
+}
+
+std::optional<std::string> PathCache::driveTarget(const std::string& links, char drive,
+                                                  const std::function<std::optional<std::string>()>& read) {
+    // Taken before the link is read: a change meanwhile makes the next call read it again.
+    std::optional<FolderStamp> now = stampOf(links);
+    if (!now)
+        return read();
+    {
+        std::lock_guard guard(lock_);
+        auto* then = static_cast<const FolderStamp*>(driveTargetsStamp_.get());
+        if (then && *then == *now) {
+            auto found = driveTargets_.find(drive);
+            if (found != driveTargets_.end())
+                return found->second;
+        } else {
+            driveTargets_.clear();
+            driveTargetsStamp_ = std::make_shared<FolderStamp>(*now);
+        }
+    }
+    std::optional<std::string> target = read();
+    std::lock_guard guard(lock_);
+    auto* then = static_cast<const FolderStamp*>(driveTargetsStamp_.get());
+    if (then && *then == *now)
+        driveTargets_[drive] = target;
+    return target;
 }
 
 std::vector<std::string> PathCache::drives(const std::string& links,
@@ -212,6 +319,7 @@ std::vector<std::string> PathCache::drives(const std::string& links,
 }
 
 void PathCache::forgetStructure(const std::string& hostPath) {
+    forgetLooks();
     std::lock_guard guard(lock_);
     mappedFolders_.clear();
     resolvedFolders_.clear();
@@ -225,8 +333,10 @@ void PathCache::forgetStructure(const std::string& hostPath) {
 
 PathCache::FolderChange::FolderChange(PathCache& cache, const std::string& folder)
     : folder_(folder), listing_(cache.listingOf(folder, false)) {
-    if (!listing_)
+    if (!listing_) {
+        forgetLooks();
         return; // never read: nothing to keep true
+    }
     // The lock is not held across the change itself, so that threads changing one folder wait only for
     // each other's bookkeeping. A change alone in the folder is judged by the folder's stamps before and
     // after it; changes that overlap tell their names, which hold whichever order the host made them in,
@@ -235,26 +345,34 @@ PathCache::FolderChange::FolderChange(PathCache& cache, const std::string& folde
     aloneAt_ = ++listing_->begun;
     if (++listing_->changing > 1) {
         aloneAt_ = 0;
+        forgetLooks();
         return;
     }
-    if (!listing_->valid)
+    if (!listing_->valid) {
+        forgetLooks();
         return;
-    std::optional<FolderStamp> stamp = stampOf(folder_);
+    }
+    // The look of the call that makes the change will do: it was taken just before, for its mapping.
+    std::optional<FolderStamp> stamp = stampAgreeingWith(folder_, &listing_->stamp);
+    forgetLooks();
     if (!stamp || !(listing_->stamp == *stamp))
         listing_->valid = false; // changed by others since it was looked at
 }
 
 PathCache::FolderChange::~FolderChange() {
-    if (!listing_)
+    if (!listing_) {
+        forgetLooks();
         return;
+    }
     std::lock_guard guard(listing_->lock);
+    forgetLooks();
     const bool alone = aloneAt_ != 0 && listing_->begun == aloneAt_;
     const bool last = --listing_->changing == 0;
     if (!listing_->valid)
         return; // read again at the next look
     std::optional<FolderStamp> stamp;
     if (alone || last) {
-        stamp = stampOf(folder_);
+        stamp = freshStampOf(folder_);
         // A folder that changed while nothing was told changed in a way the listing does not know.
         if (!stamp || (alone && changes_.empty() && !(listing_->stamp == *stamp))) {
             listing_->valid = false;

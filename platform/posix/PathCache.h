@@ -4,6 +4,8 @@
 // time, size or link count), the host folders that Windows prefixes mapped to, and the real paths (links
 // followed) of folders, which the confinement of writes asks for. Safe from several threads: each listing
 // has a lock of its own, so that threads working in different folders do not wait for each other.
+// The targets of the drive links are kept while the folder of the links stays as it was. Within one
+// service call (a PathCache::Look on its thread), each folder is looked at once.
 //
 //   std::optional<std::string> name = cache.existingName("/m/drive_c/Data", "readme.txt");  // "ReadMe.TXT"
 //   {
@@ -20,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +48,11 @@ public:
     // nothing when it is no folder that exists.
     std::optional<std::string> resolvedFolder(const std::string& folder);
 
+    // The target of the drive link `drive` in the folder `links` as `read` reads it, read again when that
+    // folder changed (a link is replaced, never changed in place, so its folder shows every change).
+    std::optional<std::string> driveTarget(const std::string& links, char drive,
+                                           const std::function<std::optional<std::string>()>& read);
+
     // The folders of a machine's drives as `find` finds them, found again when the folder of its drive
     // links changed. They are real paths, and so are the places a write is judged by: a drive folder that
     // was replaced meanwhile can only refuse a write, never let one out of the folders below it.
@@ -58,6 +66,25 @@ public:
     uint64_t listingReads() const { return listingReads_.load(); }
 
     struct Listing;
+
+    // One service call of this thread (the mapping of a path, the confinement of its write, the change
+    // itself) while the object lives: each folder it looks at is looked at once, and the identity and
+    // stamp of that look answer the listing, the mapped and the resolved folder alike. A change told to
+    // the cache (FolderChange) ends what the look remembers, so that this process's own changes are
+    // always seen; a stamp that disagrees with a listing is taken again before the listing is read again.
+    // Looks nest: an inner one shares the outermost's memory.
+    class Look {
+    public:
+        Look();
+        ~Look();
+        Look(const Look&) = delete;
+        Look& operator=(const Look&) = delete;
+
+        // Whether `folder` is a folder that exists, as the look under way saw it (else as it is now).
+        static bool isExistingFolder(const std::string& folder);
+        // lstat of `path` as the look under way saw it (else as it is now): 0 or the errno value.
+        static int entryStatus(const std::string& path, struct stat& statusOut);
+    };
 
     // One change of this process to the host folder `folder`, made while the object lives; several threads
     // may change one folder at once. What the change did is told with added and removed; a listing that
@@ -98,6 +125,8 @@ private:
     std::unordered_map<std::string, KnownFolder> resolvedFolders_;
     std::shared_ptr<void> driveLinksStamp_; // the stamp of the drive links' folder when drives_ was found
     std::vector<std::string> drives_;
+    std::shared_ptr<void> driveTargetsStamp_; // the same when driveTargets_ began
+    std::unordered_map<char, std::optional<std::string>> driveTargets_;
     size_t cachedNames_ = 0; // names held by all listings, approximately: bounds the memory
     std::atomic<uint64_t> listingReads_{0};
 };

@@ -168,7 +168,9 @@ uint32_t parseAbsolute(std::string_view path, WindowsPath& out) {
 
 } // namespace
 
-std::optional<std::string> driveTarget(const Machine& machine, char drive) {
+namespace {
+
+std::optional<std::string> readDriveTarget(const Machine& machine, char drive) {
     std::string link = machine.dosDevicesPath() + "/" + std::string(1, drive) + ":";
     // Drives are links but for a folder put there by hand: the link is read first.
     std::vector<char> target(4096);
@@ -184,6 +186,13 @@ std::optional<std::string> driveTarget(const Machine& machine, char drive) {
     std::string_view text(target.data(), static_cast<size_t>(length));
     return text.front() == '/' ? normalHostPath(text)
                                : normalHostPath(joinHostPath(machine.dosDevicesPath(), text));
+}
+
+} // namespace
+
+std::optional<std::string> driveTarget(const Machine& machine, char drive) {
+    return machine.pathCache().driveTarget(machine.dosDevicesPath(), drive,
+                                           [&machine, drive] { return readDriveTarget(machine, drive); });
 }
 
 namespace {
@@ -243,6 +252,7 @@ std::string windowsTail(std::string_view host, size_t prefixLength) {
 } // namespace
 
 uint32_t toHost(const Machine& machine, std::string_view windowsPath, std::string& hostPathOut) {
+    PathCache::Look look;
     WindowsPath path;
     if (uint32_t error = parse(&machine, windowsPath, path); error != kErrorSuccess)
         return error;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -122,6 +123,60 @@ TEST_F(PathCaching, AProvenFolderReplacedByTheProcessWithALinkOutIsConfinedAnew)
     EXPECT_EQ(createDirectory("C:\\Dir\\Sub"), kErrorAccessDenied);
     EXPECT_EQ(sentinel.snapshot(), sentinel.before());
     EXPECT_EQ(File().open("C:\\Moved\\b.txt", FileOpenOptions::creatingNew()), kErrorSuccess);
+}
+
+// Proven once, a folder is trusted while its path leads to the same folder: a link that replaces it or any
+// folder above it, towards a copy of the same layout outside the machine, is judged anew at the next write.
+TEST_F(PathCaching, AProvenFolderWhosePathIsRedirectedOutIsConfinedAnew) {
+    const char* const replaced[] = {"Top/Mid/Leaf", "Top/Mid", "Top"};
+    for (const char* component : replaced) {
+        const std::string below = std::string("Top/Mid/Leaf").substr(std::string(component).size());
+        const std::string outside = folder_ + "/outside-" + std::to_string(std::string(component).size());
+        std::filesystem::create_directories(outside + below);
+        std::ofstream(outside + below + "/victim.txt") << "keep";
+        HostSentinel sentinel(outside);
+        std::filesystem::remove_all(host("drive_c/Top"));
+        writeHostFile("drive_c/Top/Mid/Leaf/victim.txt", "mine");
+        ASSERT_EQ(File().open("C:\\Top\\Mid\\Leaf\\first.txt", FileOpenOptions::creatingNew()), kErrorSuccess);
+        ASSERT_EQ(File().open("C:\\Top\\Mid\\Leaf\\victim.txt", FileOpenOptions::writing()), kErrorSuccess);
+
+        std::filesystem::rename(host("drive_c/" + std::string(component)), host("drive_c/Moved"));
+        std::filesystem::create_directory_symlink(outside, host("drive_c/" + std::string(component)));
+        EXPECT_EQ(File().open("C:\\Top\\Mid\\Leaf\\new.txt", FileOpenOptions::creatingNew()), kErrorAccessDenied)
+            << component;
+        EXPECT_EQ(File().open("C:\\Top\\Mid\\Leaf\\victim.txt", FileOpenOptions::writing()), kErrorAccessDenied)
+            << component;
+        EXPECT_EQ(deleteFile("C:\\Top\\Mid\\Leaf\\victim.txt"), kErrorAccessDenied) << component;
+        EXPECT_EQ(createDirectory("C:\\Top\\Mid\\Leaf\\Sub"), kErrorAccessDenied) << component;
+        EXPECT_EQ(sentinel.snapshot(), sentinel.before()) << component;
+        std::filesystem::remove(host("drive_c/" + std::string(component)));
+        std::filesystem::remove_all(host("drive_c/Moved"));
+    }
+}
+
+// The drive links are read once while their folder stays as it was; a drive linked anew by another
+// process leads where its link leads now, and a write through a drive that leads out is refused.
+TEST_F(PathCaching, ADriveLinkedAnewLeadsWhereItsLinkLeadsNow) {
+    HostSentinel sentinel(folder_ + "/sentinel");
+    std::filesystem::create_directory_symlink("../drive_c/Data", host("dosdevices/d:"));
+    std::filesystem::create_directories(host("drive_c/Data"));
+    std::filesystem::create_directories(host("drive_e"));
+    ASSERT_EQ(File().open("D:\\first.txt", FileOpenOptions::creatingNew()), kErrorSuccess);
+    EXPECT_EQ(mapped("D:\\first.txt"), host("drive_c/Data/first.txt"));
+
+    std::filesystem::remove(host("dosdevices/d:"));
+    std::filesystem::create_directory_symlink(sentinel.folder(), host("dosdevices/d:"));
+    EXPECT_EQ(mapped("D:\\victim.txt"), sentinel.folder() + "/victim.txt");
+    EXPECT_EQ(File().open("D:\\victim.txt", FileOpenOptions::writing()), kErrorAccessDenied);
+    EXPECT_EQ(deleteFile("D:\\victim.txt"), kErrorAccessDenied);
+    EXPECT_EQ(sentinel.snapshot(), sentinel.before());
+
+    std::filesystem::remove(host("dosdevices/d:"));
+    std::filesystem::create_directory_symlink("../drive_e", host("dosdevices/d:"));
+    EXPECT_EQ(File().open("D:\\second.txt", FileOpenOptions::creatingNew()), kErrorSuccess);
+    EXPECT_TRUE(hostExists("drive_e/second.txt"));
+    std::filesystem::remove(host("dosdevices/d:"));
+    EXPECT_EQ(File().open("D:\\third.txt", FileOpenOptions::creatingNew()), kErrorPathNotFound);
 }
 
 TEST_F(PathCaching, AFolderRenamedByTheProcessIsNoLongerReachedByItsOldName) {
