@@ -55,18 +55,41 @@ void WxGUI::destroySplashScreen() {
     }
 }
 
-void WxGUI::dismissSplashScreen() {
+void WxGUI::showMainFrameAfterSplash(bool stepForward) {
     const long remaining = kSplashMinimumMs - splashShown_.Time();
     if (!splashScreen || remaining <= 0) {
         destroySplashScreen();
+        showMainFrame(stepForward);
         return;
     }
-    splashScreen->Raise();
-    if (!splashTimer_) {
+    // Without a window manager a window mapped later lies over the ones mapped before it, and raising the
+    // splash again would take the keyboard focus from the wizard: the wizard waits until the splash has
+    // been up for its time and appears when it is gone, with the focus its own.
+    if (!splashTimer_)
         splashTimer_ = std::make_unique<wxTimer>();
-        splashTimer_->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { destroySplashScreen(); });
-    }
+    splashTimer_->Unbind(wxEVT_TIMER, &WxGUI::onSplashTimeUp, this);
+    splashTimer_->Bind(wxEVT_TIMER, &WxGUI::onSplashTimeUp, this);
+    waitingFrame_ = frame;
+    stepForwardAfterSplash_ = stepForward;
     splashTimer_->StartOnce(static_cast<int>(remaining));
+}
+
+void WxGUI::onSplashTimeUp(wxTimerEvent&) {
+    destroySplashScreen();
+    // The frame may have gone meanwhile (the run ended while the splash was up).
+    if (waitingFrame_ && waitingFrame_ == frame)
+        showMainFrame(stepForwardAfterSplash_);
+    waitingFrame_ = nullptr;
+}
+
+void WxGUI::showMainFrame(bool stepForward) {
+    frame->Show();
+    // The keyboard focus is asked for by the first show's handler, after it has put the page's focus on
+    // the default button: a frame that became active before that would keep the toolkit's own choice,
+    // the first control of the page.
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_COMMAND_MENU_SELECTED, kFirstShowCommand));
+    if (stepForward)
+        wxQueueEvent(frame, new wxCommandEvent(wxEVT_COMMAND_MENU_SELECTED, kStepForwardCommand));
 }
 
 InstallExchangeInfo* WxGUI::exchange() const { return installer; }
@@ -137,12 +160,7 @@ int32_t WxGUI::startUI() {
         return 1;
     if (wxTheApp)
         wxTheApp->SetTopWindow(frame);
-    frame->Show();
-    frame->SetFocus();
-    dismissSplashScreen();
-    wxQueueEvent(frame, new wxCommandEvent(wxEVT_COMMAND_MENU_SELECTED, kFirstShowCommand));
-    if (firstResult > 0)
-        wxQueueEvent(frame, new wxCommandEvent(wxEVT_COMMAND_MENU_SELECTED, kStepForwardCommand));
+    showMainFrameAfterSplash(firstResult > 0);
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include <wx/stopwatch.h>
+#include <wx/weakref.h>
 
 #include "app/GenericUI.h"
 #include "app/HeadlessUI.h"
@@ -30,6 +31,7 @@ class wxTextCtrl;
 class wxWindow;
 class wxEvtHandler;
 class wxTimer;
+class wxTimerEvent;
 class InstallExchangeInfo;
 struct PageControl;
 
@@ -137,14 +139,18 @@ private:
     // Posts an event carrying text or a number to the frame.
     void postToFrame(int id, const wxString& text, int value);
     int32_t askOnMainThread(const char* text, int32_t kind);
-    // Takes the splash screen away once it has been seen: at once when it has been up long enough, else
-    // after the rest of that time, above the wizard's window.
-    void dismissSplashScreen();
+    // Shows the wizard's window (and gives it the focus) once the splash screen is gone: at once when the
+    // splash has been up long enough, else when the rest of that time is over.
+    void showMainFrameAfterSplash(bool stepForward);
+    void onSplashTimeUp(wxTimerEvent& event);
+    void showMainFrame(bool stepForward);
     void destroySplashScreen();
 
     wxStopWatch yieldStopwatch_;
     wxStopWatch splashShown_;
     std::unique_ptr<wxTimer> splashTimer_;
+    wxWeakRef<MainFrame> waitingFrame_;
+    bool stepForwardAfterSplash_ = false;
     // Set when a cancel was accepted: the run then ends with kCancelledResult unless a result was stored.
     bool cancelled_ = false;
     int32_t yieldGuard_ = 0;

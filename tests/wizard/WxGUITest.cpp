@@ -5,14 +5,17 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/settings.h>
+#include <wx/mstream.h>
 #include <wx/stattext.h>
 
 #include "actions/windows/Wini.h"
+#include "controls/SplashScreen.h"
 #include "controls/DialogField.h"
 #include "app/DialogManager.h"
 #include "controls/ProgressBars.h"
@@ -44,10 +47,14 @@ protected:
         bindDialogManagerEvents(events, dialogs.get());
         gui->setApplicationHandler(&events);
         ASSERT_EQ(dialogs->initInstaller(error_), nullptr) << errorText();
+        beforeStart();
         ASSERT_EQ(gui->startUI(), 0);
         ASSERT_NE(gui->frame, nullptr);
         settle();
     }
+
+    // What the run shows before the wizard's window (the splash screen).
+    virtual void beforeStart() {}
 
     void TearDown() override {
         if (gui && gui->frame)
@@ -207,6 +214,39 @@ TEST_F(WizardRun, ProgressReachesTheOverallBarThroughPostedEvents) {
     gui->setProgress(50);
     settle();
     EXPECT_EQ(bar->GetValue(), 50);
+}
+
+// A start-up whose splash screen has only just appeared.
+class WizardRunAfterSplash : public WizardRun {
+protected:
+    void beforeStart() override {
+        wxImage picture(120, 60);
+        picture.SetRGB(wxRect(0, 0, 120, 60), 18, 94, 110);
+        wxMemoryOutputStream png;
+        ASSERT_TRUE(picture.SaveFile(png, wxBITMAP_TYPE_PNG));
+        std::vector<uint8_t> bytes(png.GetSize());
+        png.CopyTo(bytes.data(), bytes.size());
+        SplashImage image;
+        image.size = static_cast<int64_t>(bytes.size());
+        image.data = bytes.data();
+        gui->showSplashScreen(image, 120, 60);
+        ASSERT_NE(gui->splashScreen, nullptr);
+    }
+};
+
+TEST_F(WizardRunAfterSplash, TheWizardAppearsOnlyOnceTheSplashScreenHasBeenUpForItsTime) {
+    // Shown at once, the wizard's window would cover the splash screen, which lies below it.
+    ASSERT_NE(gui->splashScreen, nullptr);
+    EXPECT_TRUE(gui->splashScreen->IsShown());
+    EXPECT_FALSE(gui->frame->IsShown());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WxGUI::kSplashMinimumMs + 3000);
+    while (gui->splashScreen && std::chrono::steady_clock::now() < end) {
+        settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    settle();
+    EXPECT_EQ(gui->splashScreen, nullptr);
+    EXPECT_TRUE(gui->frame->IsShown());
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // command it registered. The machine is compared with its snapshot after each.
 #include "tests/e2e/wizard/WizardDriver.h"
 
-#include <cstdio>
 #include <thread>
 
 #include "tests/gui/GuiTestSupport.h"
@@ -66,11 +65,8 @@ TEST_F(WizardEndToEnd, TheMouseInstallsAndTheRegisteredCommandRemovesWithItsOwnW
     packSample();
     const Snapshot before = snapshot();
     startInstaller({});
-    // The splash screen is up in the middle of the screen for a moment, over the wizard's first page.
-    // Without a window manager the frame, mapped after the splash, can cover it at once: the splash is
-    // looked for and photographed, but not seeing it is only reported until the stacking is settled.
-    if (!splashShown())
-        std::fprintf(stderr, "note: the splash screen was not seen over the first page\n");
+    // The splash screen is up in the middle of the screen for a moment before the wizard's first page.
+    EXPECT_TRUE(splashShown()) << "no splash screen";
     ASSERT_TRUE(waitForWizard());
     shoot("install-1-welcome", "installation");
     clickToNextPage(kNextButton);
@@ -96,6 +92,10 @@ TEST_F(WizardEndToEnd, TheMouseInstallsAndTheRegisteredCommandRemovesWithItsOwnW
     ASSERT_TRUE(waitForWindow("Tarvo Sample Viewer"));
     shoot("uninstall-1-welcome", "uninstallation");
     clickToNextPage(kNextButton);
+    // The removal's page comes first; the finish page follows once the product is unregistered.
+    for (int i = 0; i < 100 && isRegisteredAs(kSampleProduct); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    settled();
     shoot("uninstall-2-finish", "uninstallation");
     clickAt(kLastButton.x, kLastButton.y);
     // The command hands over to a copy of itself, which removes itself when done.
@@ -110,7 +110,8 @@ TEST_F(WizardEndToEnd, TheKeyboardAloneInstallsIntoATypedFolderWithTheDiskSpaceF
     packSample();
     startInstaller({});
     ASSERT_TRUE(waitForWizard());
-    keyToNextPage("Return");  // Next, the default button
+    // The first page has the keyboard focus on its default button once the splash screen is gone.
+    keyToNextPage("Return");  // Next
     keyToNextPage("Return");  // I agree
     // The destination page starts on Install; Tab walks on to Cancel and round to the folder field.
     key("Tab Tab");
@@ -168,16 +169,18 @@ TEST_F(WizardEndToEnd, TheCopyShowsItsProgressAndACancelDuringItIsRefusedAtOnce)
     keyToNextPage("Return");
     keyToNextPage("Return");
     keyToNextPage("Return", false);  // Install: the copy's page, which changes all the time
-    std::vector<wxImage> during;
-    for (int i = 0; i < 6; ++i) {
+    // Watched for a few seconds at most: a loaded machine copies a large file slowly, and a window that
+    // the copy blocks stays the same for the whole copy.
+    wxImage previous = window(kPageBody);
+    int differing = 0;
+    for (int i = 1; i <= 40 && differing < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (i == 3)
             shoot("progress-copying", "progress", false);
-        during.push_back(window(kPageBody));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        wxImage current = window(kPageBody);
+        differing += samePixels(previous, current) ? 0 : 1;
+        previous = current;
     }
-    int differing = 0;
-    for (size_t i = 1; i < during.size(); ++i)
-        differing += samePixels(during[i - 1], during[i]) ? 0 : 1;
     EXPECT_GE(differing, 2) << "the page did not change while it copied";
     const auto asked = std::chrono::steady_clock::now();
     key("Escape");
