@@ -17,6 +17,7 @@
 #include "core/SystemUtilsTemp.h"
 #include "description/DescriptionAttributes.h"
 #include "description/Installer.h"
+#include "package/PackageOffsetMarker.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/NamedEvents.h"
@@ -92,6 +93,25 @@ bool isHandOffCopy(const char* path) {
     return startsWithNoCase(name, kCopyPrefix) && !std::strchr(name, '\\') && !std::strchr(name, '/');
 }
 
+// An uninstaller program that carries a package of its own shows the pictures of its pages from it; one
+// without shows its pages without pictures, as one whose package cannot be read does after a warning.
+void openOwnPackage(CallbackContext& context) {
+    if (!isBinaryOffsetPatched())
+        return;
+    const PatchedBinaryOffset marker = getPatchedBinaryOffset();
+    char executable[Installer::kPathSize] = {};
+    if (!marker.present || KUtils::getProcessImagePath(executable, sizeof executable, 0) == 0)
+        return;
+    KUtils::ErrorRecord* error = nullptr;
+    if (context.installer->openEntryPackage(error, executable, int32_t(marker.offset))) {
+        PString* text = KUtils::getErrorText(error);
+        context.log->print("WARNING: The uninstaller's pictures could not be read from %s: %s", executable,
+                           PString::text(text) ? PString::text(text) : "<unknown>");
+        PString::release(text);
+    }
+    KUtils::releaseError(error);
+}
+
 KUtils::ErrorRecord* runChild(KUtils::ErrorRecord*& error, CallbackContext& context) {
     const CommandLineArguments& arguments = *context.arguments;
     GenericUI& ui = *context.userInterface;
@@ -104,6 +124,8 @@ KUtils::ErrorRecord* runChild(KUtils::ErrorRecord*& error, CallbackContext& cont
     if (RunExclusion::begin(error, *context.installer, arguments.uninstallApp, true, ui, context.log,
                             context.exclusion))
         return error;
+    if (ui.isGraphical())
+        openOwnPackage(context);
     if (arguments.gui == 0) {
         if (arguments.quiet > 0 && !arguments.autoMode)
             ui.showMessage("Using '-quiet' option, without '-auto'. Uninstallation may block for input.", nullptr, 1, 0);

@@ -109,6 +109,9 @@ public:
     // Loads the data table and the installations table of the package.
     KUtils::ErrorRecord* loadPackageData(KUtils::ErrorRecord*& error);
     KUtils::ErrorRecord* initFileManager(KUtils::ErrorRecord*& error) { return loadPackageData(error); }
+    // Opens a package for its entries alone, the description staying the one already read: the pictures
+    // of an uninstallation run whose program carries a package of its own.
+    KUtils::ErrorRecord* openEntryPackage(KUtils::ErrorRecord*& error, const char* fileName, int32_t packageOffset);
     // Creates and initialises an installer for each InstallationBinary element; stops at the first failure.
     KUtils::ErrorRecord* initEmbeddedInstallations(KUtils::ErrorRecord*& error);
     // Initialises `child` for the embedded installation `entry` of this installer's package; on success

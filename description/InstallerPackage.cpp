@@ -96,6 +96,19 @@ KUtils::ErrorRecord* Installer::unpackAndParseXML(KUtils::ErrorRecord*& error) {
     return error;
 }
 
+KUtils::ErrorRecord* Installer::openEntryPackage(KUtils::ErrorRecord*& error, const char* fileName,
+                                                 int32_t packageOffset) {
+    constexpr const char* source = "Installer::openEntryPackage";
+    std::unique_ptr<DecompressManager> manager(new (std::nothrow) DecompressManager());
+    if (!manager)
+        return KUtils::makeError(error, source, -1, "Failed to allocate memory for the decompression manager");
+    KUtils::ErrorRecord* cause = nullptr;
+    if (manager->init(cause, fileName, packageOffset, FileManager::kLoadHeaderTable | FileManager::kLoadDataTable))
+        return KUtils::wrapError(error, cause, source, -1, "Failed to initialize decompression.");
+    fileManager_ = std::move(manager);
+    return error;
+}
+
 KUtils::ErrorRecord* Installer::loadPackageData(KUtils::ErrorRecord*& error) {
     if (!fileManager_)
         return KUtils::makeError(error, "Installer::loadPackageData", -1, "The installation package is not opened");

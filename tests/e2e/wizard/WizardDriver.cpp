@@ -51,7 +51,6 @@ std::string WizardDriver::packSample(const std::string& extraFileSet,
     const std::filesystem::path payload = host("drive_c/build/payload");
     std::filesystem::create_directories(payload);
     std::filesystem::copy(SAMPLE_PAYLOAD, payload, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(INSTALLER_PROGRAM, payload / "setup.exe");
     for (const auto& [name, size] : zeroFiles) {
         std::ofstream(payload / name, std::ios::binary) << name;
         std::filesystem::resize_file(payload / name, size);
@@ -66,6 +65,13 @@ std::string WizardDriver::packSample(const std::string& extraFileSet,
     std::filesystem::copy(std::string(SAMPLE_FOLDER) + "/addon", host("drive_c/build/addon"),
                           std::filesystem::copy_options::recursive);
     const std::string stub = onDriveZ(INSTALLER_PROGRAM);
+    // The uninstaller is the program with the pictures of the removal pages, as the demo packs it.
+    std::filesystem::copy(std::string(SAMPLE_FOLDER) + "/uninstaller", host("drive_c/build/uninstaller"),
+                          std::filesystem::copy_options::recursive);
+    EXPECT_EQ(pack({"build", "--stub", stub, "--description", "C:\\build\\uninstaller\\install.xml", "--payload",
+                    "C:\\build\\payload", "--output", "C:\\build\\payload\\setup.exe"})
+                  .code,
+              0);
     EXPECT_EQ(pack({"build", "--stub", stub, "--description", "C:\\build\\addon\\install.xml", "--payload",
                     "C:\\build\\addon\\payload", "--output", "C:\\build\\payload\\sample-addon-setup.exe"})
                   .code,

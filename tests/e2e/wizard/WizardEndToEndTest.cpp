@@ -14,6 +14,9 @@ const wxPoint kNextButton(605, 485), kCancelButton(705, 485), kLastButton(705, 4
 const wxPoint kDirectoryEdit(450, 202), kBrowseButton(705, 200);
 const wxRect kDiskSpace(40, 280, 680, 60);
 const wxRect kPageBody(30, 130, 700, 320);
+// The left of the banner under the title strip, and the sample's page colour around it.
+const wxRect kBanner(20, 44, 400, 70);
+const guitest::Rgb kPageColour{244, 239, 228};
 
 class WizardEndToEnd : public WizardDriver {
 protected:
@@ -91,6 +94,10 @@ TEST_F(WizardEndToEnd, TheMouseInstallsAndTheRegisteredCommandRemovesWithItsOwnW
     start("\"" + onDriveZ(MACHINE_REPORT_PROGRAM) + "\" uninstall \"" + kSampleProduct + "\"");
     ASSERT_TRUE(waitForWindow("Tarvo Sample Viewer"));
     shoot("uninstall-1-welcome", "uninstallation");
+    // The removal's pages show the banner, which the uninstaller carries in a package of its own.
+    const wxImage banner = window(kBanner);
+    EXPECT_GT(guitest::countInk(banner, kPageColour), banner.GetWidth() * banner.GetHeight() * 9 / 10)
+        << "no banner on the removal's first page";
     clickToNextPage(kNextButton);
     // The removal's page comes first; the finish page follows once the product is unregistered.
     for (int i = 0; i < 100 && isRegisteredAs(kSampleProduct); ++i)
