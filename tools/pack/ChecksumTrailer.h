@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tools/pack/PackManifest.h"
+#include "tools/pack/PackOutput.h"
 
 #include <cstdint>
 #include <string>
@@ -20,5 +21,7 @@ std::string_view trailerMarker(TrailerKind kind);
 // range is empty.
 bool appendChecksumTrailer(std::vector<uint8_t>& installer, TrailerKind kind, uint64_t packageOffset,
                            std::string& error);
+// The same at the end of an output, whose covered range is read back in pieces.
+bool appendChecksumTrailer(PackOutput& installer, TrailerKind kind, uint64_t packageOffset, std::string& error);
 
 } // namespace Pack

@@ -6,8 +6,10 @@
 #include "package/DecompressManager.h"
 #include "package/Md5.h"
 #include "tools/pack/DescriptionFiles.h"
+#include "tools/pack/EntryContents.h"
 #include "tools/pack/ErrorText.h"
 #include "tools/pack/PackageLocator.h"
+#include "tools/pack/WorkQueue.h"
 
 #include <algorithm>
 #include <map>
@@ -18,6 +20,12 @@ namespace Pack {
 namespace {
 
 constexpr const char* kDescriptionAlias = "install.xml";
+// Files are read and compared this much at a time.
+constexpr std::size_t kComparePiece = 1 << 20;
+// Payload files are described in tasks of this many, on at most this many threads.
+constexpr std::size_t kFilesPerTask = 64;
+constexpr uint32_t kMostReaders = 64;
+constexpr int64_t kReadBytesInFlight = 64 << 20;
 
 
 std::string folderOf(const std::string& path) {
@@ -25,33 +33,78 @@ std::string folderOf(const std::string& path) {
     return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
 }
 
+// Whether two entries hold the same bytes, compared piece by piece.
+bool sameContents(const PackEntry& first, const PackEntry& second, std::string& error, bool& same) {
+    same = false;
+    const uint64_t size = contentSize(first);
+    if (size != contentSize(second))
+        return true;
+    std::vector<uint8_t> a(std::size_t(std::min<uint64_t>(size, kComparePiece)));
+    std::vector<uint8_t> b(a.size());
+    for (uint64_t offset = 0; offset < size; offset += a.size()) {
+        const std::size_t length = std::size_t(std::min<uint64_t>(a.size(), size - offset));
+        if (!readContents(first, offset, std::span(a).first(length), error) ||
+            !readContents(second, offset, std::span(b).first(length), error))
+            return false;
+        if (!std::equal(a.begin(), a.begin() + std::ptrdiff_t(length), b.begin()))
+            return true;
+    }
+    same = true;
+    return true;
+}
+
 // Stores each content once per blob: a later entry with the same bytes becomes a duplicate of the first.
 class DuplicateFinder {
 public:
-    void add(PackManifest& manifest, PackEntry entry) {
-        const MD5::Digest digest = MD5::digest(std::span<const uint8_t>(entry.data));
-        const Key key{entry.blob, entry.data.size(), digest};
+    bool add(PackManifest& manifest, PackEntry entry, std::string& error) {
+        const Key key{entry.blob, contentSize(entry), contentDigest(entry)};
         const auto [first, last] = seen_.equal_range(key);
         for (auto it = first; it != last; ++it) {
-            if (manifest.entries[it->second].data == entry.data) {
+            bool same = false;
+            if (!sameContents(manifest.entries[it->second], entry, error, same))
+                return false;
+            if (same) {
                 entry.duplicateOf = manifest.entries[it->second].alias;
                 entry.data.clear();
+                entry.file.reset();
                 manifest.entries.push_back(std::move(entry));
-                return;
+                return true;
             }
         }
         seen_.emplace(key, manifest.entries.size());
         manifest.entries.push_back(std::move(entry));
+        return true;
     }
 
 private:
-    using Key = std::tuple<BlobKind, std::size_t, MD5::Digest>;
+    using Key = std::tuple<BlobKind, uint64_t, MD5::Digest>;
     std::multimap<Key, std::size_t> seen_;
 };
 
+// Reads every payload file once for its size and digest, on the machine's cores; the contents stay in the
+// files until the package is written.
+bool describeFiles(const std::vector<std::string>& paths, std::vector<FileContents>& contents,
+                   std::vector<std::string>& errors) {
+    contents.assign(paths.size(), {});
+    errors.assign(paths.size(), {});
+    std::vector<char> failed(paths.size(), 0);
+    {
+        WorkQueue queue(WorkQueue::automaticThreads(kMostReaders), kReadBytesInFlight);
+        for (std::size_t first = 0; first < paths.size(); first += kFilesPerTask) {
+            const std::size_t end = std::min(paths.size(), first + kFilesPerTask);
+            queue.submit(
+                [&, first, end] {
+                    for (std::size_t i = first; i < end; ++i)
+                        failed[i] = !describeFile(paths[i], contents[i], errors[i]);
+                },
+                int64_t(kComparePiece));
+        }
+    }
+    return std::find(failed.begin(), failed.end(), 1) == failed.end();
+}
+
 bool addFiles(const PackageDescription& description, const std::string& payload, PackManifest& manifest,
               std::string& error) {
-    DuplicateFinder duplicates;
     std::vector<const DescribedFile*> ordered;
     // The start's images first, in the order the description shows them, then the other files.
     for (const std::string& alias : description.startAliases) {
@@ -63,19 +116,28 @@ bool addFiles(const PackageDescription& description, const std::string& payload,
         if (std::find(ordered.begin(), ordered.end(), &file) == ordered.end())
             ordered.push_back(&file);
     }
-    for (const DescribedFile* file : ordered) {
+    std::vector<std::string> paths;
+    for (const DescribedFile* file : ordered)
+        paths.push_back(joinPath(payload, file->path));
+    std::vector<FileContents> contents;
+    std::vector<std::string> errors;
+    const bool described = describeFiles(paths, contents, errors);
+    DuplicateFinder duplicates;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const DescribedFile* file = ordered[i];
+        if (!described && !errors[i].empty()) {
+            error = "cannot read " + paths[i] + " (alias " + quoted(file->alias) + "): " + errors[i];
+            return false;
+        }
         const bool atStart = std::find(description.startAliases.begin(), description.startAliases.end(),
                                        file->alias) != description.startAliases.end();
         PackEntry entry;
         entry.alias = file->alias;
         entry.sourceName = file->sourceName;
         entry.blob = atStart ? BlobKind::Header : BlobKind::Data;
-        const std::string path = joinPath(payload, file->path);
-        if (!readFileBytes(path, entry.data, error)) {
-            error = "cannot read " + path + " (alias " + quoted(file->alias) + "): " + error;
+        entry.file = std::move(contents[i]);
+        if (!duplicates.add(manifest, std::move(entry), error))
             return false;
-        }
-        duplicates.add(manifest, std::move(entry));
     }
     return true;
 }

@@ -151,7 +151,7 @@ std::string missingOptions(const Arguments& arguments, std::initializer_list<con
     return missing;
 }
 
-std::string summary(const PackManifest& manifest, const std::string& output, std::size_t size, std::size_t offset) {
+std::string summary(const PackManifest& manifest, const std::string& output, uint64_t size, std::size_t offset) {
     std::size_t header = 0;
     std::size_t duplicates = 0;
     for (const PackEntry& entry : manifest.entries) {
@@ -251,12 +251,9 @@ int runBuild(const Arguments& arguments, CommandOutput& output) {
         output.err += std::string(kProgram) + ": warning: " + shown(warning) + "\n";
     const std::string stubPath = option(arguments, "stub");
     std::vector<uint8_t> stub;
-    std::vector<uint8_t> installer;
     if (described && !readFileBytes(stubPath, stub, error))
         error = "cannot read the stub " + stubPath + ": " + error;
     else if (described && !writeOverrideRules(arguments.overrides, stub, error))
-        error = stubPath + ": " + error;
-    else if (described && !buildInstaller(stub, manifest, installer, error))
         error = stubPath + ": " + error;
     if (!error.empty()) {
         reportError(error, output);
@@ -264,13 +261,27 @@ int runBuild(const Arguments& arguments, CommandOutput& output) {
     }
     const std::string target = option(arguments, "output");
     // The installer goes where the person said, also on the host outside the machine.
-    if (const uint32_t code = Platform::allowHostFile(target); code != 0)
-        error = "cannot write " + target + ": " + systemErrorText(code);
-    if (!error.empty() || !writeFileInPlace(target, installer, stubPath, error)) {
+    if (const uint32_t code = Platform::allowHostFile(target); code != 0) {
+        reportError("cannot write " + target + ": " + systemErrorText(code), output);
+        return kExitOutput;
+    }
+    // Written as it is made, beside the target; a failure on the way leaves the target as it was.
+    PartialOutputFile installer;
+    if (!installer.open(target, stubPath, error)) {
         reportError(error, output);
         return kExitOutput;
     }
-    output.out += summary(manifest, shown(target), installer.size(), stub.size());
+    if (!writeInstaller(stub, manifest, installer, error)) {
+        const bool outputFailed = installer.failed();
+        reportError(outputFailed ? error : stubPath + ": " + error, output);
+        return outputFailed ? kExitOutput : kExitInput;
+    }
+    const uint64_t size = installer.size();
+    if (!installer.commit(error)) {
+        reportError(error, output);
+        return kExitOutput;
+    }
+    output.out += summary(manifest, shown(target), size, stub.size());
     return kExitSuccess;
 }
 

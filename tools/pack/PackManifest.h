@@ -7,7 +7,10 @@
 //   manifest.dataBlob.compression = Pack::BlobCompression::Solid;
 #pragma once
 
+#include "package/Md5.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +24,20 @@ enum class BlobKind : uint8_t { Header, Data };
 // zlib stream, and the files lie in it uncompressed.
 enum class BlobCompression : uint8_t { Plain, Solid };
 
+// Contents left in their file until the package is written, and read then in pieces, never whole.
+struct FileContents {
+    std::string path;
+    uint64_t size = 0;
+    MD5::Digest digest{};           // of the contents, as a file record carries it
+};
+
 struct PackEntry {
     std::string alias;              // the name the file is asked for by; at most 275 bytes
     std::string sourceName;         // the file's own name (destination names derive from it); empty: the alias
-    std::vector<uint8_t> data;      // the file's contents; empty for a duplicate
+    std::vector<uint8_t> data;      // the file's contents; empty for a duplicate and for contents in a file
     std::string duplicateOf;        // non-empty: the entry shares the data of this alias of the same blob
     BlobKind blob = BlobKind::Data;
+    std::optional<FileContents> file;   // set: the contents are this file's
 };
 
 struct BlobOptions {

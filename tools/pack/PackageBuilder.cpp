@@ -1,30 +1,29 @@
 #include "tools/pack/PackageBuilder.h"
 
 #include "package/PackageFormat.h"
+#include "tools/pack/BlobWriter.h"
 #include "tools/pack/ChecksumTrailer.h"
 #include "tools/pack/InstallationsRegion.h"
 #include "tools/pack/InstallerStub.h"
 #include "tools/pack/RecordSequence.h"
 #include "tools/pack/SolidBlob.h"
+#include "tools/pack/WorkQueue.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace Pack {
 
 namespace {
 
-struct EncodedBlob {
-    std::vector<uint8_t> bytes;  // empty: the package has no such blob
-    uint64_t expandedSize = 0;
-    uint32_t fileCount = 0;
-};
+// The most compression workers a build starts, however many processors the machine has.
+constexpr uint32_t kMostWorkers = 64;
 
 struct PackageImage {
-    std::vector<uint8_t> bytes;
     std::optional<InstallationsRegion> region;
-    std::size_t regionStart = 0;
-    bool cutShort = false;  // a stage ended the file inside the package
+    uint64_t regionStart = 0;
+    PackageLayout layout;
 };
 
 const char* blobName(BlobKind kind) {
@@ -53,54 +52,59 @@ bool checkManifest(const PackManifest& manifest, std::string& error) {
     return true;
 }
 
-bool encodeBlob(const PackManifest& manifest, BlobKind kind, EncodedBlob& blob, BuildStages* stages,
-                std::string& error) {
-    const std::vector<const PackEntry*> entries = entriesOf(manifest, kind);
-    if (entries.empty()) {
-        return true;
-    }
+// The blob built whole in memory, so that the stages can rewrite its record sequence and solid blob.
+bool writeStagedBlob(const std::vector<const PackEntry*>& entries, const BlobOptions& options, BlobKind kind,
+                     BuildStages& stages, PackOutput& output, WrittenBlob& blob, std::string& error) {
     if (entries.size() > 0xffffffffu) {
         error = "too many entries";
         return false;
     }
-    const BlobOptions& options = optionsOf(manifest, kind);
     RecordSequence sequence;
-    if (!writeRecordSequence(entries, options, sequence, error)) {
+    if (!writeRecordSequence(entries, options, sequence, error) || !stages.rewriteRecords(kind, sequence, error)) {
         return false;
     }
-    if (stages && !stages->rewriteRecords(kind, sequence, error)) {
-        return false;
+    std::vector<uint8_t> bytes = std::move(sequence.bytes);
+    if (options.compression == BlobCompression::Solid) {
+        std::vector<uint8_t> solid;
+        if (!writeSolidBlob(bytes, options.stripes, options.level, solid, error)) {
+            return false;
+        }
+        stages.rewriteSolidBlob(kind, solid);
+        bytes = std::move(solid);
     }
-    blob.expandedSize = sequence.expandedSize;
-    blob.fileCount = uint32_t(entries.size());
-    if (options.compression == BlobCompression::Plain) {
-        blob.bytes = std::move(sequence.bytes);
-        return true;
-    }
-    if (!writeSolidBlob(sequence.bytes, options.stripes, options.level, blob.bytes, error)) {
-        return false;
-    }
-    if (stages) {
-        stages->rewriteSolidBlob(kind, blob.bytes);
-    }
-    return true;
+    blob = {bytes.size(), sequence.expandedSize, uint32_t(entries.size())};
+    return output.append(bytes, error);
 }
 
-bool writeHeader(std::span<uint8_t> header, const PackManifest& manifest, const EncodedBlob& headerBlob,
-                 const EncodedBlob& dataBlob, uint64_t installationsOffset, std::string& error) {
+bool writeBlobOf(const PackManifest& manifest, BlobKind kind, BuildStages* stages, PackOutput& output,
+                 WrittenBlob& blob, std::string& error) {
+    const std::vector<const PackEntry*> entries = entriesOf(manifest, kind);
+    if (entries.empty()) {
+        return true;
+    }
+    const BlobOptions& options = optionsOf(manifest, kind);
+    if (stages) {
+        return writeStagedBlob(entries, options, kind, *stages, output, blob, error);
+    }
+    const BlobWriting writing{WorkQueue::automaticThreads(kMostWorkers)};
+    return writeBlob(entries, options, writing, output, blob, error);
+}
+
+bool writeHeader(std::span<uint8_t> header, const PackManifest& manifest, const WrittenBlob& headerBlob,
+                 const WrittenBlob& dataBlob, uint64_t installationsOffset, std::string& error) {
     // The header blob's sizes are 32-bit fields, the stored one signed.
-    if (headerBlob.bytes.size() > 0x7fffffffu || headerBlob.expandedSize > 0xffffffffu) {
+    if (headerBlob.storedSize > 0x7fffffffu || headerBlob.expandedSize > 0xffffffffu) {
         error = "the header blob is too large (" + std::to_string(headerBlob.expandedSize) +
                 " bytes uncompressed, at most 2 GiB stored and 4 GiB uncompressed)";
         return false;
     }
     std::copy(PackageFormat::packageMagic.begin(), PackageFormat::packageMagic.end(), header.begin());
     PackageFormat::putI64(header, PackageFormat::headerDataExpandedSize, int64_t(dataBlob.expandedSize));
-    PackageFormat::putI64(header, PackageFormat::headerDataStoredSize, int64_t(dataBlob.bytes.size()));
+    PackageFormat::putI64(header, PackageFormat::headerDataStoredSize, int64_t(dataBlob.storedSize));
     PackageFormat::putU32(header, PackageFormat::headerDataFileCount, dataBlob.fileCount);
     PackageFormat::putU32(header, PackageFormat::headerFlags, manifest.separateHeaderBlob ? PackageFormat::separateHeaderBlobFlag : 0);
     PackageFormat::putU32(header, PackageFormat::headerHeaderExpandedSize, uint32_t(headerBlob.expandedSize));
-    PackageFormat::putU32(header, PackageFormat::headerHeaderStoredSize, uint32_t(headerBlob.bytes.size()));
+    PackageFormat::putU32(header, PackageFormat::headerHeaderStoredSize, uint32_t(headerBlob.storedSize));
     PackageFormat::putU32(header, PackageFormat::headerHeaderFileCount, headerBlob.fileCount);
     PackageFormat::putI64(header, PackageFormat::headerInstallationsOffset, int64_t(installationsOffset));
     return true;
@@ -115,15 +119,22 @@ bool encodeRegion(const PackManifest& manifest, PackageImage& image, BuildStages
            (!stages || stages->rewriteRegion(&region, error));
 }
 
-bool assemblePackage(const PackManifest& manifest, bool installerFile, PackageImage& image, BuildStages* stages,
-                     std::string& error) {
+// Appends the package: a header left blank, the blobs as they are compressed, the installations region,
+// and then the header filled in. Its offsets count from the package's first byte.
+bool writePackage(const PackManifest& manifest, bool installerFile, PackOutput& output, BuildStages* stages,
+                  PackageImage& image, std::string& error) {
     if (!checkManifest(manifest, error) || (stages && !stages->checkManifest(manifest, installerFile, error))) {
         return false;
     }
-    EncodedBlob headerBlob;
-    EncodedBlob dataBlob;
+    const uint64_t start = output.size();
+    std::array<uint8_t, PackageFormat::packageHeaderSize> header{};
+    if (!output.append(header, error)) {
+        return false;
+    }
+    WrittenBlob headerBlob;
+    WrittenBlob dataBlob;
     for (BlobKind kind : {BlobKind::Header, BlobKind::Data}) {
-        if (!encodeBlob(manifest, kind, kind == BlobKind::Header ? headerBlob : dataBlob, stages, error)) {
+        if (!writeBlobOf(manifest, kind, stages, output, kind == BlobKind::Header ? headerBlob : dataBlob, error)) {
             error = std::string(blobName(kind)) + ": " + error;
             return false;
         }
@@ -131,24 +142,25 @@ bool assemblePackage(const PackManifest& manifest, bool installerFile, PackageIm
     if (!encodeRegion(manifest, image, stages, error)) {
         return false;
     }
-    const std::size_t headerBlobStart = PackageFormat::packageHeaderSize;
-    const std::size_t dataBlobStart = headerBlobStart + headerBlob.bytes.size();
-    const std::size_t regionStart = dataBlobStart + dataBlob.bytes.size();
+    const uint64_t headerBlobStart = PackageFormat::packageHeaderSize;
+    const uint64_t dataBlobStart = headerBlobStart + headerBlob.storedSize;
+    const uint64_t regionStart = dataBlobStart + dataBlob.storedSize;
     image.regionStart = image.region ? regionStart : 0;
-    image.bytes.assign(PackageFormat::packageHeaderSize, 0);
-    if (!writeHeader(image.bytes, manifest, headerBlob, dataBlob, image.regionStart, error)) {
-        return false;
-    }
-    PackageFormat::append(image.bytes, headerBlob.bytes);
-    PackageFormat::append(image.bytes, dataBlob.bytes);
-    if (image.region) {
-        PackageFormat::append(image.bytes, image.region->bytes);
-    }
-    if (stages) {
-        const PackageLayout layout{headerBlobStart, headerBlob.bytes.size(), dataBlobStart, dataBlob.bytes.size()};
-        image.cutShort = stages->rewritePackage(image.bytes, layout);
-    }
-    return true;
+    image.layout = {std::size_t(headerBlobStart), std::size_t(headerBlob.storedSize), std::size_t(dataBlobStart),
+                    std::size_t(dataBlob.storedSize)};
+    return (!image.region || output.append(image.region->bytes, error)) &&
+           writeHeader(header, manifest, headerBlob, dataBlob, image.regionStart, error) &&
+           output.overwrite(start, header, error);
+}
+
+// Lets the stages rewrite the package that ends bytes, from its first byte at start: true when they cut
+// it short.
+bool rewritePackageIn(std::vector<uint8_t>& bytes, std::size_t start, const PackageLayout& layout, BuildStages& stages) {
+    std::vector<uint8_t> package(bytes.begin() + std::ptrdiff_t(start), bytes.end());
+    const bool cutShort = stages.rewritePackage(package, layout);
+    bytes.resize(start);
+    PackageFormat::append(bytes, package);
+    return cutShort;
 }
 
 bool checkCapabilities(std::span<const uint8_t> stub, const PackManifest& manifest, std::string& error) {
@@ -193,17 +205,50 @@ bool checkPackageOffsets(uint64_t packageOffset, const PackageImage& image, std:
     return true;
 }
 
-bool appendTrailers(const PackManifest& manifest, uint64_t packageOffset, std::vector<uint8_t>& installer,
-                    BuildStages* stages, std::string& error) {
-    std::size_t lastTrailer = installer.size();
+bool appendTrailers(const PackManifest& manifest, uint64_t packageOffset, PackOutput& output, uint64_t& lastTrailer,
+                    std::string& error) {
+    lastTrailer = output.size();
     for (TrailerKind trailer : manifest.trailers) {
-        lastTrailer = installer.size();
-        if (!appendChecksumTrailer(installer, trailer, packageOffset, error)) {
+        lastTrailer = output.size();
+        if (!appendChecksumTrailer(output, trailer, packageOffset, error)) {
             return false;
         }
     }
-    if (stages && !manifest.trailers.empty()) {
-        stages->rewriteInstaller(installer, lastTrailer, trailerMarker(manifest.trailers.back()).size());
+    return true;
+}
+
+// The stub with its marker patched, the package, the trailers. With stages the output must be the bytes
+// of `whole`, which the package and installer stages rewrite.
+bool writeInstallerFile(std::span<const uint8_t> stub, const PackManifest& manifest, PackOutput& output,
+                        BuildStages* stages, std::vector<uint8_t>* whole, std::string& error) {
+    std::size_t marker = 0;
+    if (!findOffsetMarker(stub, marker, error)) {
+        return false;
+    }
+    if (manifest.requireStubCapabilities && !checkCapabilities(stub, manifest, error)) {
+        return false;
+    }
+    const uint64_t packageOffset = stub.size();
+    if (!checkPackageOffsets(packageOffset, PackageImage{}, error)) {
+        return false;
+    }
+    const uint64_t start = output.size();
+    std::array<uint8_t, 4> patched{};
+    patchOffsetMarker(patched, 0, uint32_t(packageOffset));
+    PackageImage image;
+    if (!output.append(stub, error) || !output.overwrite(start + marker, patched, error) ||
+        !writePackage(manifest, true, output, stages, image, error) || !checkPackageOffsets(packageOffset, image, error)) {
+        return false;
+    }
+    if (stages && whole && rewritePackageIn(*whole, std::size_t(packageOffset), image.layout, *stages)) {
+        return true;
+    }
+    uint64_t lastTrailer = 0;
+    if (!appendTrailers(manifest, packageOffset, output, lastTrailer, error)) {
+        return false;
+    }
+    if (stages && whole && !manifest.trailers.empty()) {
+        stages->rewriteInstaller(*whole, std::size_t(lastTrailer), trailerMarker(manifest.trailers.back()).size());
     }
     return true;
 }
@@ -213,37 +258,34 @@ bool appendTrailers(const PackManifest& manifest, uint64_t packageOffset, std::v
 bool buildPackage(const PackManifest& manifest, std::vector<uint8_t>& package, std::string& error,
                   BuildStages* stages) {
     package.clear();
+    std::vector<uint8_t> bytes;
+    MemoryOutput output(bytes);
     PackageImage image;
-    if (!assemblePackage(manifest, false, image, stages, error)) {
+    if (!writePackage(manifest, false, output, stages, image, error)) {
         return false;
     }
-    package = std::move(image.bytes);
+    if (stages) {
+        rewritePackageIn(bytes, 0, image.layout, *stages);
+    }
+    package = std::move(bytes);
     return true;
 }
 
 bool buildInstaller(std::span<const uint8_t> stub, const PackManifest& manifest, std::vector<uint8_t>& installer,
                     std::string& error, BuildStages* stages) {
     installer.clear();
-    std::size_t marker = 0;
-    if (!findOffsetMarker(stub, marker, error)) {
+    std::vector<uint8_t> bytes;
+    MemoryOutput output(bytes);
+    if (!writeInstallerFile(stub, manifest, output, stages, &bytes, error)) {
         return false;
     }
-    if (manifest.requireStubCapabilities && !checkCapabilities(stub, manifest, error)) {
-        return false;
-    }
-    const uint64_t packageOffset = stub.size();
-    PackageImage image;
-    if (!assemblePackage(manifest, true, image, stages, error) || !checkPackageOffsets(packageOffset, image, error)) {
-        return false;
-    }
-    std::vector<uint8_t> file(stub.begin(), stub.end());
-    patchOffsetMarker(file, marker, uint32_t(packageOffset));
-    PackageFormat::append(file, image.bytes);
-    if (!image.cutShort && !appendTrailers(manifest, packageOffset, file, stages, error)) {
-        return false;
-    }
-    installer = std::move(file);
+    installer = std::move(bytes);
     return true;
+}
+
+bool writeInstaller(std::span<const uint8_t> stub, const PackManifest& manifest, PackOutput& output,
+                    std::string& error) {
+    return writeInstallerFile(stub, manifest, output, nullptr, nullptr, error);
 }
 
 } // namespace Pack

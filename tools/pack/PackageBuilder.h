@@ -1,7 +1,9 @@
-// Builds installer packages in memory: the package alone (for embedding into another package), or a whole
-// installer file, which is a stub executable with its package-offset marker patched, the package appended
-// behind it and the checksum trailers after that. Used by the packaging command and by tests that need
-// packages; the reader's failure tests break one on purpose through BuildStages.
+// Builds installer packages: the package alone (for embedding into another package), or a whole installer
+// file, which is a stub executable with its package-offset marker patched, the package appended behind it
+// and the checksum trailers after that. writeInstaller streams the file into an output as it is made (the
+// packaging command's installer file), compressing on the machine's cores with memory bounded by the work
+// in flight; the others build in memory (tests that need packages; the reader's failure tests break one
+// on purpose through BuildStages).
 //
 //   Pack::PackManifest manifest;
 //   manifest.entries.push_back({.alias = "install.xml", .data = xml, .blob = Pack::BlobKind::Header});
@@ -17,6 +19,7 @@
 
 #include "tools/pack/InstallationsRegion.h"
 #include "tools/pack/PackManifest.h"
+#include "tools/pack/PackOutput.h"
 #include "tools/pack/RecordSequence.h"
 
 #include <cstdint>
@@ -64,5 +67,12 @@ bool buildPackage(const PackManifest& manifest, std::vector<uint8_t>& package, s
 // the manifest's trailers. A package that a stage cut short gets no trailers.
 bool buildInstaller(std::span<const uint8_t> stub, const PackManifest& manifest, std::vector<uint8_t>& installer,
                     std::string& error, BuildStages* stages = nullptr);
+
+// As buildInstaller, appended to output piece by piece: file contents are read in pieces as they are
+// compressed, and the sizes and offsets that depend on what follows them are written in afterwards. The
+// output's bytes equal buildInstaller's, except that a stream longer than one piece (1 MiB) is deflated
+// in pieces. On failure the output holds a partial file, which the caller discards.
+bool writeInstaller(std::span<const uint8_t> stub, const PackManifest& manifest, PackOutput& output,
+                    std::string& error);
 
 } // namespace Pack

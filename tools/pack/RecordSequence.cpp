@@ -3,6 +3,7 @@
 
 #include "package/Md5.h"
 #include "package/PackageFormat.h"
+#include "tools/pack/EntryContents.h"
 #include "tools/pack/ZlibCompress.h"
 
 #include <algorithm>
@@ -32,6 +33,37 @@ const PackEntry* findLast(std::span<const PackEntry* const> entries, const std::
     return nullptr;
 }
 
+struct StoredFile {
+    const PackEntry* entry = nullptr;
+    MD5::Digest digest{};
+    std::vector<uint8_t> contents;    // contents that lie in a file, read
+    std::vector<uint8_t> zlibStream;  // plain blobs only
+};
+
+bool appendFileRecord(RecordSequence& sequence, const PackEntry& entry, const MD5::Digest& digest,
+                      uint64_t uncompressedSize, std::span<const uint8_t> stored, std::string& error) {
+    const std::size_t position = sequence.bytes.size();
+    sequence.bytes.resize(position + PackageFormat::fileRecordSize);
+    const std::span<uint8_t> record(sequence.bytes.data() + position, PackageFormat::fileRecordSize);
+    if (!encodeFileRecord(record, entry, digest, uncompressedSize, stored.size(), error)) {
+        return false;
+    }
+    PackageFormat::append(sequence.bytes, stored);
+    sequence.fileRecordPositions.push_back(position);
+    sequence.duplicates.push_back(isDuplicate(entry));
+    sequence.expandedSize += PackageFormat::fileRecordSize + uncompressedSize;
+    return true;
+}
+
+void appendEndRecord(RecordSequence& sequence) {
+    const std::size_t position = sequence.bytes.size();
+    sequence.bytes.resize(position + PackageFormat::fileRecordSize, 0);
+    encodeEndRecord(std::span<uint8_t>(sequence.bytes).subspan(position));
+    sequence.expandedSize += PackageFormat::fileRecordSize;
+}
+
+} // namespace
+
 // The entry whose data a duplicate shares, found as the installer finds it: the last entry of an alias
 // wins, and a duplicate met on the way is followed in turn.
 const PackEntry* resolveDuplicate(std::span<const PackEntry* const> entries, const PackEntry& duplicate,
@@ -57,32 +89,23 @@ bool checkEntry(const PackEntry& entry, const BlobOptions& options, std::string&
         error = "an entry has an empty alias";
         return false;
     }
-    if (isDuplicate(entry) && !entry.data.empty()) {
+    if (isDuplicate(entry) && (!entry.data.empty() || entry.file)) {
         error = "duplicate " + quoted(entry.alias) + " carries data of its own";
         return false;
     }
-    if (options.compression == BlobCompression::Plain && entry.data.size() > maxPlainFileSize) {
-        error = "file " + quoted(entry.alias) + " is too large for a plain blob (" + std::to_string(entry.data.size()) +
+    if (options.compression == BlobCompression::Plain && contentSize(entry) > maxPlainFileSize) {
+        error = "file " + quoted(entry.alias) + " is too large for a plain blob (" + std::to_string(contentSize(entry)) +
                 " bytes); put it into a solid blob";
         return false;
     }
     return true;
 }
 
-struct StoredFile {
-    const PackEntry* entry = nullptr;
-    MD5::Digest digest{};
-    std::vector<uint8_t> zlibStream;  // plain blobs only
-};
-
-bool appendFileRecord(RecordSequence& sequence, const PackEntry& entry, const MD5::Digest& digest,
-                      uint64_t uncompressedSize, std::span<const uint8_t> stored, std::string& error) {
-    const std::size_t position = sequence.bytes.size();
-    sequence.bytes.resize(position + PackageFormat::fileRecordSize);
-    const std::span<uint8_t> record(sequence.bytes.data() + position, PackageFormat::fileRecordSize);
+bool encodeFileRecord(std::span<uint8_t> record, const PackEntry& entry, const MD5::Digest& digest,
+                      uint64_t uncompressedSize, uint64_t storedSize, std::string& error) {
     PackageFormat::putU32(record, PackageFormat::recordTag, PackageFormat::fileRecordTag);
     PackageFormat::putI64(record, PackageFormat::recordUncompressedSize, int64_t(uncompressedSize));
-    PackageFormat::putI64(record, PackageFormat::recordStoredSize, int64_t(stored.size()));
+    PackageFormat::putI64(record, PackageFormat::recordStoredSize, int64_t(storedSize));
     PackageFormat::putU32(record, PackageFormat::recordFlags, isDuplicate(entry) ? PackageFormat::duplicateFlag : 0);
     std::copy(digest.begin(), digest.end(), record.begin() + PackageFormat::recordDigest);
     const std::string& sourceField = isDuplicate(entry) ? entry.duplicateOf : sourceNameOf(entry);
@@ -93,21 +116,13 @@ bool appendFileRecord(RecordSequence& sequence, const PackEntry& entry, const MD
         error = "entry " + quoted(entry.alias) + ": " + error;
         return false;
     }
-    PackageFormat::append(sequence.bytes, stored);
-    sequence.fileRecordPositions.push_back(position);
-    sequence.duplicates.push_back(isDuplicate(entry));
-    sequence.expandedSize += PackageFormat::fileRecordSize + uncompressedSize;
     return true;
 }
 
-void appendEndRecord(RecordSequence& sequence) {
-    const std::size_t position = sequence.bytes.size();
-    sequence.bytes.resize(position + PackageFormat::fileRecordSize, 0);
-    PackageFormat::putU32(std::span<uint8_t>(sequence.bytes).subspan(position), PackageFormat::recordTag, PackageFormat::endRecordTag);
-    sequence.expandedSize += PackageFormat::fileRecordSize;
+void encodeEndRecord(std::span<uint8_t> record) {
+    std::fill(record.begin(), record.begin() + PackageFormat::fileRecordSize, uint8_t(0));
+    PackageFormat::putU32(record, PackageFormat::recordTag, PackageFormat::endRecordTag);
 }
-
-} // namespace
 
 bool putTextField(std::span<uint8_t> bytes, std::size_t offset, std::size_t width, const std::string& text,
                   const char* what, std::string& error) {
@@ -137,9 +152,16 @@ bool writeRecordSequence(std::span<const PackEntry* const> entries, const BlobOp
         }
         StoredFile file;
         file.entry = entry;
+        if (entry->file) {
+            file.contents.resize(std::size_t(entry->file->size));
+            if (!readContents(*entry, 0, file.contents, error)) {
+                return false;
+            }
+        }
+        const std::span<const uint8_t> contents(entry->file ? file.contents : entry->data);
         if (!isDuplicate(*entry)) {
-            file.digest = MD5::digest(std::span<const uint8_t>(entry->data));
-            if (plain && !zlibCompress(entry->data, options.level, file.zlibStream, error)) {
+            file.digest = MD5::digest(contents);
+            if (plain && !zlibCompress(contents, options.level, file.zlibStream, error)) {
                 error = "file " + quoted(entry->alias) + ": " + error;
                 return false;
             }
@@ -161,9 +183,9 @@ bool writeRecordSequence(std::span<const PackEntry* const> entries, const BlobOp
             }
             continue;
         }
-        const std::span<const uint8_t> stored = plain ? std::span<const uint8_t>(file.zlibStream)
-                                                      : std::span<const uint8_t>(entry.data);
-        if (!appendFileRecord(sequence, entry, file.digest, entry.data.size(), stored, error)) {
+        const std::span<const uint8_t> contents(entry.file ? file.contents : entry.data);
+        const std::span<const uint8_t> stored = plain ? std::span<const uint8_t>(file.zlibStream) : contents;
+        if (!appendFileRecord(sequence, entry, file.digest, contents.size(), stored, error)) {
             return false;
         }
     }

@@ -107,7 +107,7 @@ TEST_F(PackCommandTest, AliasesThatAreNoPlainFileNameAreNeitherPackedNorExtracte
         EXPECT_THAT(built.err, HasSubstr("cannot be extracted: it is no plain file name"));
 
         Pack::PackManifest manifest;
-        manifest.entries.push_back(Pack::PackEntry{alias, "", {'a'}, "", Pack::BlobKind::Data});
+        manifest.entries.push_back(Pack::PackEntry{alias, "", {'a'}, "", Pack::BlobKind::Data, {}});
         std::vector<uint8_t> package;
         std::string error;
         ASSERT_TRUE(Pack::buildPackage(manifest, package, error)) << error;

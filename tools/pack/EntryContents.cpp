@@ -1,0 +1,88 @@
+#include "tools/pack/EntryContents.h"
+
+#include "platform/File.h"
+#include "tools/pack/ErrorText.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Pack {
+
+namespace {
+
+constexpr std::size_t kReadPiece = 1 << 20;
+
+bool readFileRange(const std::string& path, uint64_t offset, std::span<uint8_t> into, std::string& error) {
+    Platform::File file;
+    if (const uint32_t code = file.open(path, Platform::FileOpenOptions::reading())) {
+        error = "cannot read " + path + ": " + systemErrorText(code);
+        return false;
+    }
+    if (const uint32_t code = file.seek(int64_t(offset), Platform::SeekOrigin::Begin)) {
+        error = "cannot read " + path + ": " + systemErrorText(code);
+        return false;
+    }
+    for (std::size_t done = 0; done < into.size();) {
+        uint32_t got = 0;
+        const uint32_t wanted = uint32_t(std::min(kReadPiece, into.size() - done));
+        if (const uint32_t code = file.read(into.data() + done, wanted, got)) {
+            error = "cannot read " + path + ": " + systemErrorText(code);
+            return false;
+        }
+        if (got == 0) {
+            error = "cannot read " + path + ": it became shorter while it was packed";
+            return false;
+        }
+        done += got;
+    }
+    return true;
+}
+
+} // namespace
+
+uint64_t contentSize(const PackEntry& entry) {
+    return entry.file ? entry.file->size : entry.data.size();
+}
+
+MD5::Digest contentDigest(const PackEntry& entry) {
+    return entry.file ? entry.file->digest : MD5::digest(std::span<const uint8_t>(entry.data));
+}
+
+bool readContents(const PackEntry& entry, uint64_t offset, std::span<uint8_t> into, std::string& error) {
+    if (into.empty())
+        return true;
+    if (entry.file)
+        return readFileRange(entry.file->path, offset, into, error);
+    if (offset > entry.data.size() || into.size() > entry.data.size() - offset) {
+        error = "entry " + entry.alias + " holds fewer bytes than asked for";
+        return false;
+    }
+    std::copy_n(entry.data.begin() + std::ptrdiff_t(offset), into.size(), into.begin());
+    return true;
+}
+
+bool describeFile(const std::string& path, FileContents& contents, std::string& error) {
+    Platform::File file;
+    if (const uint32_t code = file.open(path, Platform::FileOpenOptions::reading())) {
+        error = systemErrorText(code);
+        return false;
+    }
+    contents = FileContents{path, 0, {}};
+    MD5 md5;
+    std::vector<uint8_t> piece(kReadPiece);
+    for (;;) {
+        uint32_t got = 0;
+        if (const uint32_t code = file.read(piece.data(), uint32_t(piece.size()), got)) {
+            error = systemErrorText(code);
+            return false;
+        }
+        if (got == 0)
+            break;
+        md5.update(piece.data(), got);
+        contents.size += got;
+    }
+    contents.digest = md5.final();
+    return true;
+}
+
+} // namespace Pack

@@ -1,0 +1,28 @@
+// The contents of a package entry wherever they lie: in the entry's own bytes or in the file it names.
+// Read by ranges, from any thread, so that large files are compressed piece by piece.
+//
+//   std::vector<uint8_t> piece(1 << 20);
+//   if (!Pack::readContents(entry, offset, piece, error)) ...
+#pragma once
+
+#include "tools/pack/PackManifest.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace Pack {
+
+uint64_t contentSize(const PackEntry& entry);
+
+// MD5 of the contents: the file's recorded digest, else that of the entry's bytes.
+MD5::Digest contentDigest(const PackEntry& entry);
+
+// Fills `into` with the contents from `offset`; fails, naming the file, when it cannot be read or has
+// become shorter than it was.
+bool readContents(const PackEntry& entry, uint64_t offset, std::span<uint8_t> into, std::string& error);
+
+// Reads a file in pieces for its size and digest (FileContents of an entry).
+bool describeFile(const std::string& path, FileContents& contents, std::string& error);
+
+} // namespace Pack
