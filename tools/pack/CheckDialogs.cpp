@@ -240,19 +240,18 @@ void walkFlow(CheckReport& report, CheckedModel& model) {
 
 } // namespace
 
-void checkDialogs(CheckReport& report) {
+bool checkDialogs(CheckReport& report) {
     CheckedModel& install = report.install();
-    CheckedModel& uninstall = report.uninstall();
     reportEveryDialog(report, "Dialogs");
     reportEveryDialog(report, "UninstallDialogs");
     if (install.embeddedOnly() && install.initialisationResult() == 0) {
         report.warning(report.root(), "the description has no Dialogs: it installs only as an embedded "
                                       "installation of another (InstallationBinary)");
-        return;
+        return false;
     }
     if (install.initialisationResult() != 0) {
         reportFailedInitialisation(report, install, "the installer stops before the first dialog");
-        return;
+        return false;
     }
     walkFlow(report, install);
     const int32_t registration = registrationDialog(install.installer());
@@ -261,10 +260,12 @@ void checkDialogs(CheckReport& report) {
         report.error(registration, "the installation registers an uninstaller here, but the description has no "
                                    "UninstallDialogs: the uninstallation fails with \"Exctacting information for "
                                    "installation failed.\"");
-        return;
+        return false;
     }
-    if (registration < 0 && !hasUninstallDialogs)
-        return;
+    return registration >= 0 || hasUninstallDialogs;
+}
+
+void checkUninstallDialogs(CheckReport& report, CheckedModel& uninstall) {
     if (uninstall.initialisationResult() != 0) {
         reportFailedInitialisation(report, uninstall, "the uninstallation cannot start");
         return;

@@ -1,6 +1,8 @@
-// What the rules of the description check share: the findings being collected, the installer's two
-// readings of the description (installation and uninstallation mode) and the payload folder. Each rule
-// file (CheckXml, CheckFileSets, CheckDialogs, CheckValues, CheckVocabulary) adds findings to it.
+// What the rules of the description check share: the findings being collected, the installer's reading
+// of the description and the payload folder. Each rule file (CheckXml, CheckFileSets, CheckDialogs,
+// CheckValues, CheckVocabulary) adds findings to it. The rules run over the reading in installation mode;
+// the uninstallation's dialog flow is walked afterwards over a report of its own reading, made once the
+// installation's is gone (each holds the whole description; both have the same tags and lines).
 #pragma once
 
 #include <cstdint>
@@ -17,12 +19,11 @@ namespace Pack {
 
 class CheckReport {
 public:
-    CheckReport(CheckedModel& install, CheckedModel& uninstall, std::string payloadFolder)
-        : install_(install), uninstall_(uninstall), payloadFolder_(std::move(payloadFolder)) {}
+    CheckReport(CheckedModel& reading, std::string payloadFolder)
+        : install_(reading), payloadFolder_(std::move(payloadFolder)) {}
 
     CheckedModel& install() { return install_; }
-    CheckedModel& uninstall() { return uninstall_; }
-    // The installation's reading: the document every rule walks.
+    // The reading's document, which every rule walks.
     const PXML& document() const;
     const std::string& payloadFolder() const { return payloadFolder_; }
 
@@ -40,7 +41,6 @@ public:
 
 private:
     CheckedModel& install_;
-    CheckedModel& uninstall_;
     std::string payloadFolder_;
     std::vector<CheckFinding> findings_;
 };
@@ -48,8 +48,11 @@ private:
 // The rule groups, in the order the check runs them.
 // XML: what the installer's parser reads differently from a well-formed reading of `text`.
 void checkXmlReading(CheckReport& report, const std::string& text);
-// The initialisation sequence in both modes, the dialog lists and the dialog flows.
-void checkDialogs(CheckReport& report);
+// The initialisation sequence, the dialog lists and the installation's dialog flow. True when the
+// uninstallation's flow is to be walked too (checkUninstallDialogs).
+bool checkDialogs(CheckReport& report);
+// The uninstallation's initialisation and dialog flow, in a report over its reading.
+void checkUninstallDialogs(CheckReport& report, CheckedModel& uninstall);
 // File sets: names, destinations, collisions, the payload, and the aliases other elements refer to.
 void checkFileSets(CheckReport& report);
 // Default values, conditions, formulas, variables used without a value, control variables.

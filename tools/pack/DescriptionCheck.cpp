@@ -64,24 +64,34 @@ std::vector<std::string> referencedNames(const char* text) {
 }
 
 std::vector<CheckFinding> checkDescription(const std::string& text, const std::string& payloadFolder) {
-    CheckedModel install(text.c_str(), CheckedMode::Install);
-    if (!install.parseError().empty()) {
-        return {{install.parseErrorLine(), Severity::Error,
-                 "the installer cannot read the description: " + install.parseError()}};
+    std::vector<CheckFinding> findings;
+    bool walkUninstallation = false;
+    {
+        CheckedModel install(text.c_str(), CheckedMode::Install);
+        if (!install.parseError().empty()) {
+            return {{install.parseErrorLine(), Severity::Error,
+                     "the installer cannot read the description: " + install.parseError()}};
+        }
+        CheckReport report(install, payloadFolder);
+        const int32_t root = report.root();
+        if (!tagNamed(report.document(), root, kRootName)) {
+            report.error(root, "the root element is <" + std::string(report.document().tags[root].name) + ">, not <" +
+                                   kRootName + ">");
+        }
+        checkXmlReading(report, text);
+        walkUninstallation = checkDialogs(report);
+        checkFileSets(report);
+        checkValues(report);
+        checkVocabulary(report);
+        findings = std::move(report.findings());
     }
-    CheckedModel uninstall(text.c_str(), CheckedMode::Uninstall);
-    CheckReport report(install, uninstall, payloadFolder);
-    const int32_t root = report.root();
-    if (!tagNamed(report.document(), root, kRootName)) {
-        report.error(root, "the root element is <" + std::string(report.document().tags[root].name) + ">, not <" +
-                               kRootName + ">");
+    // Made only once the installation's reading is gone, so that one whole description is held at a time.
+    if (walkUninstallation) {
+        CheckedModel uninstall(text.c_str(), CheckedMode::Uninstall);
+        CheckReport report(uninstall, payloadFolder);
+        checkUninstallDialogs(report, uninstall);
+        findings.insert(findings.end(), report.findings().begin(), report.findings().end());
     }
-    checkXmlReading(report, text);
-    checkDialogs(report);
-    checkFileSets(report);
-    checkValues(report);
-    checkVocabulary(report);
-    std::vector<CheckFinding> findings = std::move(report.findings());
     std::stable_sort(findings.begin(), findings.end(),
                      [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
     return findings;
