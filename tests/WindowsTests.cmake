@@ -94,3 +94,20 @@ if(TARGET installer)
   gtest_discover_tests(installer_resources_tests PROPERTIES LABELS windows FIXTURES_REQUIRED wine
                        DISCOVERY_TIMEOUT 120)
 endif()
+
+# The end-to-end scenarios of tests/e2e against installer.exe, each test in a fresh prefix of its own
+# (scripts/wine-scenario): the files that need no emulated machine's switches, with the fixture's Wine
+# side (tests/e2e/ScenarioMachine.h).
+if(TARGET installer AND TARGET installer-pack)
+  add_executable(e2e_tests tests/e2e/UnattendedInstallationTest.cpp tests/e2e/MinimalExampleTest.cpp
+                 tests/e2e/BadInputsTest.cpp)
+  target_compile_options(e2e_tests PRIVATE ${INSTALLER_WARNINGS})
+  target_compile_definitions(e2e_tests PRIVATE "INSTALLER_PROGRAM=\"Z:$<TARGET_FILE:installer>\""
+                             "INSTALLER_PACK_PROGRAM=\"Z:$<TARGET_FILE:installer-pack>\"")
+  target_link_libraries(e2e_tests PRIVATE pack GTest::gtest_main GTest::gmock)
+  add_dependencies(e2e_tests installer installer-pack)
+  set_target_properties(e2e_tests PROPERTIES
+                        CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/wine-scenario;${WINE_PREFIXES}/groups")
+  gtest_discover_tests(e2e_tests PROPERTIES LABELS windows FIXTURES_REQUIRED wine DISCOVERY_TIMEOUT 120
+                       TIMEOUT 300)
+endif()

@@ -1,4 +1,4 @@
-// End-to-end fixture: a fresh machine of the test's own, installers built from a small description by the
+// End-to-end fixture: a fresh machine of the test's own (tests/e2e/ScenarioMachine.h), installers built from a small description by the
 // installer-pack program with the built installer as their stub, and the installer run as a process on
 // that machine with its standard streams caught. Exit codes are those the host reports: the low eight
 // bits, so -1 reads 255, -2 254, -3 253.
@@ -6,17 +6,18 @@
 
 #include "platform/Environment.h"
 #include "platform/Processes.h"
-#include "tests/support/TemporaryMachine.h"
+#include "tests/e2e/ScenarioMachine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-class InstallerRun : public TemporaryMachine {
+class InstallerRun : public ScenarioMachine {
 protected:
     struct Result {
         int code = -1;
@@ -24,9 +25,12 @@ protected:
         std::string err;
     };
 
-    // The host path of a program as the machine's Windows form (drive Z:).
+    // The host path of a program as the machine's Windows form (drive Z:); one on Z: already (the
+    // Windows build's) keeps its drive.
     static std::string onDriveZ(const std::string& hostPath) {
-        std::string path = "Z:" + std::filesystem::absolute(hostPath).string();
+        std::string path = std::filesystem::absolute(hostPath).string();
+        if (!path.starts_with("Z:"))
+            path = "Z:" + path;
         std::replace(path.begin(), path.end(), '/', '\\');
         return path;
     }
@@ -35,17 +39,28 @@ protected:
     // the folder `workingDirectory` (Windows form; C:\e2e when empty).
     Result runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingDirectory = {}) {
+        std::string commandLine = "\"" + program + "\"";
+        for (const std::string& argument : arguments)
+            commandLine += argument.find(' ') == std::string::npos ? " " + argument : " \"" + argument + "\"";
+        return runCommandLine(commandLine, workingDirectory);
+    }
+
+    // Runs a command line as Windows writes it; `afterEnd` (when given) is called with the exit code and
+    // waits for what the process left running with its streams before they are read.
+    Result runCommandLine(const std::string& commandLine, const std::string& workingDirectory = {},
+                          const std::function<void(int code)>& afterEnd = {}) {
         // No display: a graphical run ends at once, the same on a desktop as on a build machine.
         Platform::setEnvironmentVariable("DISPLAY", "");
         Platform::setEnvironmentVariable("WAYLAND_DISPLAY", "");
         Platform::ProcessStartInfo start;
-        start.commandLine = "\"" + program + "\"";
-        for (const std::string& argument : arguments)
-            start.commandLine += argument.find(' ') == std::string::npos ? " " + argument : " \"" + argument + "\"";
+        start.commandLine = commandLine;
+        // Files of their own for each run: under Wine a console that a run started may still hold the last
+        // run's for a moment.
         const std::string folder = "drive_c/e2e";
+        const std::string run = std::to_string(++runs_);
         std::filesystem::create_directories(host(folder));
-        start.standardOutput = "C:\\e2e\\out.txt";
-        start.standardError = "C:\\e2e\\err.txt";
+        start.standardOutput = "C:\\e2e\\out-" + run + ".txt";
+        start.standardError = "C:\\e2e\\err-" + run + ".txt";
         // Nobody answers: a console run that asks finds the end of its input.
         start.discardInput = true;
         start.workingDirectory = workingDirectory.empty() ? "C:\\e2e" : workingDirectory;
@@ -55,11 +70,14 @@ protected:
             ADD_FAILURE() << "cannot run " << start.commandLine;
             return result;
         }
-        result.code = int(process.exitCode());
-        result.out = readHostFile(folder + "/out.txt");
-        result.err = readHostFile(folder + "/err.txt");
-        std::filesystem::remove(host(folder + "/out.txt"));
-        std::filesystem::remove(host(folder + "/err.txt"));
+        result.code = int(process.exitCode() & 0xff);  // Windows reports all 32 bits
+        if (afterEnd)
+            afterEnd(result.code);
+        result.out = readHostFile(folder + "/out-" + run + ".txt");
+        result.err = readHostFile(folder + "/err-" + run + ".txt");
+        std::error_code ignored;
+        std::filesystem::remove(host(folder + "/out-" + run + ".txt"), ignored);
+        std::filesystem::remove(host(folder + "/err-" + run + ".txt"), ignored);
         return result;
     }
 
@@ -124,4 +142,7 @@ protected:
     }
 
     std::string tempFolder() const { return "drive_c/Users/" + machine_->userName() + "/AppData/Local/Temp"; }
+
+private:
+    unsigned runs_ = 0;
 };

@@ -34,7 +34,7 @@ TEST_F(MinimalExample, InstallsAndUninstallsAsTheGuideSays) {
     EXPECT_EQ(readHostFile("drive_c/Program Files/Minimal Example/readme.txt"), readHostFile("drive_c/build/readme.txt"));
     EXPECT_TRUE(hostExists("drive_c/Program Files/Minimal Example/uninstall/setup.exe"));
 
-    const Result removed = runProgram(onDriveZ(MACHINE_REPORT_PROGRAM), {"uninstall", "Minimal Example", "-auto"});
+    const Result removed = uninstallAsRegistered("Minimal Example");
     EXPECT_EQ(removed.code, 0) << removed.out << removed.err;
     EXPECT_THAT(removed.out, HasSubstr("Automatic uninstallation was successful!\n"));
     const Snapshot after = snapshot();

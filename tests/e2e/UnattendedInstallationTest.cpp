@@ -39,7 +39,7 @@ protected:
         std::shared_ptr<Platform::RegistryStore> store;
         Platform::RegKey opened;
         Platform::RegValue value;
-        if (machine_->registry(store) != 0 ||
+        if (Platform::currentRegistry(store) != 0 ||
             store->openKey(Platform::RegKey::rootKey(root), key, Platform::RegistryView::Default, opened) != 0 ||
             store->queryValue(opened, name, value) != 0)
             return "<absent>";
@@ -70,16 +70,26 @@ TEST_F(UnattendedInstallation, ValuesComeFromTheDescriptionThenTheConfigurationF
     uninstallBackTo(before);
 }
 
+// Wine's firewall objects answer the rules' queries with "not implemented": there the firewall is one that
+// cannot be reached, and its actions are tested by the installation they fail.
+bool firewallReachable() {
+    bool on = false;
+    return Platform::isFirewallServiceOn(on) == 0;
+}
+
+const char* const kFirewallActions = "<Firewall><Port Port='8642'>E2E Viewer</Port>"
+                                     "<Application Target='[INSTALLDIR]\\bin\\app.exe'>E2E Viewer app</Application></Firewall>";
+
 TEST_F(UnattendedInstallation, ActionsOfEveryKindAreInstalledAndTakenBackAsRegistered) {
+    const bool firewall = firewallReachable();
     const std::string files = "<FileSet Name='Program'><FN Dest='[INSTALLDIR]\\bin' Alias='app'>bin/app.exe</FN>"
                               "<FN Dest='[INSTALLDIR]'>readme.txt</FN></FileSet>";
     const std::string actions =
         "<Environment><Replace VarName='E2E_HOME'>[INSTALLDIR]</Replace></Environment>"
         "<IniFiles><Add FileName='[INSTALLDIR]\\app.ini' Section='Paths' Key='Home'>[INSTALLDIR]</Add></IniFiles>"
         "<Shortcuts><Add Type='File' Dest='[INSTALLDIR]\\links' Target='[INSTALLDIR]\\bin\\app.exe'>App.lnk</Add>"
-        "</Shortcuts>"
-        "<Firewall><Port Port='8642'>E2E Viewer</Port>"
-        "<Application Target='[INSTALLDIR]\\bin\\app.exe'>E2E Viewer app</Application></Firewall>"
+        "</Shortcuts>" +
+        std::string(firewall ? kFirewallActions : "") +
         "<AdditionalInstall><Registry><AddValue Place='HKEY_LOCAL_MACHINE' Path='SOFTWARE\\Tarvo\\E2E Viewer' "
         "Value='InstallPath' Expand='1'>[INSTALLDIR]</AddValue></Registry></AdditionalInstall>";
     const std::string installer = buildProduct(product(files, actions), {{"bin/app.exe", "MZ the viewer"}});
@@ -96,17 +106,39 @@ TEST_F(UnattendedInstallation, ActionsOfEveryKindAreInstalledAndTakenBackAsRegis
     EXPECT_TRUE(hostExists(std::string(kInstallHost) + "/links/App.lnk"));
     bool portOpen = false;
     bool appEnabled = false;
-    Platform::isFirewallPortOpen(8642, Platform::FirewallProtocol::Tcp, portOpen);
-    Platform::isFirewallApplicationEnabled(std::string(kInstallDir) + "\\bin\\app.exe", appEnabled);
-    EXPECT_TRUE(portOpen);
-    EXPECT_TRUE(appEnabled);
+    if (firewall) {
+        Platform::isFirewallPortOpen(8642, Platform::FirewallProtocol::Tcp, portOpen);
+        Platform::isFirewallApplicationEnabled(std::string(kInstallDir) + "\\bin\\app.exe", appEnabled);
+        EXPECT_TRUE(portOpen);
+        EXPECT_TRUE(appEnabled);
+    }
 
     uninstallBackTo(before);
-    Platform::isFirewallPortOpen(8642, Platform::FirewallProtocol::Tcp, portOpen);
-    Platform::isFirewallApplicationEnabled(std::string(kInstallDir) + "\\bin\\app.exe", appEnabled);
-    EXPECT_FALSE(portOpen);
-    EXPECT_FALSE(appEnabled);
+    if (firewall) {
+        Platform::isFirewallPortOpen(8642, Platform::FirewallProtocol::Tcp, portOpen);
+        Platform::isFirewallApplicationEnabled(std::string(kInstallDir) + "\\bin\\app.exe", appEnabled);
+        EXPECT_FALSE(portOpen);
+        EXPECT_FALSE(appEnabled);
+    }
 }
+
+#ifdef _WIN32
+// The emulated machine's firewall always answers (one switched off is skipped, not failed).
+TEST_F(UnattendedInstallation, AFirewallThatCannotBeReachedFailsTheInstallationWhichIsTakenBack) {
+    if (firewallReachable())
+        GTEST_SKIP() << "this system's firewall answers";
+    const std::string files = "<FileSet Name='Program'><FN Dest='[INSTALLDIR]\\bin' Alias='app'>bin/app.exe</FN></FileSet>";
+    const std::string installer = buildProduct(product(files, kFirewallActions), {{"bin/app.exe", "MZ the viewer"}});
+    const Snapshot before = snapshot();
+    const Result run = runInstaller({"-auto"}, installer);
+    EXPECT_NE(run.code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("The automatic installer has encountered an ERROR!\n"));
+    EXPECT_THAT(run.out, HasSubstr("Firewall: FAILED to add E2E Viewer port 8642"));
+    EXPECT_FALSE(isRegistered());
+    const Snapshot after = snapshot();
+    EXPECT_TRUE(after == before) << difference(before, after);
+}
+#endif
 
 TEST_F(UnattendedInstallation, ConditionsChooseTheFilesAndActionsThatAreInstalled) {
     const std::string files = "<FileSet Name='Plugins' Condition=\"'[PLUGINS]' == '1'\">"

@@ -3,17 +3,16 @@
 #pragma once
 
 #include "platform/Machine.h"
+#include "tests/support/MachineFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 
-class TemporaryMachine : public ::testing::Test {
+class TemporaryMachine : public MachineFiles {
 protected:
     void SetUp() override {
         std::random_device random;
@@ -38,24 +37,7 @@ protected:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    // A host path below the machine's root ("drive_c/Data").
-    std::string host(const std::string& belowRoot) const { return machine_->root() + "/" + belowRoot; }
-
-    void writeHostFile(const std::string& belowRoot, const std::string& content) const {
-        std::filesystem::create_directories(std::filesystem::path(host(belowRoot)).parent_path());
-        std::ofstream(host(belowRoot), std::ios::binary) << content;
-    }
-
-    std::string readHostFile(const std::string& belowRoot) const {
-        std::ifstream in(host(belowRoot), std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-
-    bool hostExists(const std::string& belowRoot) const {
-        return std::filesystem::exists(std::filesystem::symlink_status(host(belowRoot)));
-    }
+    std::string machineRoot() const override { return machine_->root(); }
 
     std::string folder_; // the temporary folder; the machine is its "machine" subfolder
     std::shared_ptr<Platform::Machine> machine_;
