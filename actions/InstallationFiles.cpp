@@ -7,16 +7,19 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "actions/ActionLog.h"
 #include "actions/BackupFileChecksum.h"
 #include "actions/BackupFileSteps.h"
+#include "actions/ChecksumStream.h"
 #include "description/Installer.h"
 #include "core/InstallerFileUtils.h"
 #include "core/PFileStream.h"
 #include "core/SystemUtilsPaths.h"
+#include "core/WorkQueue.h"
 #include "description/FileSets.h"
 #include "description/InstallerUI.h"
 #include "description/VariableRecord.h"
@@ -28,27 +31,43 @@ namespace {
 // Files this large are taken as changed without reading them.
 constexpr int64_t kCompareLimit = 1073741824;
 constexpr int64_t kLargestFile = 2147483647;
+constexpr int64_t kComparePiece = 4 << 20;
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
-// True when the file at `path` holds exactly `length` bytes whose MD5 is `digest`.
+// True when the file at `path` holds exactly `length` bytes whose MD5 is `digest`; read a piece at a time.
 bool holdsSameContent(const std::string& path, int64_t length, const uint8_t* digest) {
     const int64_t size = PFileStream::GetSizeByName(path.c_str());
     if (size != length || size >= kCompareLimit)
         return false;
     KUtils::ErrorRecord* error = nullptr;
-    int64_t read = 0;
-    InstallerFileUtils::FileData existing;
-    const bool loaded = size == 0 || !InstallerFileUtils::readFileBuf(error, path.c_str(), read, existing);
-    KUtils::releaseError(error);
-    if (!loaded || read != size)
+    PFileStream file;
+    if (file.OpenWithAccess(error, path.c_str(), PFileStream::kGenericRead, PFileStream::kShareRead,
+                            PFileStream::kOpenExisting)) {
+        KUtils::releaseError(error);
         return false;
-    uint8_t current[MD5::digestSize];
-    MD5::digest(existing.get(), static_cast<uint32_t>(size), current);
-    return std::memcmp(current, digest, MD5::digestSize) == 0;
+    }
+    std::vector<uint8_t> piece(static_cast<size_t>(std::clamp<int64_t>(size, 1, kComparePiece)));
+    MD5 md5;
+    int64_t read = 0;
+    while (read < size) {
+        uint32_t got = 0;
+        if (file.Read(error, piece.data(), static_cast<uint32_t>(std::min<int64_t>(size - read, kComparePiece)), got) ||
+            got == 0)
+            break;
+        md5.update(piece.data(), got);
+        read += got;
+    }
+    KUtils::releaseError(error);
+    file.Close(error);
+    KUtils::releaseError(error);
+    if (read != size)
+        return false;
+    const MD5::Digest current = md5.final();
+    return std::memcmp(current.data(), digest, MD5::digestSize) == 0;
 }
 
 // Writes the bytes into a new file at `path`: an empty text, or the reason of the failure.
@@ -76,7 +95,10 @@ void InstallationRoutine::installFiles() {
     for (int32_t i = 0; i < files.count; ++i) {
         if (!isSkipped(files[i], lastFileSet))
             installFile(i, files[i]);
+        finishWrites(false);
     }
+    finishWrites(true);
+    writers_.reset();
 }
 
 bool InstallationRoutine::isSkipped(const FileRecord& file, int32_t& lastFileSet) {
@@ -108,8 +130,9 @@ bool InstallationRoutine::prepareDirectory(const FileRecord& file, std::string& 
         // Nothing is written to a place that is not the one the description means.
         logLine("ERROR: Expanding full destination of a file: %s (alias: %s)", file.destination.c_str(),
                 file.alias.c_str());
-        addErrorText(model_, (std::string("FAILED to expand the destination ") + file.destination.c_str() + " of " +
-                                  file.fileName.c_str()).c_str());
+        addFileError((std::string("FAILED to expand the destination ") + file.destination.c_str() + " of " +
+                      file.fileName.c_str())
+                         .c_str());
         return false;
     }
     directory = std::string(expanded) + "\\";
@@ -134,7 +157,7 @@ bool InstallationRoutine::prepareDirectory(const FileRecord& file, std::string& 
     uint32_t levels = 0;
     if (InstallerFileUtils::createDirectories(directory.c_str(), levels) != 0) {
         logLine("ERROR: Could not create the folder %s", directory.c_str());
-        addErrorText(model_, ("FAILED to create the folder " + directory).c_str());
+        addFileError(("FAILED to create the folder " + directory).c_str());
         return false;
     }
     knownFolders_.insert(key);
@@ -142,46 +165,91 @@ bool InstallationRoutine::prepareDirectory(const FileRecord& file, std::string& 
 }
 
 void InstallationRoutine::installFile(int32_t index, const FileRecord& file) {
-    std::string fullPath;
-    bool existed = false;
-    if (!recordFile(file, fullPath, existed))
+    auto write = std::make_unique<PendingWrite>();
+    write->index = index;
+    write->post = index % 32 == 31;
+    write->alias = file.alias.c_str();
+    if (!recordFile(file, write->path, write->existed))
         return;
+    write->key = lowerCase(write->path);
+    if (!model_.isUnpackOnly() && file.expandVariables) {
+        if (installExpandedFile(*write, file))
+            queueFinished(std::move(write));
+        return;
+    }
+    PackageFileEntry entry;
+    if (!findEntry(file, entry))
+        return;
+    write->size = entry.record.uncompressedSize();
+    const bool unchanged = write->existed && holdsSameContent(write->path, write->size, entry.record.digest());
+    if (!model_.isUnpackOnly() && write->existed && !unchanged && file.backupExisting) {
+        // The saved checksum is that of the bytes written, so that the restore knows the file as installed.
+        uint32_t checksum = 0;
+        if (!entryChecksum(*write, checksum))
+            return;
+        if (!backUpReplacedFile(write->path, checksum, write->post)) {
+            keepUnsavedFile(*write);
+            queueFinished(std::move(write));
+            return;
+        }
+    }
+    if (ui_)
+        ui_->refresh();
+    if (unchanged) {
+        write->written = true;
+        queueFinished(std::move(write));
+        return;
+    }
+    startWrite(std::move(write));
+}
+
+bool InstallationRoutine::installExpandedFile(PendingWrite& write, const FileRecord& file) {
     int64_t size = 0;
     InstallerFileUtils::FileData data;
     uint8_t digest[MD5::digestSize] = {};
     if (!extractEntry(file, size, data, digest))
-        return;
-
-    // The bytes that will stand in the file: with ExpandVarsInFile, the text with its variables expanded.
+        return false;
+    // The bytes that will stand in the file: the text with its variables expanded.
     const char* bytes = data.get();
     int64_t length = size;
     PString* expanded = nullptr;
-    if (!model_.isUnpackOnly() && file.expandVariables && bytes &&
-        model_.getVariableManager()->expand(bytes, expanded, false) >= 1 && PString::text(expanded)) {
+    if (bytes && model_.getVariableManager()->expand(bytes, expanded, false) >= 1 && PString::text(expanded)) {
         bytes = PString::text(expanded);
         length = static_cast<int64_t>(std::strlen(bytes));
         MD5::digest(bytes, static_cast<uint32_t>(length), digest);
     }
-    const bool post = index % 32 == 31;
-    const bool unchanged = existed && holdsSameContent(fullPath, length, digest);
-    if (!model_.isUnpackOnly() && existed && !unchanged && file.backupExisting)
-        backUpReplacedFile(fullPath, bytes, length, post);
+    const bool unchanged = write.existed && holdsSameContent(write.path, length, digest);
+    const bool saved = !write.existed || unchanged || !file.backupExisting ||
+                       backUpReplacedFile(write.path, BackupFileChecksum::of(bytes, static_cast<size_t>(length)),
+                                          write.post);
     if (ui_)
         ui_->refresh();
-    std::string reason;
-    const bool fileError = !unchanged && !writeInstalledFile(fullPath, bytes, length, existed, reason);
+    write.written = true;
+    if (!saved)
+        keepUnsavedFile(write);
+    else if (!unchanged && !writeInstalledFile(write.path, bytes, length, write.existed, write.reason) &&
+        write.reason.empty())
+        write.reason = "writing failed";
     PString::release(expanded);
+    return true;
+}
 
-    if (ui_ && fileCount_ > 0)
-        ui_->setProgress(static_cast<uint32_t>((100 * static_cast<int64_t>(index) + fileCount_ - 1) / fileCount_));
-    std::string text = std::string(existed ? "Overwrite " : "Create ") + fullPath;
-    if (fileError) {
-        text = "FAILED to " + text + (reason.empty() ? "" : ": " + reason);
-        addErrorText(model_, text.c_str());
-        errorFlag_ = 1;
+bool InstallationRoutine::entryChecksum(const PendingWrite& write, uint32_t& checksum) {
+    ChecksumStream sum(static_cast<uint64_t>(write.size));
+    KUtils::ErrorRecord* error = nullptr;
+    int64_t size = 0;
+    if (!model_.extractFileDataTo(error, write.alias.c_str(), sum, {}, size)) {
+        checksum = sum.value();
+        return true;
     }
-    if (ui_)
-        ui_->appendRunningText(text.c_str(), post);
+    PString* text = KUtils::getErrorText(error);
+    logLine("ERROR: File missing from the compressed cabinet! (alias: %s, error: %s)", write.alias.c_str(),
+            PString::text(text));
+    addFileError(("FAILED to install " + write.path + ": " + (PString::text(text) ? PString::text(text) : "")).c_str());
+    PString::release(text);
+    KUtils::releaseError(error);
+    errorFlag_ = 1;
+    return false;
 }
 
 bool InstallationRoutine::recordFile(const FileRecord& file, std::string& fullPath, bool& existed) {
@@ -198,6 +266,7 @@ bool InstallationRoutine::recordFile(const FileRecord& file, std::string& fullPa
     fullPath = path.data();
     if (ui_)
         ui_->setStatusText(fullPath.c_str());
+    waitForPath(lowerCase(fullPath));
     const uint32_t attributes = Platform::getFileAttributes(fullPath);
     existed = attributes != Platform::kInvalidFileAttributes && !(attributes & Platform::kFileAttributeDirectory);
     // Unpacking only keeps no log.
@@ -207,8 +276,8 @@ bool InstallationRoutine::recordFile(const FileRecord& file, std::string& fullPa
         KUtils::ErrorRecord* error = nullptr;
         if (ActionLog::writeRecord(error, run_.actionLogSink(), ActionLog::kFile, {kind, fullPath.c_str()})) {
             logLine("ERROR: The file %s cannot be recorded; it is not installed", fullPath.c_str());
-            addErrorText(model_, ("FAILED to record " + fullPath + " in the action log: " +
-                                      KUtils::getErrorMessages(error)).c_str());
+            addFileError(("FAILED to record " + fullPath + " in the action log: " + KUtils::getErrorMessages(error))
+                             .c_str());
             KUtils::releaseError(error);
             errorFlag_ = 1;
             return false;
@@ -224,26 +293,43 @@ bool InstallationRoutine::extractEntry(const FileRecord& file, int64_t& size, In
     KUtils::ErrorRecord* error = nullptr;
     if (!model_.extractFileData(error, file.alias, size, data, digest))
         return true;
+    reportMissingEntry(file, error);
+    return false;
+}
+
+bool InstallationRoutine::findEntry(const FileRecord& file, PackageFileEntry& entry) {
+    KUtils::ErrorRecord* error = nullptr;
+    if (!model_.findFileData(error, file.alias, entry))
+        return true;
+    reportMissingEntry(file, error);
+    return false;
+}
+
+void InstallationRoutine::reportMissingEntry(const FileRecord& file, KUtils::ErrorRecord* error) {
     PString* text = KUtils::getErrorText(error);
     if (KUtils::getErrorCode(error) > 0) {
         logLine("WARNING: Skipping 0-size file (alias: %s, full-error: %s)", file.alias.c_str(), PString::text(text));
     } else if (!file.okIfMissing) {
         logLine("ERROR: File missing from the compressed cabinet! (alias: %s, error: %s)", file.alias.c_str(),
                 PString::text(text));
-        addErrorText(model_, (std::string("FAILED to install ") + file.fileName.c_str() + ": the package has no file " +
-                                  file.alias.c_str() + " (" + (PString::text(text) ? PString::text(text) : "") + ")")
-                                     .c_str());
+        addFileError((std::string("FAILED to install ") + file.fileName.c_str() + ": the package has no file " +
+                      file.alias.c_str() + " (" + (PString::text(text) ? PString::text(text) : "") + ")")
+                         .c_str());
         errorFlag_ = 1;
     }
     PString::release(text);
     KUtils::releaseError(error);
-    return false;
 }
 
-void InstallationRoutine::backUpReplacedFile(const std::string& fullPath, const char* bytes, int64_t length,
-                                             bool post) {
-    // The saved checksum is that of the bytes written, so that the restore knows the file as installed.
-    const uint32_t checksum = BackupFileChecksum::of(bytes, static_cast<size_t>(length));
+void InstallationRoutine::keepUnsavedFile(PendingWrite& write) {
+    // Replaced, it could be neither restored by a revert nor by the uninstallation.
+    write.written = true;
+    write.reason = "the file is kept, since it could not be backed up";
+}
+
+bool InstallationRoutine::backUpReplacedFile(const std::string& fullPath, uint32_t checksum, bool post) {
+    // Its running text comes after those of the files before it.
+    finishWrites(true);
     if (ui_)
         ui_->refresh();
     KUtils::ErrorRecord* error = nullptr;
@@ -254,11 +340,12 @@ void InstallationRoutine::backUpReplacedFile(const std::string& fullPath, const 
         text = "FAILED to back up " + fullPath + ": " + PString::text(reason);
         PString::release(reason);
         KUtils::releaseError(error);
-        addErrorText(model_, text.c_str());
+        addFileError(text.c_str());
         errorFlag_ = 1;
     }
     if (ui_)
         ui_->appendRunningText(text.c_str(), post);
+    return text.rfind("Back up ", 0) == 0;
 }
 
 bool InstallationRoutine::writeInstalledFile(const std::string& path, const char* bytes, int64_t length, bool existed,

@@ -14,6 +14,7 @@
 #include "core/InstallerFileUtils.h"
 #include "core/PConsole.h"
 #include "core/SystemUtilsPaths.h"
+#include "core/WorkQueue.h"
 #include "description/ControlVariables.h"
 #include "description/InstallerUI.h"
 #include "platform/ErrorCodes.h"

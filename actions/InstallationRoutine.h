@@ -2,7 +2,9 @@
 // the action log and the backup file of replaced files beside their final places, extracts every file of
 // the selected file sets from the package (backing up each existing file it replaces when the file asks
 // for it), runs the action steps in their fixed order, reports what failed and puts the log and the backup
-// in place. The same routine unpacks a package into a folder in unpack-only mode (no log, no backup, no
+// in place. Files are inflated and written by worker threads while the routine records the next ones, and
+// a large file goes to disk a piece at a time with the progress advancing within it; what the user sees
+// of each file (progress, running text, errors) comes in the order of the file list. The same routine unpacks a package into a folder in unpack-only mode (no log, no backup, no
 // action step). The Windows installer's install() runs it.
 //
 //   InstallationRoutine routine(installer, installer, installer, ui);   // a Wini as model, run state, system
@@ -13,8 +15,12 @@
 // them and fails the installation, so the record of what was changed is never lost.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -22,7 +28,11 @@
 #include "actions/EngineServices.h"
 #include "core/InstallerFileUtils.h"
 #include "core/PString.h"
+#include "package/FileManager.h"
 
+namespace KUtils {
+class WorkQueue;
+}
 class Installer;
 class InstallerUI;
 struct FileRecord;
@@ -78,6 +88,23 @@ private:
     // False when a drive has less free space than its files need (named with both figures).
     bool checkFreeSpace(const std::vector<Destination>& places);
 
+    // One file on its way to the disk, and what became of it. The worker that writes it fills in the
+    // outcome and then sets `finished`; the routine reads the outcome only after that.
+    struct PendingWrite {
+        int32_t index = 0;
+        std::string path;
+        std::string key;     // the path in lower case
+        std::string alias;
+        bool existed = false;
+        bool post = false;
+        int64_t size = 0;    // the entry's recorded size
+        bool written = false;        // the routine wrote the file itself, or left it unchanged
+        bool createFailed = false;
+        std::string creation;        // the creation's error text, for the verbose log
+        std::string reason;          // why the file was not written; empty when it was
+        std::atomic<bool> finished{false};
+    };
+
     // ---- The files (InstallationFiles.cpp)
     void prepareUnpackOnly();
     void installFiles();
@@ -86,9 +113,24 @@ private:
     // The file's path, made and recorded in the log (and for the cleanup log) before anything is written:
     // false when the file cannot be installed.
     bool recordFile(const FileRecord& file, std::string& fullPath, bool& existed);
+    // The package entry of the file, looked up without extracting it: false when there is none (an error
+    // unless it may be missing).
+    bool findEntry(const FileRecord& file, PackageFileEntry& entry);
+    // The log line and the error of an entry that cannot be extracted (none when it may be missing).
+    void reportMissingEntry(const FileRecord& file, KUtils::ErrorRecord* error);
     // The package entry's bytes and digest: false when there is none (an error unless it may be missing).
     bool extractEntry(const FileRecord& file, int64_t& size, InstallerFileUtils::FileData& data, uint8_t* digest);
-    void backUpReplacedFile(const std::string& fullPath, const char* bytes, int64_t length, bool post);
+    // A file whose bytes are first changed in memory (ExpandVarsInFile): compared, backed up and written here.
+    // False when the package has no such entry.
+    bool installExpandedFile(PendingWrite& write, const FileRecord& file);
+    // Adds a text to the error list after the errors of the files before it.
+    void addFileError(const char* text);
+    // False when the file could not be backed up.
+    bool backUpReplacedFile(const std::string& fullPath, uint32_t checksum, bool post);
+    // A changed file that could not be backed up is not replaced: the user's bytes would be lost.
+    static void keepUnsavedFile(PendingWrite& write);
+    // The backup checksum of a package entry, found by extracting it a piece at a time.
+    bool entryChecksum(const PendingWrite& write, uint32_t& checksum);
     // The expanded, normalised folder of a file, its missing levels created and recorded: false on failure.
     bool prepareDirectory(const FileRecord& file, std::string& directory);
     void setUnpackPathVariables(int32_t fileSet);
@@ -96,6 +138,26 @@ private:
     // its reason.
     bool writeInstalledFile(const std::string& path, const char* bytes, int64_t length, bool existed,
                             std::string& reason);
+
+    // ---- The files on their way to the disk (InstallationWrites.cpp)
+    // Creates the file and writes the package entry into it a piece at a time; `progress` may be empty.
+    // Touches nothing of the routine but `write`, so that it runs on a worker thread.
+    void writeEntry(PendingWrite& write, const FileManager::ExtractionProgress& progress) const;
+    // Hands the file to a worker; a file too large to be held in flight is written here, its progress
+    // reported within it.
+    void startWrite(std::unique_ptr<PendingWrite> write);
+    // Queues a file that needs no more work, so that it is reported in its turn.
+    void queueFinished(std::unique_ptr<PendingWrite> write);
+    // Reports, in the order they were started, the files whose writes are done; all of them, waiting for
+    // each, when `all`.
+    void finishWrites(bool all);
+    // Waits until no earlier write of that path is in flight, so that a file named twice is compared,
+    // backed up and written after the first.
+    void waitForPath(const std::string& key);
+    // The retry of a failed creation over a running program, the verbose log lines, the progress, the
+    // running text and the error of one file.
+    void reportFile(PendingWrite& write);
+    void advanceProgress(uint32_t percent);
 
     // ---- The action steps (InstallationSteps.cpp)
     void runActionSteps();
@@ -116,4 +178,10 @@ private:
     PString* unpackFolder_ = nullptr;
     // Folders known to exist in this run (lower-case), so that a folder of many files is made only once.
     std::unordered_set<std::string> knownFolders_;
+    // The workers that write files, made when the first file is written; joined before the action steps.
+    std::unique_ptr<KUtils::WorkQueue> writers_;
+    // Files started and not reported yet, in file-list order, and how many of them each path has.
+    std::deque<std::unique_ptr<PendingWrite>> pending_;
+    std::unordered_map<std::string, int32_t> pathsInFlight_;
+    uint32_t lastProgress_ = 0;
 };

@@ -26,6 +26,7 @@
 #include "core/PFileConsole.h"
 #include "core/PString.h"
 #include "core/Pxml.h"
+#include "package/FileManager.h"
 #include "description/AppXmlDataCache.h"
 #include "description/CleanupLog.h"
 #include "description/ColourTheme.h"
@@ -128,6 +129,13 @@ public:
     // A package entry's bytes (size bytes and a NUL), its size and, when digest is not null, its MD5.
     KUtils::ErrorRecord* extractFileData(KUtils::ErrorRecord*& error, const char* alias, int64_t& size,
                                          InstallerFileUtils::FileData& data, uint8_t* digest);
+    // The package entry of an alias that extractFileData would extract, found without extracting it (the
+    // same failures).
+    KUtils::ErrorRecord* findFileData(KUtils::ErrorRecord*& error, const char* alias, PackageFileEntry& entry);
+    // A package entry's bytes written into `out` a piece at a time (FileManager::extractFileTo); `progress`
+    // may be empty. Safe from several threads at once.
+    KUtils::ErrorRecord* extractFileDataTo(KUtils::ErrorRecord*& error, const char* alias, PStream& out,
+                                           const FileManager::ExtractionProgress& progress, int64_t& size);
     // A package entry's bytes into `target` and a copy of its entry; "installation/alias" reaches an
     // embedded installation.
     KUtils::ErrorRecord* extractAliasFile(KUtils::ErrorRecord*& error, const char* alias, int64_t& size,

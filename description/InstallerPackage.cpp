@@ -122,6 +122,20 @@ KUtils::ErrorRecord* Installer::extractFileData(KUtils::ErrorRecord*& error, con
     return fileManager_->extractFileWithDigest(error, alias, size, data, digest);
 }
 
+KUtils::ErrorRecord* Installer::findFileData(KUtils::ErrorRecord*& error, const char* alias, PackageFileEntry& entry) {
+    if (!fileManager_)
+        return KUtils::makeError(error, "Installer::extractFileData", -1, "The installation package is not opened");
+    return fileManager_->findFile(error, alias, entry);
+}
+
+KUtils::ErrorRecord* Installer::extractFileDataTo(KUtils::ErrorRecord*& error, const char* alias, PStream& out,
+                                                  const FileManager::ExtractionProgress& progress, int64_t& size) {
+    if (!fileManager_)
+        return KUtils::makeError(error, "Installer::extractFileData", -1, "The installation package is not opened");
+    PackageFileEntry entry;
+    return fileManager_->extractFileTo(error, alias, out, progress, size, entry);
+}
+
 // "installation/alias" names an entry of an embedded installation when such an installation exists;
 // everything else is an alias of the own package.
 static Installer* routeAlias(const Installer& self, const char* alias, std::string& inner) {

@@ -302,6 +302,15 @@ ErrorRecord* DecompressManager::findExtractable(ErrorRecord*& error, const char*
     return nullptr;
 }
 
+ErrorRecord* DecompressManager::findFile(ErrorRecord*& error, const char* alias, PackageFileEntry& entry) {
+    const PackageFileTable* table = nullptr;
+    const PackageFileEntry* found = nullptr;
+    if (findExtractable(error, alias, table, found))
+        return error;
+    entry = *found;
+    return nullptr;
+}
+
 ErrorRecord* DecompressManager::extractFile(ErrorRecord*& error, const char* alias, int64_t& size, FileData& data,
                                             PackageFileEntry& entry) {
     constexpr const char* kSource = "DecompressManager::extractFile";

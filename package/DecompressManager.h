@@ -53,6 +53,7 @@ public:
                                          PackageInstallationEntry& entry) override;
     ErrorRecord* extractFileTo(ErrorRecord*& error, const char* alias, PStream& out, const ExtractionProgress& progress,
                                int64_t& size, PackageFileEntry& entry) override;
+    ErrorRecord* findFile(ErrorRecord*& error, const char* alias, PackageFileEntry& entry) override;
     ErrorRecord* getFileInfo(ErrorRecord*& error, PackageFileEntry& entry, const char* alias) override;
     bool hasAlias(const char* alias) override;
     bool hasInstallation(const char* name) override;

@@ -76,9 +76,12 @@ public:
     // Writes the file's bytes into `out` (an open stream, at its position) a piece at a time, so that a file
     // of any size takes a few MiB; `size` receives the number written, `entry` a copy of the entry. The
     // look-up and its failures are extractFile's; a failed write is one more. `progress` may be empty.
-    // This kind's default extracts the file whole and writes it.
+    // This kind's default extracts the file whole and writes it. Several threads may extract at once.
     virtual ErrorRecord* extractFileTo(ErrorRecord*& error, const char* alias, PStream& out,
                                        const ExtractionProgress& progress, int64_t& size, PackageFileEntry& entry);
+    // The checks extractFile makes before it reads a byte, with their failures, and a copy of the entry:
+    // whether the alias can be extracted, known without extracting it.
+    virtual ErrorRecord* findFile(ErrorRecord*& error, const char* alias, PackageFileEntry& entry) = 0;
     // A copy of the entry of an alias.
     virtual ErrorRecord* getFileInfo(ErrorRecord*& error, PackageFileEntry& entry, const char* alias) = 0;
     // True when the alias is in the header table or the data table; false for a null or empty alias.

@@ -97,7 +97,8 @@ protected:
 
     // Writes the installer file of a description and payload to C:\Setup\<name>: its Windows path.
     std::string writeInstaller(const std::string& xml, const std::vector<PayloadFile>& payload,
-                               const std::string& name = "setup.exe") {
+                               const std::string& name = "setup.exe",
+                               Pack::BlobCompression compression = Pack::BlobCompression::Solid) {
         Pack::PackManifest manifest;
         Pack::PackEntry descriptionEntry;
         descriptionEntry.alias = "install.xml";
@@ -110,7 +111,7 @@ protected:
             entry.data.assign(file.content.begin(), file.content.end());
             manifest.entries.push_back(entry);
         }
-        manifest.dataBlob.compression = Pack::BlobCompression::Solid;
+        manifest.dataBlob.compression = compression;
         std::vector<uint8_t> installer;
         std::string error;
         EXPECT_TRUE(Pack::buildInstaller(stub(), manifest, installer, error)) << error;

@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "platform/Files.h"
@@ -190,6 +193,76 @@ TEST_F(InstallationRoutineTest, AnUnchangedFileIsNeitherBackedUpNorRewritten) {
     EXPECT_NE(std::find(ui.runningText.begin(), ui.runningText.end(), line), ui.runningText.end());
     for (const std::string& text : ui.runningText)
         EXPECT_EQ(text.rfind("Back up", 0), std::string::npos) << text;
+}
+
+TEST_F(InstallationRoutineTest, ALargeFileGoesToDiskInPiecesWithTheProgressAdvancingWithinIt) {
+    // Larger than a file the routine hands to its workers, and bytes whose order shows in the result.
+    std::string large(20u << 20, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::string path = std::string(kDataHost) + "/large.bin";
+    const std::string sets = std::string("<FileSet Name='Shared'>") + kDescriptionCopy +
+                             "<FN Dest='[DATADIR]' Alias='large' BackupExisting='1'>large.bin</FN>"
+                             "<FN Dest='[DATADIR]' Alias='notes'>notes.txt</FN></FileSet>";
+    for (const Pack::BlobCompression compression : {Pack::BlobCompression::Plain, Pack::BlobCompression::Solid}) {
+        SCOPED_TRACE(compression == Pack::BlobCompression::Plain ? "plain" : "solid");
+        // The user's file is replaced: saved with the checksum of the bytes that replace it.
+        writeHostFile(path, "the user's large file");
+        ui.progress.clear();
+        {
+            auto installer = openInstallation(
+                writeInstaller(description(sets), {{"large", large}, {"notes", "notes"}}, "setup.exe", compression));
+            ASSERT_EQ(installer->install(&ui), 0) << log.text;
+        }
+        EXPECT_TRUE(readHostFile(path) == large);
+        EXPECT_TRUE(std::is_sorted(ui.progress.begin(), ui.progress.end())) << testing::PrintToString(ui.progress);
+        // The large file is the second of three: between a third and two thirds the bar moves within it.
+        const auto within = std::count_if(ui.progress.begin(), ui.progress.end(),
+                                          [](uint32_t percent) { return percent > 34 && percent < 66; });
+        EXPECT_GE(within, 3) << testing::PrintToString(ui.progress);
+
+        auto uninstaller = openUninstallation(installedLog());
+        EXPECT_EQ(uninstaller->uninstall(&ui, false), 0) << log.text;
+        EXPECT_EQ(readHostFile(path), "the user's large file");
+    }
+}
+
+TEST_F(InstallationRoutineTest, FilesWrittenSideBySideAreReportedInTheOrderOfTheFileList) {
+    std::vector<PayloadFile> payload;
+    std::map<std::string, std::string> destinations = {
+        {"install.xml", std::string(kInstallDir) + "\\uninstall\\install.xml"}};
+    std::string sets = std::string("<FileSet Name='Program'>") + kDescriptionCopy;
+    for (int i = 0; i < 60; ++i) {
+        const std::string alias = "file" + std::to_string(i);
+        const auto size = static_cast<size_t>(1 + i * 7919 % 300000);
+        payload.push_back({alias, std::string(size, static_cast<char>('a' + i % 26))});
+        const std::string folder = "part" + std::to_string(i % 4);
+        sets += "<FN Dest='[INSTALLDIR]\\" + folder + "' Alias='" + alias + "'>" + alias + ".dat</FN>";
+        destinations[alias] = std::string(kInstallDir) + "\\" + folder + "\\" + alias + ".dat";
+    }
+    // A destination named twice is compared and written in its turn: the later file stands there.
+    payload.push_back({"again", "the other bytes"});
+    sets += "<FN Dest='[INSTALLDIR]\\part1' Alias='again'>file1.dat</FN></FileSet>";
+    destinations["again"] = destinations["file1"];
+    auto installer = openInstallation(writeInstaller(description(sets), payload));
+    ASSERT_EQ(installer->install(&ui), 0) << log.text;
+
+    std::vector<std::string> expected;
+    std::set<std::string> written;
+    std::string last;
+    const FileList& files = installer->files();
+    for (int32_t i = 0; i < files.count; ++i) {
+        const std::string& path = destinations.at(files[i].alias.c_str());
+        expected.push_back((written.insert(path).second ? "Create " : "Overwrite ") + path);
+        if (path == destinations["file1"])
+            last = files[i].alias.c_str();
+    }
+    EXPECT_THAT(ui.runningText, testing::ElementsAreArray(expected));
+    EXPECT_TRUE(std::is_sorted(ui.progress.begin(), ui.progress.end())) << testing::PrintToString(ui.progress);
+    EXPECT_EQ(readHostFile(std::string(kInstallHost) + "/part1/file1.dat"),
+              last == "again" ? std::string("the other bytes") : std::string(1 + 7919, 'b'));
+    EXPECT_EQ(readHostFile(std::string(kInstallHost) + "/part3/file59.dat"),
+              std::string(1 + 59 * 7919 % 300000, 'a' + 59 % 26));
 }
 
 TEST_F(InstallationRoutineTest, AFailedFileFailsTheInstallationAndSetsInstallError) {

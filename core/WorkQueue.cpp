@@ -1,14 +1,14 @@
-#include "tools/pack/WorkQueue.h"
+#include "core/WorkQueue.h"
 
 #include <algorithm>
 
-namespace Pack {
+namespace KUtils {
 
-class WorkQueue::Worker : public KUtils::ThreadProcedure {
+class WorkQueue::Worker : public ThreadProcedure {
 public:
     explicit Worker(WorkQueue& queue) : queue_(queue) {}
     void run(void*) override { queue_.work(); }
-    const char* getName() override { return "ExtractionWorker"; }
+    const char* getName() override { return "WorkQueueWorker"; }
 
 private:
     WorkQueue& queue_;
@@ -39,7 +39,7 @@ WorkQueue::~WorkQueue() {
 }
 
 uint32_t WorkQueue::automaticThreads(uint32_t most) {
-    KUtils::WinThreadManager manager;
+    WinThreadManager manager;
     return std::clamp<uint32_t>(manager.automaticThreadCount(), 1, most);
 }
 
@@ -82,4 +82,4 @@ void WorkQueue::work() {
     finished_.notify_all();
 }
 
-} // namespace Pack
+} // namespace KUtils

@@ -1,0 +1,165 @@
+// The installation's files on their way to the disk: worker threads create each file and inflate its
+// package entry into it while the routine records the next ones; the routine reports the files in the order
+// of the file list as their writes finish. A file too large to be held in flight is written by the routine
+// itself, a piece at a time, with the progress advancing within it.
+#include "actions/InstallationRoutine.h"
+
+#include <algorithm>
+#include <string>
+
+#include "actions/BackupFileSteps.h"
+#include "core/PFileStream.h"
+#include "core/WorkQueue.h"
+#include "description/Installer.h"
+#include "description/InstallerUI.h"
+
+namespace {
+
+constexpr int64_t kLargestFile = 2147483647;
+// Larger files are written by the routine itself, so that their progress can be shown as they are written.
+constexpr int64_t kLargestInFlight = 16 << 20;
+// What the files in flight may hold at once: their pieces of the package and of the inflated bytes.
+constexpr int64_t kBytesInFlight = 64 << 20;
+constexpr int64_t kPieceSize = 4 << 20;
+// Each file in flight counts at least this much, which also bounds the files open at once.
+constexpr int64_t kLeastInFlight = 256 << 10;
+constexpr uint32_t kMostWriters = 8;
+
+std::string errorText(KUtils::ErrorRecord* error) {
+    PString* text = KUtils::getErrorText(error);
+    std::string result = PString::text(text) ? PString::text(text) : "";
+    PString::release(text);
+    return result;
+}
+
+} // namespace
+
+void InstallationRoutine::writeEntry(PendingWrite& write, const FileManager::ExtractionProgress& progress) const {
+    PFileStream file;
+    KUtils::ErrorRecord* error = nullptr;
+    file.Create(error, write.path.c_str(), 0);
+    write.creation = errorText(error);
+    write.createFailed = error != nullptr;
+    write.reason.clear();
+    if (error) {
+        write.reason = KUtils::getErrorMessages(error);
+        KUtils::releaseError(error);
+        return;
+    }
+    if (write.size > kLargestFile) {
+        write.reason = "ERROR: File too big to be installed (size " + std::to_string(write.size) + ").";
+    } else {
+        int64_t written = 0;
+        if (model_.extractFileDataTo(error, write.alias.c_str(), file, progress, written))
+            write.reason = KUtils::getErrorMessages(error);
+        KUtils::releaseError(error);
+    }
+    if (file.Close(error) && write.reason.empty())
+        write.reason = "closing failed";
+    KUtils::releaseError(error);
+}
+
+void InstallationRoutine::startWrite(std::unique_ptr<PendingWrite> write) {
+    if (write->size > kLargestInFlight) {
+        // What is shown of it comes after the files before it.
+        finishWrites(true);
+        const int32_t index = write->index;
+        const int64_t size = write->size;
+        const FileManager::ExtractionProgress progress = [this, index, size](int64_t written, int64_t) {
+            if (fileCount_ > 0 && size > 0)
+                advanceProgress(static_cast<uint32_t>(
+                    (100 * (static_cast<double>(index) + static_cast<double>(std::min(written, size)) / size)) /
+                    fileCount_));
+        };
+        writeEntry(*write, progress);
+        queueFinished(std::move(write));
+        return;
+    }
+    if (!writers_)
+        writers_ = std::make_unique<KUtils::WorkQueue>(KUtils::WorkQueue::automaticThreads(kMostWriters),
+                                                       kBytesInFlight);
+    PendingWrite* started = write.get();
+    ++pathsInFlight_[write->key];
+    pending_.push_back(std::move(write));
+    const int64_t bytes = std::max(kLeastInFlight, 2 * std::min(started->size, kPieceSize));
+    writers_->submit(
+        [this, started] {
+            writeEntry(*started, {});
+            started->finished.store(true, std::memory_order_release);
+            started->finished.notify_all();
+        },
+        bytes);
+}
+
+void InstallationRoutine::queueFinished(std::unique_ptr<PendingWrite> write) {
+    ++pathsInFlight_[write->key];
+    write->finished.store(true, std::memory_order_release);
+    pending_.push_back(std::move(write));
+}
+
+void InstallationRoutine::finishWrites(bool all) {
+    while (!pending_.empty()) {
+        PendingWrite& front = *pending_.front();
+        if (!front.finished.load(std::memory_order_acquire)) {
+            if (!all)
+                return;
+            front.finished.wait(false, std::memory_order_acquire);
+        }
+        reportFile(front);
+        const auto path = pathsInFlight_.find(front.key);
+        if (path != pathsInFlight_.end() && --path->second == 0)
+            pathsInFlight_.erase(path);
+        pending_.pop_front();
+    }
+}
+
+void InstallationRoutine::waitForPath(const std::string& key) {
+    while (pathsInFlight_.count(key) && !pending_.empty()) {
+        PendingWrite& front = *pending_.front();
+        front.finished.wait(false, std::memory_order_acquire);
+        finishWrites(false);
+    }
+}
+
+void InstallationRoutine::addFileError(const char* text) {
+    finishWrites(true);
+    addErrorText(model_, text);
+}
+
+void InstallationRoutine::advanceProgress(uint32_t percent) {
+    if (percent <= lastProgress_ || !ui_)
+        return;
+    lastProgress_ = percent;
+    ui_->setProgress(percent);
+}
+
+void InstallationRoutine::reportFile(PendingWrite& write) {
+    if (!write.written) {
+        // A program that holds the file is stopped, and the file written again.
+        if (write.createFailed && write.existed && system_.deleteFileStoppingApp(ui_, write.path.c_str(), 2000))
+            writeEntry(write, {});
+        if (model_.logVerbosity() >= 3)
+            logLine("+ Creating file \"%s\" (size = %lld, iores = %s)", write.path.c_str(),
+                    static_cast<long long>(write.size), write.creation.c_str());
+        if (write.reason.rfind("ERROR: ", 0) == 0)
+            logLine("%s", write.reason.c_str());
+        else if (!write.reason.empty() && !write.createFailed && model_.logVerbosity() >= 3)
+            logLine("- ERROR: Writing file failed (iores = %s)", write.reason.c_str());
+    }
+    if (ui_ && fileCount_ > 0) {
+        const auto percent =
+            static_cast<uint32_t>((100 * static_cast<int64_t>(write.index) + fileCount_ - 1) / fileCount_);
+        // Never back: a large file before advanced the bar within it.
+        lastProgress_ = std::max(lastProgress_, percent);
+        ui_->setProgress(lastProgress_);
+    }
+    const bool fileError = !write.reason.empty();
+    std::string text = std::string(write.existed ? "Overwrite " : "Create ") + write.path;
+    if (fileError) {
+        text = "FAILED to " + text + ": " + write.reason;
+        addErrorText(model_, text.c_str());
+        errorFlag_ = 1;
+    }
+    if (ui_)
+        ui_->appendRunningText(text.c_str(), write.post);
+}
