@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::size_t kReadPiece = 1 << 20;
 
+} // namespace
+
 bool readFileRange(const std::string& path, uint64_t offset, std::span<uint8_t> into, std::string& error) {
     Platform::File file;
     if (const uint32_t code = file.open(path, Platform::FileOpenOptions::reading())) {
@@ -38,8 +40,6 @@ bool readFileRange(const std::string& path, uint64_t offset, std::span<uint8_t> 
     return true;
 }
 
-} // namespace
-
 uint64_t contentSize(const PackEntry& entry) {
     return entry.file ? entry.file->size : entry.data.size();
 }
@@ -58,6 +58,22 @@ bool readContents(const PackEntry& entry, uint64_t offset, std::span<uint8_t> in
         return false;
     }
     std::copy_n(entry.data.begin() + std::ptrdiff_t(offset), into.size(), into.begin());
+    return true;
+}
+
+uint64_t packageSize(const EmbeddedInstallation& installation) {
+    return installation.file ? installation.file->size : installation.package.size();
+}
+
+bool readPackage(const EmbeddedInstallation& installation, uint64_t offset, std::span<uint8_t> into,
+                 std::string& error) {
+    if (installation.file)
+        return readFileRange(installation.file->path, installation.file->offset + offset, into, error);
+    if (offset > installation.package.size() || into.size() > installation.package.size() - offset) {
+        error = "embedded installation " + installation.name + " holds fewer bytes than asked for";
+        return false;
+    }
+    std::copy_n(installation.package.begin() + std::ptrdiff_t(offset), into.size(), into.begin());
     return true;
 }
 

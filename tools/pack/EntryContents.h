@@ -22,6 +22,15 @@ MD5::Digest contentDigest(const PackEntry& entry);
 // become shorter than it was.
 bool readContents(const PackEntry& entry, uint64_t offset, std::span<uint8_t> into, std::string& error);
 
+// Fills `into` with the bytes of a file from `offset`; fails, naming the file, when it cannot be read or
+// ends first.
+bool readFileRange(const std::string& path, uint64_t offset, std::span<uint8_t> into, std::string& error);
+
+// The bytes of an embedded installation's package, wherever they lie.
+uint64_t packageSize(const EmbeddedInstallation& installation);
+bool readPackage(const EmbeddedInstallation& installation, uint64_t offset, std::span<uint8_t> into,
+                 std::string& error);
+
 // Reads a file in pieces for its size and digest (FileContents of an entry).
 bool describeFile(const std::string& path, FileContents& contents, std::string& error);
 

@@ -142,18 +142,18 @@ bool addFiles(const PackageDescription& description, const std::string& payload,
     return true;
 }
 
-// The package of another installer (or a package file), checked by reading it as the installer would.
-bool readEmbeddedPackage(const std::string& path, std::vector<uint8_t>& package, std::string& error) {
+// The package of another installer (or a package file), checked by reading it as the installer would; it
+// stays in its file until the installer is written.
+bool locateEmbeddedPackage(const std::string& path, FileRange& package, std::string& error) {
     LocatedPackage located;
-    std::vector<uint8_t> file;
     int64_t size = 0;
-    if (!locatePackage(path.c_str(), located, error) || !readFileBytes(path, file, error) ||
-        !packageExtent(file, located.offset, size, error))
+    if (!locatePackage(path.c_str(), located, error) || !packageExtentInFile(path.c_str(), located.offset, size, error))
         return false;
     DecompressManager reader;
     KUtils::ErrorRecord* chain = nullptr;
-    if (reader.init(chain, path.c_str(), located.offset,
-                    FileManager::kLoadHeaderTable | FileManager::kLoadDataTable | FileManager::kLoadInstallations)) {
+    // The description lies in the header blob, which is all that needs reading: packageExtent refused a
+    // package without one.
+    if (reader.init(chain, path.c_str(), located.offset, FileManager::kLoadHeaderTable)) {
         error = "its package cannot be read: " + takeErrorText(chain);
         return false;
     }
@@ -161,7 +161,7 @@ bool readEmbeddedPackage(const std::string& path, std::vector<uint8_t>& package,
         error = "its package holds no \"install.xml\"";
         return false;
     }
-    package.assign(file.begin() + std::ptrdiff_t(located.offset), file.begin() + std::ptrdiff_t(located.offset + size));
+    package = FileRange{path, uint64_t(located.offset), uint64_t(size)};
     return true;
 }
 
@@ -219,7 +219,7 @@ bool manifestFromFolder(const FolderPackageOptions& options, PackManifest& manif
         EmbeddedInstallation embedded;
         embedded.name = installation.alias;
         const std::string path = joinPath(payload, installation.path);
-        if (!readEmbeddedPackage(path, embedded.package, error)) {
+        if (!locateEmbeddedPackage(path, embedded.file.emplace(), error)) {
             error = "cannot embed " + path + " (installation " + quoted(installation.alias) + "): " + error;
             return false;
         }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "tools/pack/PackManifest.h"
+#include "tools/pack/PackOutput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,5 +26,9 @@ struct InstallationsRegion {
 // name is empty or too long or its bytes do not begin with a package header.
 bool writeInstallationsRegion(std::span<const EmbeddedInstallation> installations, InstallationsRegion& region,
                               std::string& error);
+// The same appended to output, each package copied in pieces; region gets the positions (from the
+// region's first byte) and no bytes.
+bool appendInstallationsRegion(std::span<const EmbeddedInstallation> installations, PackOutput& output,
+                               InstallationsRegion& region, std::string& error);
 
 } // namespace Pack

@@ -46,10 +46,18 @@ struct BlobOptions {
     int level = -1;                 // zlib level 0 to 9, or -1 for zlib's default
 };
 
+// Bytes of a file, copied in pieces when the package is written.
+struct FileRange {
+    std::string path;
+    uint64_t offset = 0;
+    uint64_t size = 0;
+};
+
 // A complete package (as PackageBuilder::buildPackage makes it) carried inside this one.
 struct EmbeddedInstallation {
     std::string name;               // its alias in the installations table; at most 259 bytes
-    std::vector<uint8_t> package;
+    std::vector<uint8_t> package;   // empty when the package lies in a file
+    std::optional<FileRange> file = std::nullopt;   // set: the package is these bytes of another installer
 };
 
 // Checksum trailers; each covers the file from its start to the trailer's own first byte.

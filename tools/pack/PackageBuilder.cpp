@@ -110,13 +110,23 @@ bool writeHeader(std::span<uint8_t> header, const PackManifest& manifest, const 
     return true;
 }
 
-bool encodeRegion(const PackManifest& manifest, PackageImage& image, BuildStages* stages, std::string& error) {
-    if (manifest.installations.empty() && !manifest.writeEmptyInstallationsRegion) {
+bool hasRegion(const PackManifest& manifest) {
+    return !manifest.installations.empty() || manifest.writeEmptyInstallationsRegion;
+}
+
+// The installations region, its packages copied in pieces; with stages built whole first, for them to
+// rewrite.
+bool writeRegion(const PackManifest& manifest, PackageImage& image, BuildStages* stages, PackOutput& output,
+                 std::string& error) {
+    if (!hasRegion(manifest)) {
         return !stages || stages->rewriteRegion(nullptr, error);
     }
     InstallationsRegion& region = image.region.emplace();
-    return writeInstallationsRegion(manifest.installations, region, error) &&
-           (!stages || stages->rewriteRegion(&region, error));
+    if (!stages) {
+        return appendInstallationsRegion(manifest.installations, output, region, error);
+    }
+    return writeInstallationsRegion(manifest.installations, region, error) && stages->rewriteRegion(&region, error) &&
+           output.append(region.bytes, error);
 }
 
 // Appends the package: a header left blank, the blobs as they are compressed, the installations region,
@@ -139,17 +149,16 @@ bool writePackage(const PackManifest& manifest, bool installerFile, PackOutput& 
             return false;
         }
     }
-    if (!encodeRegion(manifest, image, stages, error)) {
-        return false;
-    }
     const uint64_t headerBlobStart = PackageFormat::packageHeaderSize;
     const uint64_t dataBlobStart = headerBlobStart + headerBlob.storedSize;
     const uint64_t regionStart = dataBlobStart + dataBlob.storedSize;
+    if (!writeRegion(manifest, image, stages, output, error)) {
+        return false;
+    }
     image.regionStart = image.region ? regionStart : 0;
     image.layout = {std::size_t(headerBlobStart), std::size_t(headerBlob.storedSize), std::size_t(dataBlobStart),
                     std::size_t(dataBlob.storedSize)};
-    return (!image.region || output.append(image.region->bytes, error)) &&
-           writeHeader(header, manifest, headerBlob, dataBlob, image.regionStart, error) &&
+    return writeHeader(header, manifest, headerBlob, dataBlob, image.regionStart, error) &&
            output.overwrite(start, header, error);
 }
 

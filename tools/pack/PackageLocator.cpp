@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace Pack {
@@ -90,15 +91,14 @@ bool locatePackage(const char* fileName, LocatedPackage& located, std::string& e
     return found;
 }
 
-bool packageExtent(std::span<const uint8_t> file, int64_t offset, int64_t& size, std::string& error) {
-    const int64_t available = int64_t(file.size()) - offset;
-    if (offset < 0 || available < int64_t(PackageFormat::packageHeaderSize)) {
-        error = "no package header at offset " + std::to_string(offset);
-        return false;
-    }
+namespace {
+
+// The extent of the package whose bytes `read` gives (`available` of them from its first byte).
+bool extentOf(const std::function<bool(int64_t, std::span<uint8_t>)>& read, int64_t offset, int64_t available,
+              int64_t& size, std::string& error) {
     PackageFormat::PackageHeader header;
-    std::memcpy(header.bytes, file.data() + offset, sizeof header.bytes);
-    if (!header.magicMatches()) {
+    if (offset < 0 || available < int64_t(PackageFormat::packageHeaderSize) || !read(0, header.bytes) ||
+        !header.magicMatches()) {
         error = "no package header at offset " + std::to_string(offset);
         return false;
     }
@@ -114,11 +114,10 @@ bool packageExtent(std::span<const uint8_t> file, int64_t offset, int64_t& size,
     end = header.dataStoredSize() > available - end ? available + 1 : end + header.dataStoredSize();
     if (header.installationsOffset() > 0 && end <= available) {
         const int64_t region = header.installationsOffset();
-        if (region > available - int64_t(PackageFormat::installationsHeaderSize)) {
+        PackageFormat::InstallationsHeader installations;
+        if (region > available - int64_t(PackageFormat::installationsHeaderSize) || !read(region, installations.bytes)) {
             end = available + 1;
         } else {
-            PackageFormat::InstallationsHeader installations;
-            std::memcpy(installations.bytes, file.data() + offset + region, sizeof installations.bytes);
             const int64_t following = installations.followingSize();
             const int64_t regionEnd = region + int64_t(PackageFormat::installationsHeaderSize);
             end = following < 0 || following > available - regionEnd ? available + 1
@@ -131,6 +130,31 @@ bool packageExtent(std::span<const uint8_t> file, int64_t offset, int64_t& size,
     }
     size = end;
     return true;
+}
+
+} // namespace
+
+bool packageExtent(std::span<const uint8_t> file, int64_t offset, int64_t& size, std::string& error) {
+    const int64_t available = int64_t(file.size()) - offset;
+    const auto read = [&](int64_t at, std::span<uint8_t> into) {
+        std::memcpy(into.data(), file.data() + offset + at, into.size());
+        return true;
+    };
+    return extentOf(read, offset, available, size, error);
+}
+
+bool packageExtentInFile(const char* fileName, int64_t offset, int64_t& size, std::string& error) {
+    PFileStream file;
+    KUtils::ErrorRecord* chain = nullptr;
+    if (file.OpenWithAccess(chain, fileName, PFileStream::kGenericRead, PFileStream::kShareRead,
+                            PFileStream::kOpenExisting)) {
+        error = takeErrorText(chain);
+        return false;
+    }
+    const auto read = [&](int64_t at, std::span<uint8_t> into) {
+        return readAt(file, offset + at, into.data(), uint32_t(into.size()));
+    };
+    return extentOf(read, offset, file.GetSize() - offset, size, error);
 }
 
 } // namespace Pack

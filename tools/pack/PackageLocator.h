@@ -27,5 +27,7 @@ bool locatePackage(const char* fileName, LocatedPackage& located, std::string& e
 // Fails when the package runs past the file or has no separate header blob (its data blob then runs to the
 // end of the file, so its own end is unknown).
 bool packageExtent(std::span<const uint8_t> file, int64_t offset, int64_t& size, std::string& error);
+// The same for the package at `offset` of a file, reading only its header and its region's header.
+bool packageExtentInFile(const char* fileName, int64_t offset, int64_t& size, std::string& error);
 
 } // namespace Pack
