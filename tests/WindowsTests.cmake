@@ -82,6 +82,15 @@ foreach(mode wine-pack linux-pack failed)
                        TIMEOUT 300)
 endforeach()
 
+# The same packages installed by the Linux build into an emulated machine and by installer.exe into a Wine
+# prefix: the same files and the same action log (the Linux build is the one beside INSTALLER_LINUX_PACK).
+get_filename_component(INSTALLER_LINUX_BUILD ${INSTALLER_LINUX_PACK} DIRECTORY)
+add_test(NAME wine_linux_differential
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/wine-linux-differential ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+                 ${INSTALLER_LINUX_BUILD})
+set_tests_properties(wine_linux_differential PROPERTIES LABELS "windows;e2e" FIXTURES_REQUIRED wine
+                     SKIP_RETURN_CODE 77 TIMEOUT 300)
+
 # The resources of installer.exe (manifest, icon, version), read back by a Windows program.
 if(TARGET installer)
   add_executable(installer_resources_tests tests/installer/win32/InstallerResourcesTest.cpp)
