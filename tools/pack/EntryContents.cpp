@@ -4,6 +4,7 @@
 #include "tools/pack/ErrorText.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace Pack {
@@ -85,16 +86,20 @@ bool describeFile(const std::string& path, FileContents& contents, std::string& 
     }
     contents = FileContents{path, 0, {}};
     MD5 md5;
-    std::vector<uint8_t> piece(kReadPiece);
+    // One buffer per thread: most payload files are small, and a fresh zeroed buffer for each would cost
+    // more than reading it.
+    thread_local std::unique_ptr<uint8_t[]> piece;
+    if (!piece)
+        piece = std::make_unique_for_overwrite<uint8_t[]>(kReadPiece);
     for (;;) {
         uint32_t got = 0;
-        if (const uint32_t code = file.read(piece.data(), uint32_t(piece.size()), got)) {
+        if (const uint32_t code = file.read(piece.get(), uint32_t(kReadPiece), got)) {
             error = systemErrorText(code);
             return false;
         }
         if (got == 0)
             break;
-        md5.update(piece.data(), got);
+        md5.update(piece.get(), got);
         contents.size += got;
     }
     contents.digest = md5.final();

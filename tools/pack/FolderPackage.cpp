@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace Pack {
@@ -107,13 +108,14 @@ bool addFiles(const PackageDescription& description, const std::string& payload,
               std::string& error) {
     std::vector<const DescribedFile*> ordered;
     // The start's images first, in the order the description shows them, then the other files.
+    const std::set<std::string> atStart(description.startAliases.begin(), description.startAliases.end());
     for (const std::string& alias : description.startAliases) {
         const auto file = std::find_if(description.files.begin(), description.files.end(),
                                        [&](const DescribedFile& f) { return f.alias == alias; });
         ordered.push_back(&*file);
     }
     for (const DescribedFile& file : description.files) {
-        if (std::find(ordered.begin(), ordered.end(), &file) == ordered.end())
+        if (!atStart.contains(file.alias))
             ordered.push_back(&file);
     }
     std::vector<std::string> paths;
@@ -129,12 +131,10 @@ bool addFiles(const PackageDescription& description, const std::string& payload,
             error = "cannot read " + paths[i] + " (alias " + quoted(file->alias) + "): " + errors[i];
             return false;
         }
-        const bool atStart = std::find(description.startAliases.begin(), description.startAliases.end(),
-                                       file->alias) != description.startAliases.end();
         PackEntry entry;
         entry.alias = file->alias;
         entry.sourceName = file->sourceName;
-        entry.blob = atStart ? BlobKind::Header : BlobKind::Data;
+        entry.blob = atStart.contains(file->alias) ? BlobKind::Header : BlobKind::Data;
         entry.file = std::move(contents[i]);
         if (!duplicates.add(manifest, std::move(entry), error))
             return false;
