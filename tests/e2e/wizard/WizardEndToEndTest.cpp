@@ -205,8 +205,9 @@ TEST_F(WizardEndToEnd, TheCopyShowsItsProgressAndACancelDuringItIsRefusedAtOnce)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     waitForWizard();
     settled();
-    // Without a window manager the closed box leaves the keyboard focus nowhere: Finish is clicked.
-    clickAt(kLastButton.x, kLastButton.y);
+    // The closed box gives the keyboard back to the page (the pointer, on its OK, is over the window): Enter
+    // presses Finish.
+    key("Return");
     EXPECT_EQ(waitForExit(std::chrono::seconds(10)), 0) << "the refused cancel ended the run";
     EXPECT_TRUE(hostExists(std::string(kSampleInstallHost) + "/data/large5.bin"));
 }
