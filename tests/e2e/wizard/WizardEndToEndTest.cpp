@@ -14,6 +14,8 @@ const wxPoint kNextButton(605, 485), kCancelButton(705, 485), kLastButton(705, 4
 const wxPoint kDirectoryEdit(450, 202), kBrowseButton(705, 200);
 const wxRect kDiskSpace(40, 280, 680, 60);
 const wxRect kPageBody(30, 130, 700, 320);
+// The installation page's list of the files written and its overall bar.
+const wxRect kFileList(40, 254, 340, 100), kOverallBar(40, 380, 680, 22);
 // The left of the banner under the title strip, and the sample's page colour around it.
 const wxRect kBanner(20, 44, 400, 70);
 const guitest::Rgb kPageColour{244, 239, 228};
@@ -92,7 +94,9 @@ TEST_F(WizardEndToEnd, TheMouseInstallsAndTheRegisteredCommandRemovesWithItsOwnW
         << readHostFile("drive_c/e2e/wizard-err.txt");
 
     start("\"" + onDriveZ(MACHINE_REPORT_PROGRAM) + "\" uninstall \"" + kSampleProduct + "\"");
-    ASSERT_TRUE(waitForWindow("Tarvo Sample Viewer"));
+    ASSERT_TRUE(waitForWindow("Tarvo Sample Viewer"))
+        << "the uninstaller shows no window; the command's output: " << readHostFile("drive_c/e2e/wizard-out.txt")
+        << readHostFile("drive_c/e2e/wizard-err.txt") << (hasEnded() ? "; it has ended" : "; it still runs");
     shoot("uninstall-1-welcome", "uninstallation");
     // The removal's pages show the banner, which the uninstaller carries in a package of its own.
     const wxImage banner = window(kBanner);
@@ -210,6 +214,38 @@ TEST_F(WizardEndToEnd, TheCopyShowsItsProgressAndACancelDuringItIsRefusedAtOnce)
     key("Return");
     EXPECT_EQ(waitForExit(std::chrono::seconds(10)), 0) << "the refused cancel ended the run";
     EXPECT_TRUE(hostExists(std::string(kSampleInstallHost) + "/data/large5.bin"));
+}
+
+TEST_F(WizardEndToEnd, TheBarAdvancesWithinOneLargeFile) {
+    packSample("    <FileSet Name=\"Large\"><FN Dest=\"[INSTALLDIR]\\data\">huge.bin</FN></FileSet>\n",
+               {{"huge.bin", 1'000'000'000}});
+    startInstaller({});
+    ASSERT_TRUE(waitForWizard());
+    keyToNextPage("Return");
+    keyToNextPage("Return");
+    keyToNextPage("Return", false);  // Install
+    // Pictures of the page spaced in time: the bar moves between two of them while the list of files
+    // stays the same, that is while one file is copied.
+    wxImage files = window(kFileList), bar = window(kOverallBar);
+    int movesWithinAFile = 0;
+    for (int i = 1; i <= 200 && movesWithinAFile < 3 && !isRegisteredAs(kSampleProduct); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (i == 4)
+            shoot("progress-large-file", "progress", false);
+        wxImage nextFiles = window(kFileList), nextBar = window(kOverallBar);
+        if (samePixels(files, nextFiles) && !samePixels(bar, nextBar))
+            ++movesWithinAFile;
+        files = nextFiles;
+        bar = nextBar;
+    }
+    EXPECT_GE(movesWithinAFile, 3) << "the bar stood still while the large file was copied";
+    for (int i = 0; i < 300 && !isRegisteredAs(kSampleProduct); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    waitForWizard();
+    settled();
+    clickAt(kLastButton.x, kLastButton.y);
+    EXPECT_EQ(waitForExit(std::chrono::seconds(10)), 0);
+    EXPECT_TRUE(hostExists(std::string(kSampleInstallHost) + "/data/huge.bin"));
 }
 
 TEST_F(WizardEndToEnd, AFailedInstallationEndsOnTheFailurePageWithAFailingExitCode) {
