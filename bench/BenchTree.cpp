@@ -104,6 +104,15 @@ BenchTree BenchTree::flat(std::size_t n) {
     return tree;
 }
 
+BenchTree BenchTree::nested(std::size_t n) {
+    BenchTree tree;
+    Generator random(n + 1);
+    for (std::size_t i = 0; i < n; ++i)
+        tree.files.push_back({numbered("n%02zu/", i / 10000, 0) + numbered("f%03zu/item%06zu.txt", i / 100 % 100, i),
+                              text(random, 1024 + random.below(2048))});
+    return tree;
+}
+
 uint64_t BenchTree::totalBytes() const {
     uint64_t total = 0;
     for (const BenchFile& file : files)

@@ -2,8 +2,10 @@
 // solid installer into a fresh machine (files, action log, backup of nothing), an installation over the
 // installed copy with every file asking for a backup (unchanged files, then every file changed, so that
 // each is backed up), and the uninstallation of what was installed;
-// beside `tar -xzf` of the same tree and `rm -rf` of the extracted tree. One timed run each; the figures
-// are seconds and the ratios to tar and rm.
+// beside `tar -xzf` of the same tree and `rm -rf` of the extracted tree. Then 10,000 and 100,000 small
+// files in nested folders, each into a fresh machine: the installation beside `cp -r` of the same tree
+// and its uninstallation beside `rm -rf` of the copy, with the cost per file and the peak memory of each.
+// One timed run each; the figures are seconds and the ratios to tar, cp and rm.
 #include "actions/windows/Wini.h"
 #include "bench/BenchTree.h"
 #include "core/PConsole.h"
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -134,6 +137,88 @@ double uninstallAll() {
     return seconds(start);
 }
 
+// A figure of /proc/self/status in MB ("VmHWM", the peak of resident memory; "VmRSS", what is resident
+// now); 0 where the host does not tell it.
+double memoryFigureMB(const char* name) {
+    std::ifstream status("/proc/self/status");
+    const std::string key = std::string(name) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024;
+    return 0;
+}
+
+// The peak of resident memory is counted afresh from what is resident now, which is returned (MB).
+double resetPeakMemory() {
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return memoryFigureMB("VmRSS");
+}
+
+struct NestedRun {
+    std::size_t files = 0;
+    double copy = 0, install = 0, installPeak = 0, installBase = 0;
+    double remove = 0, uninstall = 0, uninstallPeak = 0, uninstallBase = 0;
+};
+
+// n small files in nested folders, installed into a fresh machine and uninstalled again, beside cp -r of
+// the same tree and rm -rf of the copy.
+NestedRun nestedRun(const fs::path& folder, std::size_t count) {
+    const fs::path work = folder / ("nested-" + std::to_string(count));
+    std::shared_ptr<Platform::Machine> machine;
+    if (Platform::Machine::open((work / "machine").string(), machine) != 0)
+        throw std::runtime_error("cannot open the benchmark's machine");
+    Platform::ScopedCurrentMachine current(machine);
+    NestedRun result;
+    result.files = count;
+    {
+        const BenchTree tree = BenchTree::nested(count);
+        tree.write((work / "tree").string());
+        buildInstaller(work / "tree", description(tree, false), fs::path(machine->root()) / "drive_c/Setup/setup.exe");
+    }
+    // Each timed step starts with the disk settled: what an earlier step wrote is not written back in it.
+    run("sync");
+    Clock::time_point start = Clock::now();
+    run("cp -r " + (work / "tree").string() + " " + (work / "copy").string());
+    result.copy = seconds(start);
+    {
+        run("sync");
+        result.installBase = resetPeakMemory();
+        auto installer = opened(kSetupPath, 8192, Installer::kPackageFile, 0);
+        start = Clock::now();
+        if (installer->install(nullptr) != 0)
+            throw std::runtime_error("the installation failed");
+        result.install = seconds(start);
+        result.installPeak = memoryFigureMB("VmHWM");
+    }
+    run("sync");
+    result.uninstallBase = resetPeakMemory();
+    result.uninstall = uninstallAll();
+    result.uninstallPeak = memoryFigureMB("VmHWM");
+    run("sync");
+    start = Clock::now();
+    run("rm -rf " + (work / "copy").string());
+    result.remove = seconds(start);
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    return result;
+}
+
+void printNested(const NestedRun& run, const NestedRun& first) {
+    const double perFile = run.install / double(run.files) * 1e6;
+    const double firstPerFile = first.install / double(first.files) * 1e6;
+    std::printf("%zu small files in nested folders:\n", run.files);
+    std::printf("  cp -r                  %7.3f s\n", run.copy);
+    std::printf("  install                %7.3f s  (%.2f x cp -r, %.1f us a file, %.2f x the cost at %zu)\n",
+                run.install, run.install / run.copy, perFile, perFile / firstPerFile, first.files);
+    std::printf("                                    peak %.0f MB, %.0f MB resident before\n", run.installPeak,
+                run.installBase);
+    std::printf("  rm -rf                 %7.3f s\n", run.remove);
+    std::printf("  uninstall              %7.3f s  (%.2f x rm -rf)\n", run.uninstall, run.uninstall / run.remove);
+    std::printf("                                    peak %.0f MB, %.0f MB resident before\n", run.uninstallPeak,
+                run.uninstallBase);
+}
+
 } // namespace
 
 int main() {
@@ -145,6 +230,9 @@ int main() {
             throw std::runtime_error("cannot open the benchmark's machine");
         Platform::ScopedCurrentMachine current(machine);
         const fs::path root = machine->root();
+        // First, while little else is resident, so that each peak is the run's own.
+        const NestedRun few = nestedRun(folder, 10'000);
+        const NestedRun many = nestedRun(folder, 100'000);
         const BenchTree tree = BenchTree::generate();
         tree.write((folder / "tree").string());
         run("tar -czf " + (folder / "tree.tar.gz").string() + " -C " + (folder / "tree").string() + " .");
@@ -173,6 +261,8 @@ int main() {
         std::printf("  every file changed     %7.3f s  (%.2f x tar)\n", replaced, replaced / tar);
         std::printf("rm -rf                   %7.3f s\n", rm);
         std::printf("uninstall                %7.3f s  (%.2f x rm)\n", uninstall, uninstall / rm);
+        printNested(few, few);
+        printNested(many, few);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "install_bench: %s\n", failure.what());
         fs::remove_all(folder);
