@@ -17,9 +17,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <csignal>
 #include <unistd.h>
 
@@ -440,6 +442,13 @@ TEST_F(InterruptedRuns, SigtermDuringTheInstallationEndsItNonZeroWithTheMachineA
     ASSERT_EQ(Platform::startProcess(start, run), 0u);
     ASSERT_EQ(inside->wait(60000), 0u) << readHostFile("drive_c/e2e/term.txt");
     ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), SIGTERM), 0);
+    // The installer takes the signal on a thread of its own: the step may end only once it has said that
+    // it cancels, or on a loaded machine the signal would be seen after the step, when it no longer cancels.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (readHostFile("drive_c/e2e/term.txt").find("the current step ends first") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_THAT(readHostFile("drive_c/e2e/term.txt"), HasSubstr("the current step ends first"));
     ASSERT_EQ(go->set(), 0u);
     ASSERT_EQ(run.wait(60000), 0u);
     EXPECT_NE(run.exitCode(), 0u) << readHostFile("drive_c/e2e/term.txt");
