@@ -63,13 +63,17 @@ windows: windows-deps
 test-windows: windows
 	ctest --test-dir $(WINDOWS) -j $(JOBS) --output-on-failure
 
-# Benchmarks are not tests: they run on request only.
+# Benchmarks are not tests: they run on request only. The Windows rows (bench/wine-bench: installer.exe
+# under Wine beside an nsis installer of the same tree and beside tar on Linux) run when the Windows build
+# is there (make windows).
 bench: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE) --target extraction-fixture installer installer-pack install_bench -j $(JOBS)
 	bench/extraction-bench $(RELEASE)
 	$(RELEASE)/bench/install_bench
 	bench/package-bench $(RELEASE)
+	@if [ -x $(WINDOWS)/installer.exe ]; then scripts/install-deps bench && bench/wine-bench $(RELEASE) $(WINDOWS); \
+	else echo "bench: the Windows rows need the Windows build (make windows)"; fi
 
 # Packs examples/sample, installs it unattended into a fresh machine under build/demo, shows what it
 # installed and uninstalls it through its registered command (scripts/demo).
