@@ -23,22 +23,29 @@ struct PlannedRecord {
     MD5::Digest digest{};
     uint64_t size = 0;
     bool duplicate = false;
+    bool digestPending = false;   // found while the file is compressed (plain blobs)
 };
 
-// Every check of the blob, before a byte is written.
+// Every check of the blob, before a byte is written. The digests a plain blob's files do not know yet
+// are found as they are compressed; all others are needed first (a solid blob's records lie inside its
+// streams, and a duplicate's record carries the digest of the data it shares).
 bool planRecords(std::span<const PackEntry* const> entries, const BlobOptions& options,
                  std::vector<PlannedRecord>& records, uint64_t& expandedSize, std::string& error) {
     for (const PackEntry* entry : entries) {
         if (!checkEntry(*entry, options, error))
             return false;
     }
+    const bool plain = options.compression == BlobCompression::Plain;
     std::unordered_map<const PackEntry*, std::size_t> indexOf;
     records.reserve(entries.size());
     for (const PackEntry* entry : entries) {
         const bool duplicate = !entry->duplicateOf.empty();
         indexOf[entry] = records.size();
-        records.push_back({entry, duplicate ? MD5::Digest{} : contentDigest(*entry), duplicate ? 0 : contentSize(*entry),
-                           duplicate});
+        PlannedRecord record{entry, {}, duplicate ? 0 : contentSize(*entry), duplicate, false};
+        record.digestPending = !duplicate && plain && !digestKnown(*entry);
+        if (!duplicate && !record.digestPending && !contentDigest(*entry, record.digest, error))
+            return false;
+        records.push_back(record);
     }
     expandedSize = PackageFormat::fileRecordSize;
     RecordBytes scratch{};
@@ -47,7 +54,11 @@ bool planRecords(std::span<const PackEntry* const> entries, const BlobOptions& o
             const PackEntry* target = resolveDuplicate(entries, *record.entry, error);
             if (target == nullptr)
                 return false;
-            record.digest = records[indexOf.at(target)].digest;
+            PlannedRecord& shared = records[indexOf.at(target)];
+            if (shared.digestPending && !contentDigest(*target, shared.digest, error))
+                return false;
+            shared.digestPending = false;
+            record.digest = shared.digest;
         }
         if (!encodeFileRecord(scratch, *record.entry, record.digest, record.size, 0, error))
             return false;
@@ -104,10 +115,13 @@ public:
     bool streamBytes(std::span<const uint8_t> bytes, std::string& error) override {
         return output_.append(bytes, error);
     }
-    bool streamEnds(std::size_t, uint64_t compressedSize, std::string& error) override {
+    bool streamEnds(std::size_t stream, uint64_t compressedSize, const MD5::Digest& digest,
+                    std::string& error) override {
         std::array<uint8_t, 8> field{};
         PackageFormat::putI64(field, 0, int64_t(compressedSize));
-        return output_.overwrite(recordPosition_ + PackageFormat::recordStoredSize, field, error);
+        return output_.overwrite(recordPosition_ + PackageFormat::recordStoredSize, field, error) &&
+               (!records_[streams_.recordOf(stream)].digestPending ||
+                output_.overwrite(recordPosition_ + PackageFormat::recordDigest, digest, error));
     }
     // The duplicates after the last file, and the end record.
     bool finish(std::string& error) { return writeRecordsBefore(records_.size(), error) && appendEndRecord(output_, error); }
@@ -202,7 +216,7 @@ public:
     bool streamBytes(std::span<const uint8_t> bytes, std::string& error) override {
         return output_.append(bytes, error);
     }
-    bool streamEnds(std::size_t stream, uint64_t compressedSize, std::string& error) override {
+    bool streamEnds(std::size_t stream, uint64_t compressedSize, const MD5::Digest&, std::string& error) override {
         const uint32_t index = uint32_t(stream);
         if (!checkStripeStream(index, compressedSize, error))
             return false;
@@ -238,8 +252,10 @@ bool writeBlob(std::span<const PackEntry* const> entries, const BlobOptions& opt
     if (solid && !checkStripes(expandedSize, options.stripes, error))
         return false;
     // A blob of one piece is not worth the threads.
+    const bool digestsPending = std::any_of(records.begin(), records.end(),
+                                            [](const PlannedRecord& record) { return record.digestPending; });
     const DeflateOptions deflating{options.level, expandedSize > writing.pieceSize ? writing.threads : 0,
-                                   writing.pieceSize};
+                                   writing.pieceSize, digestsPending};
     const uint64_t start = output.size();
     if (solid) {
         const StripeStreams stripes(records, expandedSize, options.stripes);

@@ -45,8 +45,30 @@ uint64_t contentSize(const PackEntry& entry) {
     return entry.file ? entry.file->size : entry.data.size();
 }
 
-MD5::Digest contentDigest(const PackEntry& entry) {
-    return entry.file ? entry.file->digest : MD5::digest(std::span<const uint8_t>(entry.data));
+bool digestKnown(const PackEntry& entry) {
+    return !entry.file || entry.file->digestKnown;
+}
+
+bool contentDigest(const PackEntry& entry, MD5::Digest& digest, std::string& error) {
+    if (!entry.file) {
+        digest = MD5::digest(std::span<const uint8_t>(entry.data));
+        return true;
+    }
+    if (entry.file->digestKnown) {
+        digest = entry.file->digest;
+        return true;
+    }
+    FileContents read;
+    if (!describeFile(entry.file->path, read, error)) {
+        error = "cannot read " + entry.file->path + ": " + error;
+        return false;
+    }
+    if (read.size != entry.file->size) {
+        error = "cannot read " + entry.file->path + ": it changed its size while it was packed";
+        return false;
+    }
+    digest = read.digest;
+    return true;
 }
 
 bool readContents(const PackEntry& entry, uint64_t offset, std::span<uint8_t> into, std::string& error) {
@@ -75,6 +97,20 @@ bool readPackage(const EmbeddedInstallation& installation, uint64_t offset, std:
         return false;
     }
     std::copy_n(installation.package.begin() + std::ptrdiff_t(offset), into.size(), into.begin());
+    return true;
+}
+
+bool describeFileSize(const std::string& path, FileContents& contents, std::string& error) {
+    Platform::File file;
+    int64_t size = 0;
+    uint32_t code = file.open(path, Platform::FileOpenOptions::reading());
+    if (code == 0)
+        code = file.getSize(size);
+    if (code != 0) {
+        error = systemErrorText(code);
+        return false;
+    }
+    contents = FileContents{path, uint64_t(size), {}, false};
     return true;
 }
 

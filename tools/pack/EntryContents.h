@@ -15,8 +15,12 @@ namespace Pack {
 
 uint64_t contentSize(const PackEntry& entry);
 
-// MD5 of the contents: the file's recorded digest, else that of the entry's bytes.
-MD5::Digest contentDigest(const PackEntry& entry);
+// Whether the digest of the contents is at hand without reading a file.
+bool digestKnown(const PackEntry& entry);
+
+// MD5 of the contents: the file's recorded digest, else that of the entry's bytes; a file whose digest is
+// not known is read for it. Fails, naming the file, when it cannot be read.
+bool contentDigest(const PackEntry& entry, MD5::Digest& digest, std::string& error);
 
 // Fills `into` with the contents from `offset`; fails, naming the file, when it cannot be read or has
 // become shorter than it was.
@@ -33,5 +37,7 @@ bool readPackage(const EmbeddedInstallation& installation, uint64_t offset, std:
 
 // Reads a file in pieces for its size and digest (FileContents of an entry).
 bool describeFile(const std::string& path, FileContents& contents, std::string& error);
+// Only the file's size: the digest is left unknown.
+bool describeFileSize(const std::string& path, FileContents& contents, std::string& error);
 
 } // namespace Pack

@@ -12,6 +12,7 @@
 #include "tools/pack/WorkQueue.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -54,11 +55,40 @@ bool sameContents(const PackEntry& first, const PackEntry& second, std::string& 
     return true;
 }
 
+// Reads a digest that was left to the writing, because a file of the same size turned up.
+bool ensureDigest(PackEntry& entry, std::string& error) {
+    if (digestKnown(entry))
+        return true;
+    MD5::Digest digest{};
+    if (!contentDigest(entry, digest, error))
+        return false;
+    entry.file->digest = digest;
+    entry.file->digestKnown = true;
+    return true;
+}
+
 // Stores each content once per blob: a later entry with the same bytes becomes a duplicate of the first.
+// Contents of a size no other entry of the blob has need no digest to be told apart.
 class DuplicateFinder {
 public:
     bool add(PackManifest& manifest, PackEntry entry, std::string& error) {
-        const Key key{entry.blob, contentSize(entry), contentDigest(entry)};
+        const SizeKey sizeKey{entry.blob, contentSize(entry)};
+        if (const auto alone = withoutDigest_.find(sizeKey); alone != withoutDigest_.end()) {
+            PackEntry& earlier = manifest.entries[alone->second];
+            if (!ensureDigest(earlier, error))
+                return false;
+            seen_.emplace(Key{entry.blob, contentSize(earlier), earlier.file->digest}, alone->second);
+            withoutDigest_.erase(alone);
+        }
+        if (!digestKnown(entry) && !hasSize(sizeKey)) {
+            withoutDigest_.emplace(sizeKey, manifest.entries.size());
+            manifest.entries.push_back(std::move(entry));
+            return true;
+        }
+        MD5::Digest digest{};
+        if (!ensureDigest(entry, error) || !contentDigest(entry, digest, error))
+            return false;
+        const Key key{entry.blob, contentSize(entry), digest};
         const auto [first, last] = seen_.equal_range(key);
         for (auto it = first; it != last; ++it) {
             bool same = false;
@@ -79,29 +109,59 @@ public:
 
 private:
     using Key = std::tuple<BlobKind, uint64_t, MD5::Digest>;
+    using SizeKey = std::pair<BlobKind, uint64_t>;
+
+    bool hasSize(const SizeKey& size) const {
+        const auto at = seen_.lower_bound(Key{size.first, size.second, MD5::Digest{}});
+        return at != seen_.end() && std::get<0>(at->first) == size.first && std::get<1>(at->first) == size.second;
+    }
+
     std::multimap<Key, std::size_t> seen_;
+    std::map<SizeKey, std::size_t> withoutDigest_;   // the one entry of its size so far, digest not read
 };
 
-// Reads every payload file once for its size and digest, on the machine's cores; the contents stay in the
-// files until the package is written.
-bool describeFiles(const std::vector<std::string>& paths, std::vector<FileContents>& contents,
-                   std::vector<std::string>& errors) {
-    contents.assign(paths.size(), {});
-    errors.assign(paths.size(), {});
-    std::vector<char> failed(paths.size(), 0);
+// Runs describe(i) for every file on the machine's cores; false when one failed (errors[i] says why).
+bool describeEach(std::size_t count, const std::function<bool(std::size_t, std::string&)>& describe,
+                  std::vector<std::string>& errors) {
+    errors.assign(count, {});
+    std::vector<char> failed(count, 0);
     {
         WorkQueue queue(WorkQueue::automaticThreads(kMostReaders), kReadBytesInFlight);
-        for (std::size_t first = 0; first < paths.size(); first += kFilesPerTask) {
-            const std::size_t end = std::min(paths.size(), first + kFilesPerTask);
+        for (std::size_t first = 0; first < count; first += kFilesPerTask) {
+            const std::size_t end = std::min(count, first + kFilesPerTask);
             queue.submit(
                 [&, first, end] {
                     for (std::size_t i = first; i < end; ++i)
-                        failed[i] = !describeFile(paths[i], contents[i], errors[i]);
+                        failed[i] = !describe(i, errors[i]);
                 },
                 int64_t(kComparePiece));
         }
     }
     return std::find(failed.begin(), failed.end(), 1) == failed.end();
+}
+
+// The payload files' sizes, and the digests of those that need one before the writing: the files of a
+// solid blob (their records lie inside its streams) and those whose size another file of the blob shares
+// (they may be duplicates). The others' digests are found as they are compressed; the contents stay in
+// the files until the package is written.
+bool describeFiles(const std::vector<std::string>& paths, const std::vector<BlobKind>& blobs,
+                   const PackManifest& manifest, std::vector<FileContents>& contents,
+                   std::vector<std::string>& errors) {
+    contents.assign(paths.size(), {});
+    if (!describeEach(paths.size(), [&](std::size_t i, std::string& reason) {
+            return describeFileSize(paths[i], contents[i], reason);
+        }, errors))
+        return false;
+    std::map<std::pair<BlobKind, uint64_t>, std::size_t> sizes;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        ++sizes[{blobs[i], contents[i].size}];
+    const auto needsDigest = [&](std::size_t i) {
+        const BlobOptions& options = blobs[i] == BlobKind::Header ? manifest.headerBlob : manifest.dataBlob;
+        return options.compression == BlobCompression::Solid || sizes[{blobs[i], contents[i].size}] > 1;
+    };
+    return describeEach(paths.size(), [&](std::size_t i, std::string& reason) {
+        return !needsDigest(i) || describeFile(paths[i], contents[i], reason);
+    }, errors);
 }
 
 bool addFiles(const PackageDescription& description, const std::string& payload, PackManifest& manifest,
@@ -119,11 +179,14 @@ bool addFiles(const PackageDescription& description, const std::string& payload,
             ordered.push_back(&file);
     }
     std::vector<std::string> paths;
-    for (const DescribedFile* file : ordered)
+    std::vector<BlobKind> blobs;
+    for (const DescribedFile* file : ordered) {
         paths.push_back(joinPath(payload, file->path));
+        blobs.push_back(atStart.contains(file->alias) ? BlobKind::Header : BlobKind::Data);
+    }
     std::vector<FileContents> contents;
     std::vector<std::string> errors;
-    const bool described = describeFiles(paths, contents, errors);
+    const bool described = describeFiles(paths, blobs, manifest, contents, errors);
     DuplicateFinder duplicates;
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const DescribedFile* file = ordered[i];
@@ -134,7 +197,7 @@ bool addFiles(const PackageDescription& description, const std::string& payload,
         PackEntry entry;
         entry.alias = file->alias;
         entry.sourceName = file->sourceName;
-        entry.blob = atStart.contains(file->alias) ? BlobKind::Header : BlobKind::Data;
+        entry.blob = blobs[i];
         entry.file = std::move(contents[i]);
         if (!duplicates.add(manifest, std::move(entry), error))
             return false;

@@ -29,6 +29,9 @@ struct FileContents {
     std::string path;
     uint64_t size = 0;
     MD5::Digest digest{};           // of the contents, as a file record carries it
+    // False: the digest is left to the writing, which finds it as it reads the file (plain blobs) or
+    // reads the file for it first.
+    bool digestKnown = true;
 };
 
 struct PackEntry {

@@ -34,7 +34,9 @@ struct Piece {
 
 struct PieceResult {
     std::vector<uint8_t> bytes;
-    uint32_t adler = 1;   // of the piece's own bytes; pieces of a whole stream leave it to zlib
+    uint32_t adler = 1;          // of the piece's own bytes; pieces of a whole stream leave it to zlib
+    MD5::Digest digest{};        // of a whole stream, when asked for
+    std::vector<uint8_t> input;  // a piece of a longer stream, kept for its stream's digest when asked for
 };
 
 struct Batch {
@@ -112,7 +114,7 @@ private:
     std::array<State, 2> states_{};
 };
 
-void runBatch(Batch& batch, const DeflateSources& sources, int level) {
+void runBatch(Batch& batch, const DeflateSources& sources, int level, bool digests) {
     Deflater deflater(level);
     std::vector<uint8_t> input;
     batch.results.resize(batch.pieces.size());
@@ -133,6 +135,10 @@ void runBatch(Batch& batch, const DeflateSources& sources, int level) {
         }
         if (!piece.whole)
             result.adler = uint32_t(adler32(adler32(0, Z_NULL, 0), data.data(), uInt(data.size())));
+        if (digests && piece.whole)
+            result.digest = MD5::digest(data);
+        else if (digests)
+            result.input.assign(data.begin(), data.end());
     }
 }
 
@@ -148,7 +154,7 @@ std::array<uint8_t, 2> zlibHeader(int level) {
 // Hands the finished pieces to the sink in order, joining the pieces of a stream.
 class Joiner {
 public:
-    Joiner(DeflateSink& sink, int level) : sink_(sink), header_(zlibHeader(level)) {}
+    Joiner(DeflateSink& sink, int level, bool digests) : sink_(sink), header_(zlibHeader(level)), digests_(digests) {}
 
     bool consume(Batch& batch, std::string& error) {
         for (std::size_t i = 0; i < batch.pieces.size(); ++i) {
@@ -157,6 +163,7 @@ public:
             if (piece.offset == 0) {
                 compressed_ = 0;
                 adler_ = result.adler;
+                md5_.init();
                 if (!sink_.streamBegins(piece.stream, error) || (!piece.whole && !emit(header_, error)))
                     return false;
             } else {
@@ -165,11 +172,15 @@ public:
             if (!emit(result.bytes, error))
                 return false;
             std::vector<uint8_t>().swap(result.bytes);
+            if (!result.input.empty())
+                md5_.update(result.input.data(), result.input.size());
+            std::vector<uint8_t>().swap(result.input);
             if (!piece.last)
                 continue;
+            const MD5::Digest digest = !digests_ ? MD5::Digest{} : piece.whole ? result.digest : md5_.final();
             const std::array<uint8_t, 4> trailer{uint8_t(adler_ >> 24), uint8_t(adler_ >> 16), uint8_t(adler_ >> 8),
                                                  uint8_t(adler_)};
-            if ((!piece.whole && !emit(trailer, error)) || !sink_.streamEnds(piece.stream, compressed_, error))
+            if ((!piece.whole && !emit(trailer, error)) || !sink_.streamEnds(piece.stream, compressed_, digest, error))
                 return false;
         }
         return true;
@@ -183,6 +194,8 @@ private:
 
     DeflateSink& sink_;
     std::array<uint8_t, 2> header_;
+    bool digests_;
+    MD5 md5_;
     uint64_t compressed_ = 0;
     uint32_t adler_ = 1;
 };
@@ -202,7 +215,7 @@ bool deflateStreams(const DeflateSources& sources, const DeflateOptions& options
     WorkQueue queue(options.threads, std::numeric_limits<int64_t>::max());
     const std::size_t inFlight = std::max<std::size_t>(2, 2 * std::size_t(queue.threadCount()));
     std::deque<std::shared_ptr<Batch>> pending;
-    Joiner joiner(sink, options.level);
+    Joiner joiner(sink, options.level, options.digests);
 
     const auto takeOldest = [&]() {
         const std::shared_ptr<Batch> batch = pending.front();
@@ -225,8 +238,8 @@ bool deflateStreams(const DeflateSources& sources, const DeflateOptions& options
         }
         pending.push_back(batch);
         queue.submit(
-            [work = batch, &sources, &lock, &finished, level = options.level] {
-                runBatch(*work, sources, level);
+            [work = batch, &sources, &lock, &finished, level = options.level, digests = options.digests] {
+                runBatch(*work, sources, level, digests);
                 std::lock_guard<std::mutex> guard(lock);
                 work->done = true;
                 finished.notify_all();

@@ -62,13 +62,15 @@ public:
         streams.back().insert(streams.back().end(), bytes.begin(), bytes.end());
         return true;
     }
-    bool streamEnds(std::size_t stream, uint64_t compressedSize, std::string&) override {
+    bool streamEnds(std::size_t stream, uint64_t compressedSize, const MD5::Digest& digest, std::string&) override {
         EXPECT_EQ(stream + 1, streams.size());
         EXPECT_EQ(compressedSize, streams.back().size());
+        digests.push_back(digest);
         ++ended;
         return true;
     }
     std::vector<Bytes> streams;
+    std::vector<MD5::Digest> digests;
     std::size_t ended = 0;
 
 private:
@@ -95,11 +97,15 @@ TEST(ParallelDeflate, EveryStreamInflatesToItsOwnBytesWhateverThePiecesAndThread
             SCOPED_TRACE("threads " + std::to_string(threads) + ", level " + std::to_string(level));
             CollectingSink sink;
             std::string error;
-            ASSERT_TRUE(Pack::deflateStreams(sources, {level, threads, kPiece}, sink, error)) << error;
+            const bool digests = level != 0;
+            ASSERT_TRUE(Pack::deflateStreams(sources, {level, threads, kPiece, digests}, sink, error)) << error;
             ASSERT_EQ(sink.streams.size(), sizes.size());
             EXPECT_EQ(sink.ended, sizes.size());
-            for (std::size_t i = 0; i < sizes.size(); ++i)
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
                 EXPECT_EQ(inflated(sink.streams[i], sizes[i]), sources[i]) << "stream of " << sizes[i] << " bytes";
+                const MD5::Digest expected = digests ? MD5::digest(std::span<const uint8_t>(sources[i])) : MD5::Digest{};
+                EXPECT_EQ(sink.digests[i], expected) << "stream of " << sizes[i] << " bytes";
+            }
         }
     }
 }

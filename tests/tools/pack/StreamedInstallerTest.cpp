@@ -42,26 +42,30 @@ std::string chainText(KUtils::ErrorRecord*& chain) {
 
 class StreamedInstallerTest : public TemporaryMachine {
 protected:
-    // A payload file in C:\payload, as the packer describes it: its contents stay in the file.
-    Pack::PackEntry payloadFile(const std::string& alias, const Bytes& bytes) {
+    // A payload file in C:\payload, as the packer describes it: its contents stay in the file, and its
+    // digest is read first or left to the writing.
+    Pack::PackEntry payloadFile(const std::string& alias, const Bytes& bytes, bool digestFirst) {
         writeHostFile("drive_c/payload/" + alias, std::string(bytes.begin(), bytes.end()));
         Pack::PackEntry entry;
         entry.alias = alias;
         entry.file.emplace();
         std::string error;
-        EXPECT_TRUE(Pack::describeFile("C:\\payload\\" + alias, *entry.file, error)) << error;
+        const std::string path = "C:\\payload\\" + alias;
+        EXPECT_TRUE(digestFirst ? Pack::describeFile(path, *entry.file, error)
+                                : Pack::describeFileSize(path, *entry.file, error))
+            << error;
         return entry;
     }
 
-    // The description in the header blob, files of sizes around the pieces' edges in the data blob, and a
-    // duplicate of one of them.
+    // The description in the header blob, files of sizes around the pieces' edges in the data blob (every
+    // other one with its digest left to the writing), and a duplicate of one of them.
     Pack::PackManifest manifest(Pack::BlobCompression compression, const std::vector<std::size_t>& sizes) {
         Pack::PackManifest made;
-        Pack::PackEntry description = payloadFile("install.xml", PackCheck::bytesOf("<TarvoGroupInstallation/>"));
+        Pack::PackEntry description = payloadFile("install.xml", PackCheck::bytesOf("<TarvoGroupInstallation/>"), true);
         description.blob = Pack::BlobKind::Header;
         made.entries.push_back(std::move(description));
         for (std::size_t i = 0; i < sizes.size(); ++i) {
-            made.entries.push_back(payloadFile("file" + std::to_string(i), contents(sizes[i], uint32_t(i))));
+            made.entries.push_back(payloadFile("file" + std::to_string(i), contents(sizes[i], uint32_t(i)), i % 2 == 0));
             expected_["file" + std::to_string(i)] = contents(sizes[i], uint32_t(i));
         }
         Pack::PackEntry copy;
