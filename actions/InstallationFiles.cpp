@@ -28,46 +28,11 @@
 
 namespace {
 
-// Files this large are taken as changed without reading them.
-constexpr int64_t kCompareLimit = 1073741824;
 constexpr int64_t kLargestFile = 2147483647;
-constexpr int64_t kComparePiece = 4 << 20;
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
-}
-
-// True when the file at `path` holds exactly `length` bytes whose MD5 is `digest`; read a piece at a time.
-bool holdsSameContent(const std::string& path, int64_t length, const uint8_t* digest) {
-    const int64_t size = PFileStream::GetSizeByName(path.c_str());
-    if (size != length || size >= kCompareLimit)
-        return false;
-    KUtils::ErrorRecord* error = nullptr;
-    PFileStream file;
-    if (file.OpenWithAccess(error, path.c_str(), PFileStream::kGenericRead, PFileStream::kShareRead,
-                            PFileStream::kOpenExisting)) {
-        KUtils::releaseError(error);
-        return false;
-    }
-    std::vector<uint8_t> piece(static_cast<size_t>(std::clamp<int64_t>(size, 1, kComparePiece)));
-    MD5 md5;
-    int64_t read = 0;
-    while (read < size) {
-        uint32_t got = 0;
-        if (file.Read(error, piece.data(), static_cast<uint32_t>(std::min<int64_t>(size - read, kComparePiece)), got) ||
-            got == 0)
-            break;
-        md5.update(piece.data(), got);
-        read += got;
-    }
-    KUtils::releaseError(error);
-    file.Close(error);
-    KUtils::releaseError(error);
-    if (read != size)
-        return false;
-    const MD5::Digest current = md5.final();
-    return std::memcmp(current.data(), digest, MD5::digestSize) == 0;
 }
 
 // Writes the bytes into a new file at `path`: an empty text, or the reason of the failure.
@@ -169,7 +134,10 @@ void InstallationRoutine::installFile(int32_t index, const FileRecord& file) {
     write->index = index;
     write->post = index % 32 == 31;
     write->alias = file.alias.c_str();
-    if (!recordFile(file, write->path, write->existed))
+    // A file that is neither expanded nor backed up is looked at where it is written: its record and
+    // everything before its writing are the same whether it exists or not.
+    const bool lookNow = !model_.isUnpackOnly() && (file.expandVariables || file.backupExisting);
+    if (!recordFile(file, write->path, write->existed, lookNow))
         return;
     write->key = lowerCase(write->path);
     if (!model_.isUnpackOnly() && file.expandVariables) {
@@ -181,7 +149,9 @@ void InstallationRoutine::installFile(int32_t index, const FileRecord& file) {
     if (!findEntry(file, entry))
         return;
     write->size = entry.record.uncompressedSize();
-    const bool unchanged = write->existed && holdsSameContent(write->path, write->size, entry.record.digest());
+    std::memcpy(write->digest, entry.record.digest(), MD5::digestSize);
+    write->lookFirst = !lookNow;
+    const bool unchanged = write->existed && holdsSameContent(write->path, write->size, write->digest);
     if (!model_.isUnpackOnly() && write->existed && !unchanged && file.backupExisting) {
         // The saved checksum is that of the bytes written, so that the restore knows the file as installed.
         uint32_t checksum = 0;
@@ -252,7 +222,7 @@ bool InstallationRoutine::entryChecksum(const PendingWrite& write, uint32_t& che
     return false;
 }
 
-bool InstallationRoutine::recordFile(const FileRecord& file, std::string& fullPath, bool& existed) {
+bool InstallationRoutine::recordFile(const FileRecord& file, std::string& fullPath, bool& existed, bool lookNow) {
     std::string directory;
     if (!prepareDirectory(file, directory)) {
         errorFlag_ = 1;
@@ -267,8 +237,7 @@ bool InstallationRoutine::recordFile(const FileRecord& file, std::string& fullPa
     if (ui_)
         ui_->setStatusText(fullPath.c_str());
     waitForPath(lowerCase(fullPath));
-    const uint32_t attributes = Platform::getFileAttributes(fullPath);
-    existed = attributes != Platform::kInvalidFileAttributes && !(attributes & Platform::kFileAttributeDirectory);
+    existed = lookNow && isExistingFile(fullPath);
     // Unpacking only keeps no log.
     if ((file.logMode & kFileLogUninstall) && !model_.isUnpackOnly()) {
         // A file that was not there is new whatever it asks for, so that the uninstallation removes it.

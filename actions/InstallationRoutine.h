@@ -98,6 +98,10 @@ private:
         bool existed = false;
         bool post = false;
         int64_t size = 0;    // the entry's recorded size
+        uint8_t digest[16] = {};     // the entry's MD5
+        // Whether the file exists is found where it is written; an unchanged one is left as it is.
+        bool lookFirst = false;
+        bool unchanged = false;
         bool written = false;        // the routine wrote the file itself, or left it unchanged
         bool createFailed = false;
         std::string creation;        // the creation's error text, for the verbose log
@@ -112,7 +116,11 @@ private:
     void installFile(int32_t index, const FileRecord& file);
     // The file's path, made and recorded in the log (and for the cleanup log) before anything is written:
     // false when the file cannot be installed.
-    bool recordFile(const FileRecord& file, std::string& fullPath, bool& existed);
+    // Whether it exists is looked at only when `lookNow`, else `existed` is false.
+    bool recordFile(const FileRecord& file, std::string& fullPath, bool& existed, bool lookNow);
+    static bool isExistingFile(const std::string& path);
+    // True when the file at `path` holds exactly `length` bytes whose MD5 is `digest`; read a piece at a time.
+    static bool holdsSameContent(const std::string& path, int64_t length, const uint8_t* digest);
     // The package entry of the file, looked up without extracting it: false when there is none (an error
     // unless it may be missing).
     bool findEntry(const FileRecord& file, PackageFileEntry& entry);

@@ -5,13 +5,17 @@
 #include "actions/InstallationRoutine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "actions/BackupFileSteps.h"
 #include "core/PFileStream.h"
 #include "core/WorkQueue.h"
 #include "description/Installer.h"
 #include "description/InstallerUI.h"
+#include "package/Md5.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -24,6 +28,9 @@ constexpr int64_t kPieceSize = 4 << 20;
 // Each file in flight counts at least this much, which also bounds the files open at once.
 constexpr int64_t kLeastInFlight = 256 << 10;
 constexpr uint32_t kMostWriters = 8;
+// Files this large are taken as changed without reading them.
+constexpr int64_t kCompareLimit = 1073741824;
+constexpr int64_t kComparePiece = 4 << 20;
 
 std::string errorText(KUtils::ErrorRecord* error) {
     PString* text = KUtils::getErrorText(error);
@@ -34,7 +41,52 @@ std::string errorText(KUtils::ErrorRecord* error) {
 
 } // namespace
 
+bool InstallationRoutine::isExistingFile(const std::string& path) {
+    const uint32_t attributes = Platform::getFileAttributes(path);
+    return attributes != Platform::kInvalidFileAttributes && !(attributes & Platform::kFileAttributeDirectory);
+}
+
+// True when the file at `path` holds exactly `length` bytes whose MD5 is `digest`; read a piece at a time.
+bool InstallationRoutine::holdsSameContent(const std::string& path, int64_t length, const uint8_t* digest) {
+    const int64_t size = PFileStream::GetSizeByName(path.c_str());
+    if (size != length || size >= kCompareLimit)
+        return false;
+    KUtils::ErrorRecord* error = nullptr;
+    PFileStream file;
+    if (file.OpenWithAccess(error, path.c_str(), PFileStream::kGenericRead, PFileStream::kShareRead,
+                            PFileStream::kOpenExisting)) {
+        KUtils::releaseError(error);
+        return false;
+    }
+    std::vector<uint8_t> piece(static_cast<size_t>(std::clamp<int64_t>(size, 1, kComparePiece)));
+    MD5 md5;
+    int64_t read = 0;
+    while (read < size) {
+        uint32_t got = 0;
+        if (file.Read(error, piece.data(), static_cast<uint32_t>(std::min<int64_t>(size - read, kComparePiece)), got) ||
+            got == 0)
+            break;
+        md5.update(piece.data(), got);
+        read += got;
+    }
+    KUtils::releaseError(error);
+    file.Close(error);
+    KUtils::releaseError(error);
+    if (read != size)
+        return false;
+    const MD5::Digest current = md5.final();
+    return std::memcmp(current.data(), digest, MD5::digestSize) == 0;
+}
+
 void InstallationRoutine::writeEntry(PendingWrite& write, const FileManager::ExtractionProgress& progress) const {
+    if (write.lookFirst) {
+        write.lookFirst = false;
+        write.existed = isExistingFile(write.path);
+        if (write.existed && holdsSameContent(write.path, write.size, write.digest)) {
+            write.unchanged = true;
+            return;
+        }
+    }
     PFileStream file;
     KUtils::ErrorRecord* error = nullptr;
     file.Create(error, write.path.c_str(), 0);
@@ -134,7 +186,7 @@ void InstallationRoutine::advanceProgress(uint32_t percent) {
 }
 
 void InstallationRoutine::reportFile(PendingWrite& write) {
-    if (!write.written) {
+    if (!write.written && !write.unchanged) {
         // A program that holds the file is stopped, and the file written again.
         if (write.createFailed && write.existed && system_.deleteFileStoppingApp(ui_, write.path.c_str(), 2000))
             writeEntry(write, {});
