@@ -35,6 +35,23 @@ std::string normalised(std::string path) {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
+// The uppermost folder that the undo of a DIR record removes (removeDirectoryLevels).
+std::string topFolderOf(std::string path, int levels) {
+    int cuts = levels;
+    if (!path.empty() && isSeparator(path.back())) {
+        while (!path.empty() && isSeparator(path.back()))
+            path.pop_back();
+        --cuts;
+    }
+    for (int i = 0; i < cuts; ++i) {
+        const size_t at = path.find_last_of("\\/");
+        if (at == std::string::npos)
+            break;
+        path.resize(at);
+    }
+    return path;
+}
+
 std::string lowerCase(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -328,6 +345,11 @@ void Uninstallation::removeFile(const std::string& path) {
         text = "Delete " + path;
     } else if (!Platform::fileExists(path)) {
         text = "Missing " + path;
+    } else if (code == Platform::kErrorAccessDenied && isKeptToTheEnd(path)) {
+        // The uninstaller program of the process that waits for this one, which Windows does not delete
+        // while it runs: it goes at the end of the run, once that process has ended.
+        model_.removalsAtEnd().files.push_back(path);
+        text = "Delete " + path;
     } else if (system_.deleteFileStoppingApp(ui_, path.c_str(), 2000)) {
         text = "Delete " + path;
     } else {
@@ -356,8 +378,21 @@ void Uninstallation::undoDirectory(const char* fieldText) {
         folder.pop_back();
     if (refusedOutsideMachine("FAILED to remove ", folder))
         return;
+    if (holdsRemovalAtEnd(topFolderOf(text.substr(pathStart), levels))) {
+        model_.removalsAtEnd().folders.emplace_back(levels, text.substr(pathStart));
+        return;
+    }
     if (removeDirectoryLevels(model_, text.c_str() + pathStart, levels, &itemLines_, ui_))
         errors_ = true;
+}
+
+bool Uninstallation::holdsRemovalAtEnd(const std::string& folder) const {
+    const std::string prefix = lowerCase(normalised(folder)) + "\\";
+    for (const std::string& file : model_.removalsAtEnd().files) {
+        if (lowerCase(file).rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool removeDirectoryLevels(Installer& installer, const char* path, int32_t levels, PConsole* sink, InstallerUI* ui) {

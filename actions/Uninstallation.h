@@ -64,6 +64,8 @@ private:
     void undoFile(const char* fieldText);
     void undoDirectory(const char* fieldText);
     void removeFile(const std::string& path);
+    // True when a file that goes at the end of the run (Installer::removalsAtEnd) lies below the folder.
+    bool holdsRemovalAtEnd(const std::string& folder) const;
     // True for a file that a later run needs to uninstall again; it is removed after the others.
     bool isKeptToTheEnd(const std::string& path) const;
     void collectKeptFiles();

@@ -64,7 +64,7 @@ int32_t runWithInterface(CmdParamList& parameters, CommandLineArguments& argumen
     log.print("(Un)Installation finished (res=%d)", result);
     context.exclusion.reset();
     installer->shutdown();
-    endUninstallRun(arguments, context);
+    endUninstallRun(arguments, context, result);
     if (registration)
         registration(cancelling(nullptr));
     dialogs.reset();

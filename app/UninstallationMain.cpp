@@ -1,10 +1,14 @@
 #include "app/UninstallationMain.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "actions/Uninstallation.h"
 #include "app/CallbackContext.h"
 #include "app/CommandLineArguments.h"
 #include "app/CommonMain.h"
@@ -18,6 +22,8 @@
 #include "description/DescriptionAttributes.h"
 #include "description/Installer.h"
 #include "package/PackageOffsetMarker.h"
+#include "platform/ErrorCodes.h"
+#include "platform/File.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/NamedEvents.h"
@@ -51,6 +57,7 @@ struct HandOffCopies {
 
     ~HandOffCopies() {
         for (PString** copy : {&log, &executable}) {
+            // The child's program is still running when the child outlives this process: it sees to it.
             if (PString::text(*copy))
                 InstallerFileUtils::removeFile(PString::text(*copy));
             PString::release(*copy);
@@ -75,6 +82,68 @@ void removeStaleHandOffCopies(const char* temporary) {
             Platform::deleteFile(path);
         }
     }
+}
+
+constexpr uint32_t kPollMilliseconds = 50;
+// How long the child waits for the parent to end before it gives up deleting what the parent runs from.
+constexpr int kReleaseAttempts = 600;
+
+// Where a child that outlives its parent leaves its result: beside its log copy.
+std::string resultFileOf(const char* logCopy) { return std::string(logCopy ? logCopy : "") + ".result"; }
+
+// The event of that report, named after the log copy (an event name holds no '\').
+std::string resultEventName(const char* logCopy) {
+    const std::string path = logCopy ? logCopy : "";
+    return "KelpUninstallResult_" + path.substr(path.find_last_of("\\/") + 1);
+}
+
+int32_t readReportedResult(const std::string& path) {
+    Platform::File file;
+    char text[32] = {};
+    uint32_t got = 0;
+    const bool read = file.open(path, Platform::FileOpenOptions::reading()) == 0 &&
+                      file.read(text, sizeof text - 1, got) == 0 && got > 0;
+    file.close();
+    Platform::deleteFile(path);
+    return read ? static_cast<int32_t>(std::strtol(text, nullptr, 10)) : -1;
+}
+
+// Deletes a file that the system may still hold for a while (the program of a process that is ending):
+// true once it is gone.
+bool removeOnceReleased(const std::string& path) {
+    for (int attempt = 0; attempt < kReleaseAttempts; ++attempt) {
+        const uint32_t code = Platform::deleteFile(path);
+        if (code == 0 || !Platform::fileExists(path))
+            return true;
+        if (code != Platform::kErrorAccessDenied && code != Platform::kErrorSharingViolation)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
+    }
+    return false;
+}
+
+// A child whose uninstallation left files in use (the uninstaller program its parent runs from, on
+// Windows): the parent learns the result and ends, then those files and their folders go.
+void finishRemovalsAtEnd(const CommandLineArguments& arguments, const CallbackContext& context, int32_t result) {
+    Installer::RemovalsAtEnd& removals = context.installer->removalsAtEnd();
+    if (removals.empty())
+        return;
+    const std::string report = resultFileOf(arguments.uninstallLog);
+    Platform::File file;
+    const std::string text = std::to_string(result);
+    uint32_t written = 0;
+    std::unique_ptr<Platform::NamedEvent> reported;
+    if (file.open(report, Platform::FileOpenOptions::writing()) == 0 &&
+        file.write(text.data(), static_cast<uint32_t>(text.size()), written) == 0 && file.close() == 0 &&
+        Platform::NamedEvent::open(resultEventName(arguments.uninstallLog), reported) == 0)
+        reported->set();
+    for (const std::string& path : removals.files) {
+        if (!removeOnceReleased(path))
+            context.log->print("ERROR: Could not delete %s at the end of the uninstallation", path.c_str());
+    }
+    for (const auto& [levels, folder] : removals.folders)
+        removeDirectoryLevels(*context.installer, folder.c_str(), levels, context.log, nullptr);
+    removals = {};
 }
 
 // A failed hand-off releases whoever waits for the uninstallation.
@@ -183,6 +252,10 @@ KUtils::ErrorRecord* handOffUninstallation(KUtils::ErrorRecord*& error, Callback
     KUtils::ErrorRecord* closing = nullptr;  // the child opens a debug log of its own
     context.log->close(closing);
     KUtils::releaseError(closing);
+    // A child that has to outlive this process (to delete the program this process runs from) reports its
+    // result through an event and a file beside its log copy; otherwise its exit code is the result.
+    std::unique_ptr<Platform::NamedEvent> reported;
+    Platform::NamedEvent::create(resultEventName(PString::text(copies.log)), reported);
     Platform::Process child;
     if (const uint32_t code = Platform::startProcess(start, child); code != 0) {
         PString* reason = KUtils::getLastErrorText(code);
@@ -194,11 +267,20 @@ KUtils::ErrorRecord* handOffUninstallation(KUtils::ErrorRecord*& error, Callback
     context.uninstallHandedOff = true;
     // The run ends with the uninstallation's result, so that whoever started it learns the outcome; a
     // child that was killed tells nobody, so its end is signalled here.
-    child.wait(Platform::kInfiniteWait);
-    const int32_t result = static_cast<int32_t>(child.exitCode());
-    if (child.wasKilled()) {
-        signalUninstallerEnd();
-        context.uninstallerEndSignalled = true;
+    int32_t result = 0;
+    for (;;) {
+        if (child.wait(kPollMilliseconds) == 0) {
+            result = static_cast<int32_t>(child.exitCode());
+            if (child.wasKilled()) {
+                signalUninstallerEnd();
+                context.uninstallerEndSignalled = true;
+            }
+            break;
+        }
+        if (reported && reported->wait(0) == 0) {
+            result = readReportedResult(resultFileOf(PString::text(copies.log)));
+            break;
+        }
     }
     context.userInterface->setResult(result);
     return KUtils::makeError(error, nullptr, 1, "All fine");
@@ -224,13 +306,17 @@ void removeHandOffCopies(const CommandLineArguments& arguments) {
     if (isHandOffCopy(arguments.uninstallLog))
         InstallerFileUtils::removeFile(arguments.uninstallLog);
     char executable[Installer::kPathSize] = {};
-    if (KUtils::getProcessImagePath(executable, sizeof executable, 0) != 0 && isHandOffCopy(executable))
-        InstallerFileUtils::removeFile(executable);
+    // The program this process runs from: Windows deletes it only once the process has ended.
+    if (KUtils::getProcessImagePath(executable, sizeof executable, 0) != 0 && isHandOffCopy(executable) &&
+        Platform::deleteFile(executable) == Platform::kErrorAccessDenied)
+        Platform::deleteFileOnRestart(executable);
 }
 
-void endUninstallRun(const CommandLineArguments& arguments, const CallbackContext& context) {
+void endUninstallRun(const CommandLineArguments& arguments, const CallbackContext& context, int32_t result) {
     if (!arguments.hasUninstallApp)
         return;
+    if (arguments.child && arguments.isUninstall && context.installer)
+        finishRemovalsAtEnd(arguments, context, result);
     removeHandOffCopies(arguments);
     if (!context.uninstallHandedOff && !context.uninstallerEndSignalled)
         signalUninstallerEnd();

@@ -20,6 +20,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ErrorChain.h"
 #include "core/GrowableArray.h"
@@ -429,6 +432,16 @@ public:
     void getDialogColours(ColourPair& out, int32_t dialog, int32_t subDialog) override;
     const UIConfiguration* getUIConfiguration() override { return &uiConfiguration_; }
 
+    // What the uninstallation could not delete because the system holds it in use (on Windows, the
+    // uninstaller program of the process that waits for this one): files, and the folder records
+    // ("levels", path) that they keep from being removed. The run removes them at its end.
+    struct RemovalsAtEnd {
+        std::vector<std::string> files;
+        std::vector<std::pair<int32_t, std::string>> folders;
+        bool empty() const { return files.empty() && folders.empty(); }
+    };
+    RemovalsAtEnd& removalsAtEnd() { return removalsAtEnd_; }
+
 protected:
     // The dialog model's members.
     class TriggerHost;  // the triggers' services over this installer (InstallerDialogs.cpp)
@@ -510,6 +523,7 @@ protected:
     uint8_t preUninstallDone_ = 0;
     uint8_t uninstallDone_ = 0;
     GrowableArray<UninstallBackup> uninstallBackups_{100};
+    RemovalsAtEnd removalsAtEnd_;
     PStringPairArray backupPairs_{100};
     GrowableArray<ExcludedVariable> excludedVariables_{100};
     PConsole* logSink_ = nullptr;

@@ -73,8 +73,12 @@ uint32_t createDirectory(std::string_view path);
 // as a link. The root of a drive or share is never removed (5), and never renamed or deleted by the
 // functions below either: Z: is the host's own root.
 uint32_t removeDirectory(std::string_view path);
-// A file or a link (5 for a folder).
+// A file or a link (5 for a folder; 5 for the program file of a running process on Windows).
 uint32_t deleteFile(std::string_view path);
+// A file that cannot be deleted while it is in use (the program file of the running process itself),
+// deleted as soon as the system can: on Windows at its next start (MOVEFILE_DELAY_UNTIL_REBOOT, which needs
+// administrator rights), on the emulated machine at once.
+uint32_t deleteFileOnRestart(std::string_view path);
 
 // Renames or moves a file or folder; never replaces: 183 when the target exists (another name that differs
 // only in case from the source is the source itself renamed). A file moved to another host volume is copied

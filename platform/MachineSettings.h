@@ -37,6 +37,9 @@ inline constexpr std::string_view kChangesCounted = "changesCounted";
 // The signal number sent at kKillAtChange in place of SIGKILL ("15" for SIGTERM): the process receives it
 // and goes on, as a process stopped by a polite request does.
 inline constexpr std::string_view kKillSignal = "killSignal";
+// Deleting the program file of a running process of the machine fails with 5, as Windows refuses to
+// delete the image of a running program (the file may still be renamed, and deleteFileOnRestart deletes it).
+inline constexpr std::string_view kRunningImagesLocked = "runningImagesLocked";
 } // namespace MachineSetting
 
 class MachineSettings {

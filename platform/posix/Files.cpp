@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/ErrorCodes.h"
+#include "platform/MachineSettings.h"
 #include "platform/Paths.h"
 #include "platform/posix/Confinement.h"
 #include "platform/posix/Errno.h"
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -219,7 +221,29 @@ uint32_t removeDirectory(std::string_view path) {
     return failure == EEXIST ? kErrorDirNotEmpty : errorFromErrno(failure);
 }
 
-uint32_t deleteFile(std::string_view path) {
+namespace {
+
+// True when the file is the program of a running process (/proc/PID/exe leads to it).
+bool isRunningImage(const struct stat& file) {
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
+        return false;
+    bool running = false;
+    while (const dirent* entry = ::readdir(processes)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        struct stat image {};
+        const std::string exe = std::string("/proc/") + entry->d_name + "/exe";
+        if (::stat(exe.c_str(), &image) == 0 && image.st_dev == file.st_dev && image.st_ino == file.st_ino) {
+            running = true;
+            break;
+        }
+    }
+    ::closedir(processes);
+    return running;
+}
+
+uint32_t deleteMapped(std::string_view path, bool whenInUse) {
     PathCache::Look look;
     MappedPath mapped;
     if (uint32_t error = mapPathForWriting(path, WriteTarget::Entry, mapped); error != kErrorSuccess)
@@ -231,10 +255,19 @@ uint32_t deleteFile(std::string_view path) {
         return kErrorAccessDenied;
     if (mapped.isLocked())
         return kErrorSharingViolation;
+    if (!whenInUse && S_ISREG(status.st_mode) && mapped.machine &&
+        mapped.machine->settings().flag(MachineSetting::kRunningImagesLocked) && isRunningImage(status))
+        return kErrorAccessDenied;
     if (int failure = removeHostEntry(mapped, 0, S_ISLNK(status.st_mode)))
         return pathErrorFromErrno(failure, mapped.host);
     return kErrorSuccess;
 }
+
+} // namespace
+
+uint32_t deleteFile(std::string_view path) { return deleteMapped(path, false); }
+
+uint32_t deleteFileOnRestart(std::string_view path) { return deleteMapped(path, true); }
 
 uint32_t renameFile(std::string_view from, std::string_view to) {
     PathCache::Look look;

@@ -154,6 +154,13 @@ uint32_t deleteFile(std::string_view path) {
     return ::DeleteFileW(wide.c_str()) ? kErrorSuccess : lastError();
 }
 
+uint32_t deleteFileOnRestart(std::string_view path) {
+    std::wstring wide;
+    if (uint32_t error = extendedPath(path, wide))
+        return error;
+    return ::MoveFileExW(wide.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? kErrorSuccess : lastError();
+}
+
 uint32_t renameFile(std::string_view from, std::string_view to) {
     std::wstring source, target;
     if (uint32_t error = extendedPath(from, source))

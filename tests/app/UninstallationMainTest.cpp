@@ -81,7 +81,7 @@ TEST_F(UninstallationMain, TheParentRunsItsCopyWithTheUninstallOptionsAndEndsWit
     EXPECT_EQ(errorText().find("All fine") != std::string::npos, true) << errorText();
     EXPECT_TRUE(ui.hasResult());
     EXPECT_EQ(ui.result(), 0);
-    endUninstallRun(arguments, run);
+    endUninstallRun(arguments, run, 0);
     // A child that ends signals the end itself.
     EXPECT_FALSE(endSignalled());
 
@@ -112,7 +112,7 @@ TEST_F(UninstallationMain, AChildKilledBySignalFailsTheParentWhichSignalsTheEndA
     handOffUninstallation(error_, run, "C:\\Tools\\killed.exe");
     EXPECT_EQ(KUtils::getErrorCode(error_), 1);
     EXPECT_EQ(ui.result(), 128 + 9);
-    endUninstallRun(arguments, run);
+    endUninstallRun(arguments, run, 0);
     EXPECT_TRUE(endSignalled());
     EXPECT_FALSE(endSignalled());
     EXPECT_TRUE(copies().empty());
@@ -125,7 +125,7 @@ TEST_F(UninstallationMain, AFailedHandOffSignalsTheEndAndLeavesNoCopies) {
     handOffUninstallation(error_, run, "C:\\Tools\\tool.exe");
     EXPECT_EQ(KUtils::getErrorCode(error_), -2);
     EXPECT_TRUE(endSignalled());
-    endUninstallRun(arguments, run);
+    endUninstallRun(arguments, run, 0);
     EXPECT_FALSE(endSignalled());  // once only
     EXPECT_TRUE(copies().empty());
 
@@ -155,12 +155,12 @@ TEST_F(UninstallationMain, TheChildRemovesOnlyTheHandOffCopiesAndThenSignalsTheE
     CallbackContext run = context(child, nullptr);
     arguments.child = 1;
     setUninstall("C:\\App\\install.log", "Flow Test");
-    endUninstallRun(arguments, run);
+    endUninstallRun(arguments, run, 0);
     EXPECT_TRUE(hostExists("drive_c/App/install.log"));  // not a copy of the hand-off
     EXPECT_TRUE(endSignalled());
 
     setUninstall((std::string(KUtils::getTempDirPath()) + "kelpuninst_abc.log").c_str(), "Flow Test");
-    endUninstallRun(arguments, run);
+    endUninstallRun(arguments, run, 0);
     EXPECT_TRUE(copies().empty());
     EXPECT_TRUE(endSignalled());
 }
@@ -213,7 +213,7 @@ TEST_F(ChildUninstallation, RemovesWhatTheInstallationMadeAndItsCopiesThenSignal
     EXPECT_EQ(childUI.pageNames(), (std::vector<std::string>{"Welcome", "CopyProgress", "Finish"}));
     EXPECT_EQ(childDialogs.hasErrors(), 0) << log.text;
     EXPECT_FALSE(hostExists(kInstallHost));
-    endUninstallRun(arguments, childRun);
+    endUninstallRun(arguments, childRun, 0);
     EXPECT_TRUE(copies().empty());
     EXPECT_TRUE(endSignalled());
 }

@@ -5,10 +5,13 @@
 
 #include "platform/Environment.h"
 #include "platform/Firewall.h"
+#include "platform/MachineSettings.h"
 #include "platform/RegistryData.h"
 #include "tools/pack/PackageBuilder.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
 
 namespace {
 
@@ -174,6 +177,39 @@ TEST_F(UnattendedInstallation, AReplacedFileIsBackedUpAndRestoredByTheUninstalla
     EXPECT_EQ(readHostFile("drive_c/ProgramData/Tarvo/settings.ini"), "[Viewer]\r\nTheme=dark\r\n");
     uninstallBackTo(before);
     EXPECT_EQ(readHostFile("drive_c/ProgramData/Tarvo/settings.ini"), "the user's own settings\r\n");
+}
+
+TEST_F(UnattendedInstallation, AnUninstallerThatCannotBeDeletedWhileItRunsGoesAtTheEndAndItsOutcomeReachesTheCaller) {
+    const std::string files = "<FileSet Name='Docs'><FN Dest='[INSTALLDIR]\\docs'>readme.txt</FN></FileSet>";
+    const std::string installer = buildProduct(product(files), {{"readme.txt", "read me\r\n"}});
+#ifndef _WIN32
+    // As Windows does: the registered uninstaller cannot be deleted while it waits for its copy, nor the
+    // copy while it runs.
+    ASSERT_EQ(machine_->settings().setFlag(Platform::MachineSetting::kRunningImagesLocked, true), 0u);
+#endif
+    Snapshot before = snapshot();
+    installOk(installer, {"-auto"});
+
+    const Result run = uninstallAsRegistered();
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_FALSE(isRegistered());
+    EXPECT_FALSE(hostExists(kInstallHost)) << run.out;
+    Snapshot after = snapshot();
+    before.files.erase("machine.settings");
+    after.files.erase("machine.settings");
+    EXPECT_TRUE(after == before) << difference(before, after);
+
+    // A failure reaches the caller too: a file of the product is held open.
+    installOk(installer, {"-auto"});
+#ifdef _WIN32
+    std::ifstream held(host(std::string(kInstallHost) + "/docs/readme.txt"));
+    ASSERT_TRUE(held.is_open());
+#else
+    ASSERT_EQ(machine_->lockPath(std::string(kInstallDir) + "\\docs\\readme.txt"), 0u);
+#endif
+    const Result failed = uninstallAsRegistered();
+    EXPECT_NE(failed.code, 0) << failed.out << failed.err;
+    EXPECT_THAT(failed.out, HasSubstr("FAILED to delete C:\\Program Files\\Tarvo\\E2E Viewer\\docs\\readme.txt"));
 }
 
 TEST_F(UnattendedInstallation, ADescriptionWithoutDefaultValuesIsRefusedBeforeAnythingIsInstalled) {
