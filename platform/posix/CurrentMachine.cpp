@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/StandardFolders.h"
+#include "platform/posix/Drives.h"
 
 #include <cstdlib>
 #include <optional>
@@ -32,11 +33,21 @@ bool isOnMachineDrive(std::string_view windowsPath) {
     if (windowsPath.size() >= 2 && (windowsPath[0] == 'Z' || windowsPath[0] == 'z') && windowsPath[1] == ':')
         return false;
     const std::shared_ptr<Machine> machine = Machine::current();
-    std::string host;
-    if (!machine || toHost(*machine, windowsPath, host) != kErrorSuccess)
+    if (!machine)
         return false;
     const std::string& root = machine->root();
-    return host.size() > root.size() && host.compare(0, root.size(), root) == 0 && host[root.size()] == '/';
+    const auto isBelowRoot = [&root](const std::string& host) {
+        return host.size() > root.size() && host.compare(0, root.size(), root) == 0 && host[root.size()] == '/';
+    };
+    // A path cannot climb above its drive's folder: when that lies below the root, so does the path, and
+    // its folders need not be looked at.
+    const std::optional<std::string> driveFolder = driveFolderOf(*machine, windowsPath);
+    if (!driveFolder)
+        return false;
+    if (isBelowRoot(*driveFolder))
+        return true;
+    std::string host;
+    return toHost(*machine, windowsPath, host) == kErrorSuccess && isBelowRoot(host);
 }
 
 std::string currentMachineKey() {

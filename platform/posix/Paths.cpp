@@ -269,6 +269,13 @@ uint32_t toHost(const Machine& machine, std::string_view windowsPath, std::strin
     return kErrorSuccess;
 }
 
+std::optional<std::string> driveFolderOf(const Machine& machine, std::string_view windowsPath) {
+    WindowsPath path;
+    if (parse(&machine, windowsPath, path) != kErrorSuccess)
+        return std::nullopt;
+    return path.unc ? machine.root() + "/unc" : driveTarget(machine, path.drive);
+}
+
 uint32_t fromHost(const Machine& machine, std::string_view hostPath, std::string& windowsPathOut) {
     if (hostPath.find('\0') != std::string_view::npos)
         return kErrorInvalidName;

@@ -5,6 +5,7 @@
 #include "tests/support/HostSentinel.h"
 #include "tests/support/TemporaryMachine.h"
 
+#include <cctype>
 #include <filesystem>
 
 using namespace Platform;
@@ -121,6 +122,32 @@ TEST_F(Paths, GivesTheDriveWithTheLongestMatchingTarget) {
         EXPECT_EQ(fromHost(hostPath, windows), kErrorSuccess) << hostPath;
         EXPECT_EQ(windows, expected) << hostPath;
     }
+}
+
+// Whether a path is on a drive of the machine follows from the folder its drive stands for; a drive that
+// leads to a folder above the root is judged by the whole path, as it exists in whatever case.
+TEST_F(Paths, TellsWhichPathsAreOnTheMachinesDrives) {
+    std::filesystem::create_directories(folder_ + "/outside");
+    std::filesystem::create_directory_symlink(folder_ + "/outside", host("dosdevices/o:"));
+    std::filesystem::create_directory_symlink(folder_, host("dosdevices/y:"));
+    const std::string machineName = std::filesystem::path(machine_->root()).filename().string();
+    std::string upperName = machineName;
+    for (char& c : upperName)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::pair<std::string, bool> cases[] = {
+        {"C:\\Program Files\\x.txt", true},
+        {"C:\\", true},
+        {"c:\\..\\..\\x", true}, // clamped at the drive's root
+        {"\\\\server\\share\\x", true},
+        {onDriveZ(host("drive_c/x.txt")), false}, // the host's files, whatever they hold
+        {"Q:\\x.txt", false},                     // no such drive
+        {"O:\\x.txt", false},                     // a drive outside the root
+        {"Y:\\" + upperName + "\\drive_c\\x.txt", true},
+        {"Y:\\outside\\x.txt", false},
+        {"C:\\a|b", false}, // no valid path
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(isOnMachineDrive(path), expected) << path;
 }
 
 TEST_F(Paths, RoundTripsThroughTheHost) {
