@@ -109,7 +109,8 @@ endif()
 # side (tests/e2e/ScenarioMachine.h).
 if(TARGET installer AND TARGET installer-pack)
   add_executable(e2e_tests tests/e2e/UnattendedInstallationTest.cpp tests/e2e/MinimalExampleTest.cpp
-                 tests/e2e/BadInputsTest.cpp tests/e2e/EmbeddedInstallationTest.cpp tests/e2e/ProgramRunTest.cpp)
+                 tests/e2e/BadInputsTest.cpp tests/e2e/EmbeddedInstallationTest.cpp tests/e2e/ProgramRunTest.cpp
+                 tests/e2e/EarlierInstallationTest.cpp)
   target_compile_options(e2e_tests PRIVATE ${INSTALLER_WARNINGS})
   target_compile_definitions(e2e_tests PRIVATE "INSTALLER_PROGRAM=\"Z:$<TARGET_FILE:installer>\""
                              "INSTALLER_PACK_PROGRAM=\"Z:$<TARGET_FILE:installer-pack>\"")
