@@ -2,6 +2,7 @@
 
 #include "platform/ErrorCodes.h"
 #include "platform/posix/Errno.h"
+#include "platform/posix/PathCache.h"
 #include "platform/posix/WriteAll.h"
 
 #include <algorithm>
@@ -38,14 +39,20 @@ bool readWholeFile(int fd, std::string& content) {
 }
 
 
+bool lookAtFile(const std::string& file, struct stat& statusOut) {
+    if (PathCache::Look::entryStatus(file, statusOut) != 0)
+        return false;
+    return !S_ISLNK(statusOut.st_mode) || ::stat(file.c_str(), &statusOut) == 0;
+}
+
 } // namespace
 
 MachineSettings::MachineSettings(std::string hostFile) : hostFile_(std::move(hostFile)) {}
 
 void MachineSettings::refresh() const {
     struct stat status {};
-    // Most calls find the file unchanged: one look at it tells.
-    if (loaded_ && ::stat(hostFile_.c_str(), &status) == 0 && fileSize_ == status.st_size &&
+    // Most calls find the file unchanged: one look at it tells, one in a service call of the path layer.
+    if (loaded_ && lookAtFile(hostFile_, status) && fileSize_ == status.st_size &&
         fileInode_ == status.st_ino &&
         fileChangedNanoseconds_ == static_cast<int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec)
         return;
