@@ -23,6 +23,10 @@ namespace {
 // settings are those of the first machine the process changed, read from their file: asking for the
 // current machine could open it (which changes it), and the machine may be gone when the process ends.
 std::atomic<uint64_t> changeCount{0};
+// Changes are counted one at a time: the thread that reaches the change the seam ends the process at holds
+// the other threads back while it reads the settings and raises the signal, so that no later change is
+// made before the process stops.
+std::mutex passLock;
 std::mutex settingsLock;
 std::string& settingsFile() {
     static std::string file;
@@ -60,6 +64,7 @@ bool isCounting() {
 void passChange(const Machine* machine) {
     if (!isCounting())
         return;
+    std::lock_guard pass(passLock);
     const uint64_t count = ++changeCount;
     std::string file;
     {

@@ -20,8 +20,9 @@ uint32_t injectedFault(std::string_view name);
 
 // Counts one change of the machine by this process, in a process whose environment holds
 // TARVO_INSTALLER_COUNT_CHANGES=1 (MachineSettings.h: kKillAtChange): at the count the setting names, the
-// setting is removed and the process killed by SIGKILL before the change is made. Nothing otherwise.
-// `machine`: the machine changed, when the caller knows it.
+// setting is removed and the process killed by SIGKILL (or sent the kKillSignal setting's signal) before
+// the change is made; the process's other threads make no further change until the signal has taken it.
+// Nothing otherwise. `machine`: the machine changed, when the caller knows it.
 void passChange(const Machine* machine = nullptr);
 
 // The current machine's setting `name` as a number of bytes; false when it is absent or no number.

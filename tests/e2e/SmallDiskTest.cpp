@@ -166,6 +166,15 @@ protected:
         return most;
     }
 
+    // The data files that stand whole in the installation folder.
+    int wholeDataFiles(size_t size) {
+        int whole = 0;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(host(std::string(kInstallHost) + "/data"), ignored))
+            whole += entry.is_regular_file(ignored) && entry.file_size(ignored) == size ? 1 : 0;
+        return whole;
+    }
+
     Snapshot withoutSettings() {
         Snapshot shot = snapshot();
         shot.files.erase("machine.settings");
@@ -196,7 +205,9 @@ TEST_F(SmallDisk, ARunThatNeedsMoreThanTheDiskHoldsRefusesBeforeItWritesAnything
 
 TEST_F(SmallDisk, ADiskThatFillsUpWhileTheFilesAreCopiedEndsTheRunWithItsCauseAndTakesItBack) {
     // 12 MB of files, which fit; once the user's settings are replaced another program takes the rest.
-    const std::string built = buildOnBigDisk(200, 60000);
+    constexpr int kDataFiles = 200;
+    constexpr size_t kDataSize = 60000;
+    const std::string built = buildOnBigDisk(kDataFiles, kDataSize);
     writeHostFile(kUserFile, kUsersSettings);
     const std::string installer = moveOntoSmallDisk(built);
     if (IsSkipped())
@@ -210,14 +221,19 @@ TEST_F(SmallDisk, ADiskThatFillsUpWhileTheFilesAreCopiedEndsTheRunWithItsCauseAn
     ASSERT_EQ(uninstallAsRegistered().code, 0);
     ASSERT_TRUE(withoutSettings() == before);
 
-    // Half way, the run is among the data files, after the user's settings.
-    Platform::Process process = startInstallation(installer, changes / 2);
+    // Three quarters of the way the run is among the data files, after the user's settings, whatever the
+    // order of its threads: the folders and the records of all files come to fewer changes, and a quarter
+    // of them, most of them data files' writes, is still to come.
+    Platform::Process process = startInstallation(installer, changes * 3 / 4);
     const bool filled = waitUntilStopped(process.processId()) && readHostFile(kUserFile) != kUsersSettings;
+    const int writtenAtStop = filled ? wholeDataFiles(kDataSize) : 0;
     if (filled)
         fillTheDisk();
     ::kill(static_cast<pid_t>(process.processId()), SIGCONT);
     const Result run = finish(process);
     ASSERT_TRUE(filled) << "the installation ended before it replaced the user's file\n" << run.out;
+    ASSERT_LT(writtenAtStop, kDataFiles) << "the installation had written every data file when it stopped\n"
+                                         << run.out;
     std::filesystem::remove(host("drive_c/filler.bin"));
     EXPECT_NE(run.code, 0) << run.out << run.err;
     EXPECT_THAT(run.out, HasSubstr("There is not enough space on the disk"));
