@@ -133,6 +133,8 @@ void runBatch(Batch& batch, const DeflateSources& sources, int level, bool diges
             batch.failed = true;
             return;
         }
+        // The result waits for its turn holding what it needs only, not deflate's worst case.
+        result.bytes.shrink_to_fit();
         if (!piece.whole)
             result.adler = uint32_t(adler32(adler32(0, Z_NULL, 0), data.data(), uInt(data.size())));
         if (digests && piece.whole)
