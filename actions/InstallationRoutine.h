@@ -4,8 +4,9 @@
 // for it), runs the action steps in their fixed order, reports what failed and puts the log and the backup
 // in place. Files are inflated and written by worker threads while the routine records the next ones, and
 // a large file goes to disk a piece at a time with the progress advancing within it; what the user sees
-// of each file (progress, running text, errors) comes in the order of the file list. The same routine unpacks a package into a folder in unpack-only mode (no log, no backup, no
-// action step). The Windows installer's install() runs it.
+// of each file (progress, running text, errors) comes in the order of the file list. The same routine
+// unpacks a package into a folder in unpack-only mode (no log, no backup, no action step). The Windows
+// installer's install() runs it.
 //
 //   InstallationRoutine routine(installer, installer, installer, ui);   // a Wini as model, run state, system
 //   if (routine.run() != 0) ...   // something failed; InstallError is set unless the UI ignores errors

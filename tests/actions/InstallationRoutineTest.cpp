@@ -469,4 +469,22 @@ TEST_F(InstallationChecks, ADiskThatFillsUpFailsTheInstallationAndItsRevertKeeps
     EXPECT_TRUE(restored || backup.find("the user's settings") != std::string::npos) << log.text;
 }
 
+TEST_F(InstallationChecks, AChangedFileThatCannotBeBackedUpIsKeptInsteadOfReplaced) {
+    const std::string notes = std::string(kDataHost) + "/notes.txt";
+    writeHostFile(notes, std::string(100000, 'u'));
+    const std::string sets = std::string("<FileSet Name='Shared'>") + kDescriptionCopy +
+                             "<FN Dest='[DATADIR]' Alias='notes' BackupExisting='1'>config/notes.txt</FN></FileSet>";
+    auto installer = openInstallation(writeInstaller(description(sets), {{"notes", "our notes"}}));
+    // Room for the log and the description, not for the copy of the user's file.
+    ASSERT_EQ(machine_->settings().set(Platform::MachineSetting::kWriteLimit, "50000"), 0u);
+    EXPECT_EQ(installer->install(&ui), -1);
+    EXPECT_TRUE(readHostFile(notes) == std::string(100000, 'u'));
+    EXPECT_FALSE(errorsStartingWith(*installer, "FAILED to back up C:\\ProgramData\\Tarvo\\Engine Test\\notes.txt: ")
+                     .empty())
+        << log.text;
+    EXPECT_FALSE(errorsStartingWith(*installer, "FAILED to Overwrite C:\\ProgramData\\Tarvo\\Engine Test\\notes.txt: "
+                                                "the file is kept")
+                     .empty());
+}
+
 } // namespace
