@@ -203,14 +203,20 @@ bool InstallationRoutine::openPartialLog() {
             Platform::deleteFile(logPartial_);
         return false;
     }
+    logFailuresAtOpen_ = run_.actionLogSink().failedWriteCount();
     return true;
 }
 
 bool InstallationRoutine::commitLogAndBackup() {
+    // A record some step could not write (a full disk) would leave what it did unknown to the uninstallation.
+    bool committed = run_.actionLogSink().failedWriteCount() == logFailuresAtOpen_;
+    if (!committed) {
+        logLine("ERROR: Writing the action log failed (%s)", logPartial_.c_str());
+        addErrorText(model_, ("FAILED to write the action log " + (logFinal_.empty() ? logPartial_ : logFinal_)).c_str());
+    }
     KUtils::ErrorRecord* error = nullptr;
     run_.actionLogSink().close(error);
     KUtils::releaseError(error);
-    bool committed = true;
     if (backup_.mode() == BackupFile::kModeWrite && backup_.close() != 0) {
         logLine("ERROR: Could not put the backup file in place (%s)", backupFinal_.c_str());
         committed = false;

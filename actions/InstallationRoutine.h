@@ -181,6 +181,8 @@ private:
     std::string logPartial_;
     std::string backupFinal_;
     bool logInTemporaryFolder_ = false;
+    // The sink's failed writes when the log was opened: any more at the end leave the log short of the run.
+    uint64_t logFailuresAtOpen_ = 0;
     int32_t errorFlag_ = 0;
     uint32_t additionalErrors_ = 0;
     int32_t fileCount_ = 0;

@@ -12,8 +12,10 @@
 #include <set>
 #include <string>
 
+#include "platform/File.h"
 #include "platform/Files.h"
 #include "platform/Firewall.h"
+#include "platform/MachineSettings.h"
 #include "tests/actions/EngineTestSupport.h"
 
 namespace {
@@ -485,6 +487,52 @@ TEST_F(InstallationChecks, AChangedFileThatCannotBeBackedUpIsKeptInsteadOfReplac
     EXPECT_FALSE(errorsStartingWith(*installer, "FAILED to Overwrite C:\\ProgramData\\Tarvo\\Engine Test\\notes.txt: "
                                                 "the file is kept")
                      .empty());
+}
+
+// A record of the action log that the disk cannot take fails the installation, whichever step wrote it:
+// here the registry value, whose record comes last of all the run writes (the product keeps no backup).
+TEST_F(InstallationChecks, AnActionLogRecordThatCannotBeWrittenFailsTheInstallation) {
+    std::string xml = description(std::string("<FileSet Name='Program'>") + kDescriptionCopy +
+                                  "<FN Dest='[INSTALLDIR]' Alias='readme'>docs/readme.txt</FN></FileSet>"
+                                  "<AdditionalInstall><Registry><AddValue Place='HKEY_LOCAL_MACHINE' "
+                                  "Path='SOFTWARE\\Tarvo\\Engine Test' Value='Path'>[INSTALLDIR]</AddValue>"
+                                  "</Registry></AdditionalInstall>");
+    const std::string backup = "<InstallBackupFile>[INSTALLDIR]\\uninstall\\backup.dat</InstallBackupFile>";
+    xml.erase(xml.find(backup), backup.size());
+    const std::string setup = writeInstaller(xml, {{"readme", "Read me\r\n"}});
+    // The bytes a whole run writes: those it took of a limit far above them, found by what is left.
+    constexpr uint64_t kFarAbove = 4 << 20;
+    ASSERT_EQ(machine_->settings().set(Platform::MachineSetting::kWriteLimit, std::to_string(kFarAbove)), 0u);
+    {
+        auto installer = openInstallation(setup);
+        ASSERT_EQ(installer->install(&ui), 0) << log.text;
+    }
+    const std::string actionLog = readHostFile(std::string(kInstallHost) + "/uninstall/install.log");
+    uint32_t left = 0;
+    {
+        const std::string rest(kFarAbove, 'r');
+        Platform::File probe;
+        ASSERT_EQ(probe.open("C:\\probe.bin", Platform::FileOpenOptions::writing()), 0u);
+        probe.write(rest.data(), static_cast<uint32_t>(rest.size()), left);
+    }
+    ASSERT_EQ(Platform::deleteFile("C:\\probe.bin"), 0u);
+    const uint64_t whole = kFarAbove - left;
+    ASSERT_EQ(machine_->settings().remove(Platform::MachineSetting::kWriteLimit), 0u);
+    {
+        auto uninstaller = openUninstallation(installedLog());
+        ASSERT_EQ(uninstaller->uninstall(&ui, false), 0);
+    }
+
+    // The same run with room for all but its last byte: the registry value's record is cut short.
+    ASSERT_EQ(machine_->settings().set(Platform::MachineSetting::kWriteLimit, std::to_string(kFarAbove + whole - 1)),
+              0u);
+    auto installer = openInstallation(setup);
+    EXPECT_EQ(installer->install(&ui), -1) << log.text;
+    EXPECT_EQ(errorsStartingWith(*installer, "FAILED to write the action log"),
+              std::vector<std::string>{"FAILED to write the action log " + installedLog()});
+    ASSERT_TRUE(actionLog.ends_with("\tPath\r\n")) << actionLog;
+    EXPECT_EQ(readHostFile(std::string(kInstallHost) + "/uninstall/install.log"),
+              actionLog.substr(0, actionLog.size() - 1));
 }
 
 } // namespace
