@@ -86,12 +86,30 @@ uint32_t RunJournal::note(const char* kind, std::initializer_list<std::string> f
     std::string line = kind;
     for (const std::string& field : fields)
         line += "\t" + field;
-    line += "\r\n";
+    return append(line + "\r\n");
+}
+
+uint32_t RunJournal::noteEach(const char* kind, const std::vector<std::vector<std::string>>& entries) {
+    if (!begun_)
+        return Platform::kErrorInvalidFunction;
+    if (entries.empty())
+        return Platform::kErrorSuccess;
+    std::string lines;
+    for (const std::vector<std::string>& fields : entries) {
+        lines += kind;
+        for (const std::string& field : fields)
+            lines += "\t" + field;
+        lines += "\r\n";
+    }
+    return append(lines);
+}
+
+uint32_t RunJournal::append(const std::string& lines) {
     Platform::File file;
     if (const uint32_t code = file.open(path_, Platform::FileOpenOptions::appending()))
         return code;
     uint32_t written = 0;
-    if (const uint32_t code = file.write(line.data(), static_cast<uint32_t>(line.size()), written))
+    if (const uint32_t code = file.write(lines.data(), static_cast<uint32_t>(lines.size()), written))
         return code;
     // On the disk before the step it announces.
     return file.flush();

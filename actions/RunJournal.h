@@ -68,6 +68,9 @@ public:
     bool isBegun() const { return begun_; }
     // Appends one entry and syncs it: 0, or the Windows error code. Nothing without begin.
     uint32_t note(const char* kind, std::initializer_list<std::string> fields);
+    // Appends one entry of `kind` for each list of fields and syncs them once, before the first of the
+    // steps they announce: 0, or the Windows error code. Nothing without begin.
+    uint32_t noteEach(const char* kind, const std::vector<std::vector<std::string>>& entries);
     // The run is over: the journal is removed.
     void end();
 
@@ -75,6 +78,9 @@ public:
     bool read(std::vector<Entry>& entries) const;
 
 private:
+    // Appends whole lines and syncs them.
+    uint32_t append(const std::string& lines);
+
     std::string path_;
     const char* kind_;
     bool begun_ = false;

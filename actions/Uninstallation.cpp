@@ -301,14 +301,17 @@ void Uninstallation::removeKeptFiles() {
     // A run that stops from here on finds no log to uninstall from: its journal names the folders left.
     if (RunJournal* journal = run_.runJournal()) {
         // In log order: the journal's folders are removed from its last entry to its first.
+        // Synced once for all of them: one sync for each folder made the removal wait on the disk.
         const PStringArray& folders = run_.parsedActionLog().directories;
+        std::vector<std::vector<std::string>> entries;
         for (int32_t i = 0; i < folders.count; ++i) {
             const char* line = PString::text(folders[i]);
             const std::string fields = ActionLog::recordFieldText(line ? line : "");
             const size_t tab = fields.find('\t');
             if (tab != std::string::npos)
-                journal->note(RunJournal::kFolder, {fields.substr(0, tab), fields.substr(fields.find_first_not_of('\t', tab))});
+                entries.push_back({fields.substr(0, tab), fields.substr(fields.find_first_not_of('\t', tab))});
         }
+        journal->noteEach(RunJournal::kFolder, entries);
     }
     const auto rank = [this](const std::string& file) {
         const std::string key = lowerCase(file);
