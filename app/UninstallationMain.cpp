@@ -282,6 +282,11 @@ KUtils::ErrorRecord* handOffUninstallation(KUtils::ErrorRecord*& error, Callback
             break;
         }
     }
+    // Neither the report nor the event's name outlives the hand-off (a named event of the emulated
+    // machine stays until its name is removed).
+    Platform::deleteFile(resultFileOf(PString::text(copies.log)));
+    if (reported)
+        Platform::NamedEvent::unlink(resultEventName(PString::text(copies.log)));
     context.userInterface->setResult(result);
     return KUtils::makeError(error, nullptr, 1, "All fine");
 }
