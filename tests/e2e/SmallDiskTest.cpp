@@ -1,8 +1,9 @@
-// Unattended installations on a disk that is really small: drive C: of the machine is a tmpfs of 20 MB (with
-// room for the uninstaller program on top), mounted by the test (so these tests run as root, and skip
-// otherwise). A run that needs more than the disk holds refuses before it writes anything; a run whose
-// disk fills up half way (another program takes the rest of the space while the files are copied) fails
-// with the system's cause, is taken back and leaves the machine as it was, the user's replaced file back.
+// Unattended installations on a disk that is really small: drive C: of the machine is a tmpfs of 20 MB
+// (with room on top for the copies of the installer program that its runs make), mounted by the test (so
+// these tests run as root, and skip otherwise). A run that needs more than the disk holds refuses before it
+// writes anything; a run whose disk fills up half way (another program takes the rest of the space while
+// the files are copied) fails with the system's cause, is taken back and leaves the machine as it was, the
+// user's replaced file back.
 #include "tests/e2e/ProductRun.h"
 
 #include "platform/MachineSettings.h"
@@ -58,7 +59,7 @@ protected:
     // Puts drive C: (with what it holds, but for the packed installer, which moves to the host beside the
     // machine) on a tmpfs of kDiskMegabytes. Returns the installer's path on drive Z:; empty, with the test
     // skipped, when the tmpfs cannot be mounted.
-    std::string moveOntoSmallDisk(const std::string& installer) {
+    std::string moveOntoSmallDisk(const std::string& installer, uintmax_t programCopies) {
         const std::string name = installer.substr(installer.rfind('\\') + 1);
         const std::filesystem::path outside = std::filesystem::path(folder_) / name;
         std::filesystem::rename(host("drive_c/build/" + name), outside);
@@ -68,8 +69,9 @@ protected:
         std::filesystem::rename(drive, saved);
         std::filesystem::create_directory(drive);
         // The product carries the installer program as its uninstaller, which a sanitizer build makes large:
-        // the disk has room for it on top.
-        const uintmax_t size = (uintmax_t(kDiskMegabytes) << 20) + std::filesystem::file_size(INSTALLER_PROGRAM);
+        // the disk has room on top for as many copies of it as the test's runs make.
+        const uintmax_t size =
+            (uintmax_t(kDiskMegabytes) << 20) + programCopies * std::filesystem::file_size(INSTALLER_PROGRAM);
         const std::string options = "size=" + std::to_string(size) + ",mode=0755";
         if (::mount("tmpfs", drive.c_str(), "tmpfs", 0, options.c_str()) != 0) {
             const int error = errno;
@@ -189,7 +191,8 @@ TEST_F(SmallDisk, ARunThatNeedsMoreThanTheDiskHoldsRefusesBeforeItWritesAnything
     // 35 MB of files on a disk of 20.
     const std::string built = buildOnBigDisk(7, 5u << 20);
     writeHostFile(kUserFile, kUsersSettings);
-    const std::string installer = moveOntoSmallDisk(built);
+    // An installation makes one copy of the program: its uninstaller.
+    const std::string installer = moveOntoSmallDisk(built, 1);
     if (IsSkipped())
         return;
     const Snapshot before = withoutSettings();
@@ -209,7 +212,8 @@ TEST_F(SmallDisk, ADiskThatFillsUpWhileTheFilesAreCopiedEndsTheRunWithItsCauseAn
     constexpr size_t kDataSize = 60000;
     const std::string built = buildOnBigDisk(kDataFiles, kDataSize);
     writeHostFile(kUserFile, kUsersSettings);
-    const std::string installer = moveOntoSmallDisk(built);
+    // The uninstallation of the whole run below runs from a temporary copy of its uninstaller.
+    const std::string installer = moveOntoSmallDisk(built, 2);
     if (IsSkipped())
         return;
     const Snapshot before = withoutSettings();
