@@ -17,6 +17,7 @@
 #include "core/CpuCheck.h"
 #include "core/InstallerPath.h"
 #include "core/PFileConsole.h"
+#include "platform/Console.h"
 #include "platform/ConsoleControl.h"
 #include "platform/NamedEvents.h"
 
@@ -145,6 +146,10 @@ int32_t commonMain(CmdParamList& parameters, const UserInterfaceFactory& factory
 }
 
 int32_t installerMain(int argc, char** argv, const UserInterfaceFactory& factory) {
+    // A run with arguments was started by a person at a console or by a script: what it prints before its
+    // interface exists (the processor check, argument errors, the debug log's name) goes to their console.
+    if (argc > 1)
+        Platform::connectConsole(Platform::ConsoleSource::Parent);
     char message[1024] = {};
     if (const int check = KUtils::checkCpuCompatibility(message, sizeof message); check != 0) {
         showStartupError(message, argc <= 1);
@@ -161,7 +166,7 @@ int32_t installerMain(int argc, char** argv, const UserInterfaceFactory& factory
     }
     CmdParamList parameters;
     if (parameters.parse(texts) != 0) {
-        std::fprintf(stderr, "%s\n", "ERROR: Command line couldn't be parsed. Exiting!");
+        showStartupError("ERROR: Command line couldn't be parsed. Exiting!", false);
         return -1;
     }
     const ConsoleControlRegistration registration = [](Platform::ConsoleControlHandler handler) {

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "core/InstallerFileUtils.h"
 #include "core/PConsole.h"
 #include "core/SystemUtilsPaths.h"
 #include "core/TextFunctions.h"
 #include "description/DescriptionAttributes.h"
+#include "platform/Console.h"
 #include "platform/Environment.h"
 #include "platform/HostAccess.h"
 
@@ -44,19 +46,17 @@ int32_t openDebugLog(PConsole* log, int32_t commandLineLevel) {
         return 0;
     char path[1560] = {};
     if (getTempDirectory(path, sizeof path) != 0) {
-        std::printf("ERROR: Failed to obtain temp directory for Installer debug log\n");
+        Platform::writeConsole(Platform::StandardStream::Output, "ERROR: Failed to obtain temp directory for Installer debug log\n");
     } else if (log) {
         Platform::LocalTime now;
         Platform::getLocalTime(now);
         KUtils::appendPathComponent(path, sizeof path, debugLogFileName(level, now).c_str());
         Platform::allowHostFile(path);  // the temporary folder may lie on the host
         KUtils::ErrorRecord* error = nullptr;
-        if (log->open(error, path, 0))
-            std::printf("ERROR: Failed to create installer debug log file:\n\t%s\n", path);
-        else
-            std::printf("Installer debug log file:\n\t%s\n", path);
+        const char* outcome = log->open(error, path, 0) ? "ERROR: Failed to create installer debug log file:\n\t"
+                                                         : "Installer debug log file:\n\t";
+        Platform::writeConsole(Platform::StandardStream::Output, std::string(outcome) + path + "\n");
         KUtils::releaseError(error);
     }
-    std::fflush(stdout);
     return level > kMaxDebugLevel ? kMaxDebugLevel : level;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/Console.h"
+
 std::string formatErrorMessage(const KUtils::ErrorRecord* chain, bool withSources) {
     std::string text;
     for (const KUtils::ErrorRecord* record = chain; record; record = record->next) {
@@ -19,6 +21,6 @@ std::string formatErrorMessage(const KUtils::ErrorRecord* chain, bool withSource
 }
 
 void showStartupError(const char* text, bool) {
-    std::fprintf(stderr, "%s\n", text ? text : "");
-    std::fflush(stderr);
+    // Through the platform's console, which a windowed program connects to its caller's console.
+    Platform::writeConsole(Platform::StandardStream::Error, std::string(text ? text : "") + "\n");
 }

@@ -16,6 +16,20 @@ namespace Platform {
 
 enum class StandardStream { Input, Output, Error };
 
+// Where a program that was started without a console (a Windows program started from the desktop or by
+// another windowed program) takes one for its text modes from.
+enum class ConsoleSource {
+    Parent,      // only the console of the process that started it; none when that one has none
+    ParentOrOwn, // that one, else a new console window of its own
+};
+
+// Gives standard input, output and error that lead nowhere the console of `source`; a stream that already
+// leads somewhere (a console, or the file or pipe a script redirected it to) keeps where it leads. What
+// goes through writeConsole and readConsoleLine follows; the C library's stdin, stdout and stderr, bound
+// when the process started, do not. Does nothing when every stream leads somewhere, which on POSIX is
+// always so. False when a stream still leads nowhere (no console to take), the others being connected.
+bool connectConsole(ConsoleSource source);
+
 bool isTerminal(StandardStream stream);
 
 // Columns and rows of the terminal window behind standard output; false, and the values untouched, when

@@ -121,3 +121,19 @@ if(TARGET installer AND TARGET installer-pack)
   gtest_discover_tests(e2e_tests PROPERTIES LABELS windows FIXTURES_REQUIRED wine DISCOVERY_TIMEOUT 120
                        TIMEOUT 300)
 endif()
+
+# installer.exe as a windowed program whose console modes still reach the console or the files of the
+# process that started it, and its exit code the caller that waits for it. Wine's consoles need a screen:
+# the program runs as one test on a virtual screen of its own (skipped where Xvfb is missing).
+if(TARGET installer)
+  add_executable(installer_console_tests tests/installer/win32/InstallerConsoleTest.cpp)
+  target_compile_options(installer_console_tests PRIVATE ${INSTALLER_WARNINGS})
+  target_compile_definitions(installer_console_tests PRIVATE "INSTALLER_PROGRAM=L\"Z:$<TARGET_FILE:installer>\"")
+  target_link_libraries(installer_console_tests PRIVATE GTest::gtest)
+  add_dependencies(installer_console_tests installer)
+  add_test(NAME installer_console_tests
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-screen-test ${WINE_PREFIXES}/groups/installer_console_tests
+                   $<TARGET_FILE:installer_console_tests>)
+  set_tests_properties(installer_console_tests PROPERTIES LABELS "windows;gui" FIXTURES_REQUIRED wine
+                       SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()

@@ -71,6 +71,11 @@ uint32_t readLine(std::string& line) {
 
 } // namespace
 
+bool connectConsole(ConsoleSource) {
+    // A POSIX process is started with its standard streams, whoever started it.
+    return true;
+}
+
 bool isTerminal(StandardStream stream) {
     return ::isatty(descriptorOf(stream)) == 1;
 }
