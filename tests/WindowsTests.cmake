@@ -70,17 +70,20 @@ windows_tests(tools_pack_tests FOLDERS tools/pack DEPS pack packfaults)
 windows_tests(image_tests FOLDERS gui/image gui/scale controls/pixels DEPS controlpixels guiimage)
 
 # The sample installed into a fresh prefix and uninstalled again, packed by installer-pack.exe under Wine and
-# by the Linux installer-pack (the one of the Linux build named here, when it is built), and a failed
-# installation that reverts.
+# by the Linux installer-pack (the one of the Linux build named here, when it is built), a failed
+# installation that reverts, and an installation through the wizard on a virtual screen, clicked through and
+# photographed by the Linux build's wizard_e2e_tests (its pages beside the Linux ones on
+# wizard-screens/contact-sheet.png of this build folder).
 set(INSTALLER_LINUX_PACK ${CMAKE_SOURCE_DIR}/build/release/installer-pack CACHE FILEPATH
     "The Linux installer-pack that packs the sample for the Windows installer")
-foreach(mode wine-pack linux-pack failed)
+foreach(mode wine-pack linux-pack failed wizard)
   add_test(NAME wine_sample_${mode}
            COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/wine-sample-install ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} ${mode}
                    ${INSTALLER_LINUX_PACK})
   set_tests_properties(wine_sample_${mode} PROPERTIES LABELS "windows;e2e" FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77
                        TIMEOUT 300)
 endforeach()
+set_property(TEST wine_sample_wizard APPEND PROPERTY LABELS gui)
 
 # The same packages installed by the Linux build into an emulated machine and by installer.exe into a Wine
 # prefix: the same files and the same action log (the Linux build is the one beside INSTALLER_LINUX_PACK).

@@ -1,7 +1,5 @@
 // End-to-end fixture of the wizard: the sample packed as the demo packs it, the real installer started on
-// the test's own virtual screen, driven through XTest (xdotool) with the mouse and the keyboard as a person
-// would, its window read back from the X server, and every page it shows written as a screenshot and put
-// on the wizard's contact sheet.
+// the test's own virtual screen into the test's machine, and driven there as a person would (ScreenDriver).
 //
 //   startInstaller({});
 //   waitForWizard();
@@ -13,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <wx/image.h>
-
 #include "tests/e2e/ProductRun.h"
+#include "tests/e2e/wizard/ScreenDriver.h"
 
-class WizardDriver : public ProductRun {
+class WizardDriver : public ProductRun, protected ScreenDriver {
 protected:
     static constexpr const char* kSampleProduct = "Tarvo Sample Viewer";
     static constexpr const char* kSampleInstallHost = "drive_c/Program Files/Tarvo/Sample Viewer";
@@ -36,24 +33,7 @@ protected:
     int waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(20));
     bool hasEnded();
 
-    // Waits until a visible window whose title holds `title` is on the screen; its geometry is kept.
-    bool waitForWindow(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(15));
     bool waitForWizard() { return waitForWindow("Tarvo Sample Viewer"); }
-    bool windowShown(const std::string& title);
-
-    // Mouse and keys, in description units of the page (scaled to the window found last).
-    void clickAt(int x, int y);
-    // The bottom middle of the window found last: the only button of a message box.
-    void clickBottomMiddle();
-    void key(const std::string& keys);
-    void typeText(const std::string& text);
-    // The window's pixels; the area (description units) when given.
-    wxImage window(const wxRect& area = wxRect());
-    // Waits until the window looks different from `before` and has stopped changing.
-    wxImage waitForChange(const wxImage& before, std::chrono::milliseconds limit = std::chrono::seconds(10));
-    wxImage settled();
-    // Writes the window as build/<folder>/<name>.png and puts it on the contact sheet.
-    void shoot(const std::string& name, const std::string& caption, bool settle = true);
 
     bool isRegisteredAs(const std::string& product) {
         std::shared_ptr<Platform::RegistryStore> store;
@@ -63,11 +43,6 @@ protected:
                                 Platform::RegistryView::Default);
     }
 
-    static bool samePixels(const wxImage& a, const wxImage& b);
-    static std::string run(const std::string& command);
-
     Platform::Process process_;
-    wxRect window_;
-    double scale_ = 1.0;
     std::string display_;
 };

@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 
+#include "tests/e2e/wizard/ScreenDriver.h"
 #include "tests/gui/GuiTestSupport.h"
 
 namespace {
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     wxTheApp->CallOnInit();
     wxInitAllImageHandlers();
     const int result = RUN_ALL_TESTS();
-    const std::string sheet = std::string(WIZARD_E2E_SCREENSHOTS) + "/contact-sheet.png";
+    const std::string sheet = ScreenDriver::screenshotFolder() + "/contact-sheet.png";
     if (guitest::writeSheet(sheet))
         std::printf("wizard_e2e_tests: contact sheet %s\n", sheet.c_str());
     wxTheApp->OnExit();
