@@ -70,9 +70,10 @@ TEST_F(BadInputs, EachEndsWithItsCauseAndANonZeroExitAndLeavesTheMachineAsItWas)
         {"an empty destination", installer, {"-auto", "-VARIABLE_INSTALLDIR="},
          "cannot be used: it is not an absolute path"},
     };
+    // One snapshot for every case: each must leave the machine as it was before the first.
+    const Snapshot before = snapshot();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Snapshot before = snapshot();
         const Result run = runInstaller(c.arguments, c.installer);
         EXPECT_NE(run.code, 0) << run.out << run.err;
         EXPECT_THAT(run.out + run.err, HasSubstr(c.cause));
