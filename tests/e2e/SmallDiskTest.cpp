@@ -1,7 +1,7 @@
 // Unattended installations on a disk that is really small: drive C: of the machine is a tmpfs of 20 MB
 // (with room on top for the copies of the installer program that its runs make), mounted by the test (so
 // these tests run as root, and skip otherwise). A run that needs more than the disk holds refuses before it
-// writes anything; a run whose disk fills up half way (another program takes the rest of the space while
+// writes anything; a run whose disk fills up part way (another program takes the rest of the space while
 // the files are copied) fails with the system's cause, is taken back and leaves the machine as it was, the
 // user's replaced file back.
 #include "tests/e2e/ProductRun.h"
