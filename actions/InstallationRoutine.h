@@ -17,9 +17,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -90,7 +92,7 @@ private:
     bool checkFreeSpace(const std::vector<Destination>& places);
 
     // One file on its way to the disk, and what became of it. The worker that writes it fills in the
-    // outcome and then sets `finished`; the routine reads the outcome only after that.
+    // outcome and then sets `finished` under `writesLock_`; the routine reads the outcome only after that.
     struct PendingWrite {
         int32_t index = 0;
         std::string path;
@@ -160,6 +162,7 @@ private:
     // Reports, in the order they were started, the files whose writes are done; all of them, waiting for
     // each, when `all`.
     void finishWrites(bool all);
+    void waitUntilFinished(const PendingWrite& write);
     // Waits until no earlier write of that path is in flight, so that a file named twice is compared,
     // backed up and written after the first.
     void waitForPath(const std::string& key);
@@ -189,6 +192,11 @@ private:
     PString* unpackFolder_ = nullptr;
     // Folders known to exist in this run (lower-case), so that a folder of many files is made only once.
     std::unordered_set<std::string> knownFolders_;
+    // Signalled whenever a worker finishes a file. A condition variable of the routine, not a wait on each
+    // file's flag: the routine may free a file's record as soon as the flag is set, and the waits on atomics
+    // of some standard libraries (mingw-w64's) can miss a wake-up.
+    std::mutex writesLock_;
+    std::condition_variable writeFinished_;
     // The workers that write files, made when the first file is written; joined before the action steps.
     std::unique_ptr<KUtils::WorkQueue> writers_;
     // Files started and not reported yet, in file-list order, and how many of them each path has.

@@ -137,8 +137,11 @@ void InstallationRoutine::startWrite(std::unique_ptr<PendingWrite> write) {
     writers_->submit(
         [this, started] {
             writeEntry(*started, {});
-            started->finished.store(true, std::memory_order_release);
-            started->finished.notify_all();
+            {
+                std::lock_guard<std::mutex> hold(writesLock_);
+                started->finished.store(true, std::memory_order_release);
+            }
+            writeFinished_.notify_all();
         },
         bytes);
 }
@@ -155,7 +158,7 @@ void InstallationRoutine::finishWrites(bool all) {
         if (!front.finished.load(std::memory_order_acquire)) {
             if (!all)
                 return;
-            front.finished.wait(false, std::memory_order_acquire);
+            waitUntilFinished(front);
         }
         reportFile(front);
         const auto path = pathsInFlight_.find(front.key);
@@ -167,10 +170,14 @@ void InstallationRoutine::finishWrites(bool all) {
 
 void InstallationRoutine::waitForPath(const std::string& key) {
     while (pathsInFlight_.count(key) && !pending_.empty()) {
-        PendingWrite& front = *pending_.front();
-        front.finished.wait(false, std::memory_order_acquire);
+        waitUntilFinished(*pending_.front());
         finishWrites(false);
     }
+}
+
+void InstallationRoutine::waitUntilFinished(const PendingWrite& write) {
+    std::unique_lock<std::mutex> hold(writesLock_);
+    writeFinished_.wait(hold, [&write] { return write.finished.load(std::memory_order_acquire); });
 }
 
 void InstallationRoutine::addFileError(const char* text) {
