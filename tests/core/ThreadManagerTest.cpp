@@ -237,6 +237,8 @@ TEST(ThreadManager, RunProcedureReturnsAtOnceAndTheWorkerAsksTheNameBeforeRunnin
     EXPECT_EQ(procedure.argument(), &argument);
     EXPECT_EQ(procedure.events(), (std::vector<std::string>{"getName", "run"}));
     procedure.gate.open();
+    // The procedure outlives its run: the manager's end asks a busy worker's procedure to stop.
+    ASSERT_TRUE(eventually([&] { return manager.idleWorkerCount() == 1; }));
 }
 
 TEST(ThreadManager, ProceduresRunningAtOnceUseTwoWorkersAndALaterOneReusesAnIdleWorker) {

@@ -17,9 +17,10 @@
 #include "tools/pack/SequentialReader.h"
 #include "tools/pack/WorkQueue.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
 
 namespace Pack {
@@ -37,15 +38,24 @@ struct WalkedRecord {
     // The file was written under its own alias, where it is to stay.
     bool underAlias() const { return !aliasTarget.empty() && partial == aliasTarget; }
 
+    // Notified under the lock, so that a waiter that returns (and may free the record) never races the
+    // notification. A condition variable rather than a wait on an atomic flag: mingw-w64's waits on
+    // atomics can miss a wake-up.
     void finish() {
-        finished_.store(true, std::memory_order_release);
-        finished_.notify_all();
+        std::lock_guard<std::mutex> hold(lock_);
+        finished_ = true;
+        changed_.notify_all();
     }
     // Waits until a chosen record's file was written or found damaged.
-    void waitFinished() const { finished_.wait(false, std::memory_order_acquire); }
+    void waitFinished() const {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [this] { return finished_; });
+    }
 
 private:
-    std::atomic<bool> finished_{false};
+    mutable std::mutex lock_;
+    mutable std::condition_variable changed_;
+    bool finished_ = false;
 };
 
 struct WalkedBlob {
