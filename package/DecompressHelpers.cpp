@@ -9,6 +9,7 @@
 #include "core/Memory.h"
 #include "package/Inflate.h"
 #include "package/PackageFormat.h"
+#include "package/SolidStream.h"
 
 using KUtils::ErrorRecord;
 
@@ -42,6 +43,7 @@ void PackageFileTable::clear() {
     storedRaw = 0;
     streamed = false;
     blobPosition = 0;
+    solid.reset();
     lastEntryOfAlias.clear();
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -20,6 +21,8 @@
 
 using PackageFileEntries = GrowableArray<PackageFileEntry>;
 
+class SolidStream;
+
 // One loaded blob: its bytes (the record sequence, inflated when the blob was solid) and its entries.
 struct PackageFileTable {
     int64_t blobSize = 0;
@@ -30,6 +33,9 @@ struct PackageFileTable {
     // blobPosition of the file.
     bool streamed = false;
     int64_t blobPosition = 0;
+    // A solid blob left in the installer file: its entries' positions count in its inflated bytes, which
+    // this stream gives.
+    std::shared_ptr<SolidStream> solid;
     // The last entry of each alias, built once the entries are read; empty until then (a look-up then walks
     // the entries).
     std::unordered_map<std::string, int32_t> lastEntryOfAlias;
@@ -37,7 +43,7 @@ struct PackageFileTable {
     // Frees the blob and empties the entries and the index.
     void clear();
     // True when the table has a blob to extract from, in memory or in the file.
-    bool hasBlob() const { return streamed || blob != nullptr; }
+    bool hasBlob() const { return streamed || solid || blob != nullptr; }
     // Builds the index of the entries as they are now.
     void indexAliases();
 };

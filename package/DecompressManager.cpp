@@ -9,6 +9,7 @@
 #include "core/InstallerFileUtils.h"
 #include "core/Memory.h"
 #include "core/PFileStream.h"
+#include "package/SolidStream.h"
 #include "package/StreamedBlob.h"
 
 using KUtils::ErrorRecord;
@@ -173,9 +174,24 @@ ErrorRecord* DecompressManager::loadDataBlob(ErrorRecord*& error, PStream& strea
     const int64_t startSize = std::min<int64_t>(size, int64_t(sizeof start));
     if (StreamedBlob::readExactly(error, file, position, start, startSize, kSource))
         return error;
-    if (createSolidDecompressor(start, startSize))
-        return decompressBlob(error, stream, position, size, count, dataTable_);
     PackageFileEntries parsed(100);
+    if (createSolidDecompressor(start, startSize)) {
+        auto solid = std::make_shared<SolidStream>();
+        if (solid->open(error, std::move(file), position, size))
+            return error;
+        if (parsed.setCount(int32_t(std::min<int64_t>(count, solid->size() / int64_t(PackageFormat::fileRecordSize) + 1)),
+                            true))
+            parsed.setCount(0);
+        if (solid->readRecords(error, parsed))
+            return error;
+        dataTable_.clear();
+        dataTable_.entries = std::move(parsed);
+        dataTable_.blobSize = solid->size();
+        dataTable_.storedRaw = 1;
+        dataTable_.solid = std::move(solid);
+        dataTable_.indexAliases();
+        return nullptr;
+    }
     if (parsed.setCount(int32_t(std::min<int64_t>(count, size / int64_t(PackageFormat::fileRecordSize) + 1)), true))
         parsed.setCount(0);
     if (StreamedBlob::readRecords(error, file, position, size, parsed))
@@ -348,10 +364,13 @@ ErrorRecord* DecompressManager::extractFile(ErrorRecord*& error, const char* ali
         if (StreamedBlob::readExactly(error, package_, table->blobPosition + dataPosition, read.get(), stored, kSource))
             return error;
         source = read.get();
-    } else {
+    } else if (table->blob) {
         source = table->blob.get() + dataPosition;
     }
-    if (table->storedRaw) {
+    if (table->solid) {
+        if (table->solid->copyTo(error, dataPosition, capacity, reinterpret_cast<uint8_t*>(block.get())))
+            return error;
+    } else if (table->storedRaw) {
         std::memcpy(block.get(), source, static_cast<size_t>(capacity));
     } else {
         ErrorRecord* cause = nullptr;
@@ -375,7 +394,11 @@ ErrorRecord* DecompressManager::extractFileTo(ErrorRecord*& error, const char* a
     const PackageFormat::PackageFileRecord& record = found->record;
     const int64_t dataPosition = found->position + int64_t(PackageFormat::fileRecordSize);
     int64_t written = 0;
-    if (table->storedRaw) {
+    if (table->solid) {
+        if (table->solid->copyTo(error, dataPosition, record.uncompressedSize(), out, progress))
+            return error;
+        written = record.uncompressedSize();
+    } else if (table->storedRaw) {
         if (StreamedBlob::writeTo(error, table->blob.get() + dataPosition, record.uncompressedSize(), out, progress))
             return error;
         written = record.uncompressedSize();

@@ -110,7 +110,7 @@ TEST_F(StreamedExtractionTest, PiecesAreTheBytesOfTheWholeExtraction) {
         package.init(error, path.c_str(), kStubSize, kLoadAll);
         ASSERT_EQ(takeText(error), "");
         EXPECT_EQ(package.getDataTable().streamed, !solid) << "a plain data blob stays in the file";
-        EXPECT_EQ(package.getDataTable().blob == nullptr, !solid);
+        EXPECT_TRUE(package.getDataTable().blob == nullptr) << "solid or plain, the data blob is not loaded whole";
 
         for (const Pack::PackEntry& expected : manifest.entries) {
             SCOPED_TRACE(expected.alias);
