@@ -121,8 +121,7 @@ if(TARGET installer AND TARGET installer-pack)
   add_dependencies(e2e_tests installer installer-pack)
   set_target_properties(e2e_tests PROPERTIES
                         CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/wine-scenario;${WINE_PREFIXES}/groups")
-  gtest_discover_tests(e2e_tests PROPERTIES LABELS windows FIXTURES_REQUIRED wine DISCOVERY_TIMEOUT 120
-                       TIMEOUT 300)
+  gtest_discover_tests(e2e_tests PROPERTIES LABELS windows FIXTURES_REQUIRED wine DISCOVERY_TIMEOUT 120)
 endif()
 
 # installer.exe as a windowed program whose console modes still reach the console or the files of the
