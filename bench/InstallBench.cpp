@@ -1,11 +1,15 @@
 // Whole-run timings of the installation engine on the extraction benchmark's tree: an installation of the
-// solid installer into a fresh machine (files, action log, backup of nothing), an installation over the
-// installed copy with every file asking for a backup (unchanged files, then every file changed, so that
-// each is backed up), and the uninstallation of what was installed;
-// beside `tar -xzf` of the same tree and `rm -rf` of the extracted tree. Then 10,000 and 100,000 small
-// files in nested folders, each into a fresh machine: the installation beside `cp -r` of the same tree
-// and its uninstallation beside `rm -rf` of the copy, with the cost per file and the peak memory of each.
-// One timed run each; the figures are seconds and the ratios to tar, cp and rm.
+// solid installer into a fresh machine (files, action log, backup of nothing) beside `tar -xzf` of the same
+// tree's archive and `cp -r` of the tree, an installation over the installed copy with every file asking
+// for a backup (unchanged files, then every file changed, so that each is backed up), and the
+// uninstallation of what was installed beside `rm -rf` of the extracted tree; the median of three runs
+// each, and the peak memory of the installation. Then 10,000 and 100,000 small files in nested folders,
+// each into a fresh machine: the installation beside `cp -r` of the same tree and its uninstallation beside
+// `rm -rf` of the copy, with the cost per file and the peak memory of each (one timed run each).
+// The figures are seconds and the ratios to tar, cp and rm.
+//
+//   install_bench              every row
+//   install_bench tree         the bench tree's rows only (nested: the nested folders' rows only)
 #include "actions/windows/Wini.h"
 #include "bench/BenchTree.h"
 #include "core/PConsole.h"
@@ -18,6 +22,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
@@ -25,6 +31,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,8 +122,8 @@ std::unique_ptr<Wini> opened(const char* file, int32_t offset, uint32_t kind, ui
     return installer;
 }
 
-double install(bool backupExisting, const fs::path& tree, const fs::path& root, const BenchTree& bench) {
-    buildInstaller(tree, description(bench, backupExisting), root / "drive_c/Setup/setup.exe");
+// Installs the installer at kSetupPath of the current machine: the seconds taken.
+double installNow() {
     auto installer = opened(kSetupPath, 8192, Installer::kPackageFile, 0);
     const Clock::time_point start = Clock::now();
     if (installer->install(nullptr) != 0)
@@ -219,50 +226,144 @@ void printNested(const NestedRun& run, const NestedRun& first) {
                 run.uninstallBase);
 }
 
+constexpr int kTreeRuns = 3;
+
+double median(std::vector<double> figures) {
+    std::sort(figures.begin(), figures.end());
+    return figures[figures.size() / 2];
+}
+
+struct TreeRun {
+    std::size_t files = 0;
+    double megabytes = 0;
+    double tar = 0, copy = 0, install = 0, installPeak = 0, installBase = 0;
+    double over = 0, replaced = 0, remove = 0, uninstall = 0;
+};
+
+// Copies a built installer to kSetupPath of the current machine.
+void placeInstaller(const fs::path& installer, const fs::path& machineRoot) {
+    fs::create_directories(machineRoot / "drive_c/Setup");
+    fs::copy_file(installer, machineRoot / "drive_c/Setup/setup.exe", fs::copy_options::overwrite_existing);
+}
+
+// The bench tree: each figure the median of kTreeRuns runs, each installation into a machine of its own
+// and each run with the disk settled first.
+TreeRun treeRun(const fs::path& folder) {
+    const BenchTree tree = BenchTree::generate();
+    tree.write((folder / "tree").string());
+    const fs::path plain = folder / "setup-plain.exe";
+    const fs::path backups = folder / "setup-backups.exe";
+    buildInstaller(folder / "tree", description(tree, false), plain);
+    buildInstaller(folder / "tree", description(tree, true), backups);
+    run("tar -czf " + (folder / "tree.tar.gz").string() + " -C " + (folder / "tree").string() + " .");
+
+    TreeRun result;
+    result.files = tree.files.size();
+    result.megabytes = double(tree.totalBytes()) / 1e6;
+    std::vector<double> tar, copy, install, remove, uninstall, over, replaced;
+    for (int i = 0; i < kTreeRuns; ++i) {
+        const fs::path extracted = folder / ("tar-" + std::to_string(i));
+        fs::create_directories(extracted);
+        run("sync");
+        Clock::time_point start = Clock::now();
+        run("tar -xzf " + (folder / "tree.tar.gz").string() + " -C " + extracted.string());
+        tar.push_back(seconds(start));
+        const fs::path copied = folder / ("copy-" + std::to_string(i));
+        run("sync");
+        start = Clock::now();
+        run("cp -r " + (folder / "tree").string() + " " + copied.string());
+        copy.push_back(seconds(start));
+    }
+    for (int i = 0; i < kTreeRuns; ++i) {
+        std::shared_ptr<Platform::Machine> machine;
+        if (Platform::Machine::open((folder / ("machine-" + std::to_string(i))).string(), machine) != 0)
+            throw std::runtime_error("cannot open the benchmark's machine");
+        Platform::ScopedCurrentMachine current(machine);
+        placeInstaller(plain, machine->root());
+        run("sync");
+        const double base = resetPeakMemory();
+        install.push_back(installNow());
+        const double peak = memoryFigureMB("VmHWM");
+        if (peak - base > result.installPeak - result.installBase) {
+            result.installPeak = peak;
+            result.installBase = base;
+        }
+        run("sync");
+        uninstall.push_back(uninstallAll());
+        if (i + 1 < kTreeRuns)
+            continue;
+        // The last machine goes on: installed again, then over itself with every file asking for a backup.
+        installNow();
+        placeInstaller(backups, machine->root());
+        for (int j = 0; j < kTreeRuns; ++j) {
+            run("sync");
+            over.push_back(installNow());
+        }
+        for (int j = 0; j < kTreeRuns; ++j) {
+            // Every installed file changed since: each is backed up before it is replaced.
+            for (const auto& entry : fs::recursive_directory_iterator(fs::path(machine->root()) / "drive_c/Program Files/Bench"))
+                if (entry.is_regular_file() && entry.path().parent_path().filename() != "uninstall")
+                    std::ofstream(entry.path(), std::ios::binary | std::ios::app) << 'x';
+            run("sync");
+            replaced.push_back(installNow());
+        }
+    }
+    for (int i = 0; i < kTreeRuns; ++i) {
+        run("sync");
+        const Clock::time_point start = Clock::now();
+        run("rm -rf " + (folder / ("tar-" + std::to_string(i))).string());
+        remove.push_back(seconds(start));
+    }
+    result.tar = median(tar);
+    result.copy = median(copy);
+    result.install = median(install);
+    result.uninstall = median(uninstall);
+    result.over = median(over);
+    result.replaced = median(replaced);
+    result.remove = median(remove);
+    return result;
+}
+
+void printTree(const TreeRun& run) {
+    std::printf("files: %zu, payload: %.1f MB, median of %d runs:\n", run.files, run.megabytes, kTreeRuns);
+    std::printf("tar -xzf                 %7.3f s\n", run.tar);
+    std::printf("cp -r                    %7.3f s\n", run.copy);
+    std::printf("install                  %7.3f s  (%.2f x tar, %.2f x cp -r)\n", run.install, run.install / run.tar,
+                run.install / run.copy);
+    std::printf("                                    peak %.0f MB, %.0f MB resident before\n", run.installPeak,
+                run.installBase);
+    std::printf("install over, backups    %7.3f s  (%.2f x tar)\n", run.over, run.over / run.tar);
+    std::printf("  every file changed     %7.3f s  (%.2f x tar)\n", run.replaced, run.replaced / run.tar);
+    std::printf("rm -rf                   %7.3f s\n", run.remove);
+    std::printf("uninstall                %7.3f s  (%.2f x rm)\n", run.uninstall, run.uninstall / run.remove);
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // The rows asked for: every one without an argument.
+    bool treeRows = argc < 2, nestedRows = argc < 2;
+    for (int i = 1; i < argc; ++i) {
+        treeRows = treeRows || std::strcmp(argv[i], "tree") == 0;
+        nestedRows = nestedRows || std::strcmp(argv[i], "nested") == 0;
+    }
+    if (!treeRows && !nestedRows) {
+        std::fprintf(stderr, "usage: install_bench [tree] [nested]\n");
+        return 2;
+    }
     const fs::path folder = fs::temp_directory_path() / ("install-bench-" + std::to_string(std::random_device()()));
     fs::create_directories(folder);
     try {
-        std::shared_ptr<Platform::Machine> machine;
-        if (Platform::Machine::open((folder / "machine").string(), machine) != 0)
-            throw std::runtime_error("cannot open the benchmark's machine");
-        Platform::ScopedCurrentMachine current(machine);
-        const fs::path root = machine->root();
-        // First, while little else is resident, so that each peak is the run's own.
-        const NestedRun few = nestedRun(folder, 10'000);
-        const NestedRun many = nestedRun(folder, 100'000);
-        const BenchTree tree = BenchTree::generate();
-        tree.write((folder / "tree").string());
-        run("tar -czf " + (folder / "tree.tar.gz").string() + " -C " + (folder / "tree").string() + " .");
-        fs::create_directories(folder / "tar");
-        Clock::time_point start = Clock::now();
-        run("tar -xzf " + (folder / "tree.tar.gz").string() + " -C " + (folder / "tar").string());
-        const double tar = seconds(start);
-
-        const double fresh = install(false, folder / "tree", root, tree);
-        const double uninstall = uninstallAll();
-        install(false, folder / "tree", root, tree);
-        const double over = install(true, folder / "tree", root, tree);
-        // Every installed file changed since: each is backed up before it is replaced.
-        for (const auto& entry : fs::recursive_directory_iterator(root / "drive_c/Program Files/Bench"))
-            if (entry.is_regular_file() && entry.path().parent_path().filename() != "uninstall")
-                std::ofstream(entry.path(), std::ios::binary | std::ios::app) << 'x';
-        const double replaced = install(true, folder / "tree", root, tree);
-        start = Clock::now();
-        run("rm -rf " + (folder / "tar").string());
-        const double rm = seconds(start);
-
-        std::printf("files: %zu, payload: %.1f MB\n", tree.files.size(), double(tree.totalBytes()) / 1e6);
-        std::printf("tar -xzf                 %7.3f s\n", tar);
-        std::printf("install                  %7.3f s  (%.2f x tar)\n", fresh, fresh / tar);
-        std::printf("install over, backups    %7.3f s  (%.2f x tar)\n", over, over / tar);
-        std::printf("  every file changed     %7.3f s  (%.2f x tar)\n", replaced, replaced / tar);
-        std::printf("rm -rf                   %7.3f s\n", rm);
-        std::printf("uninstall                %7.3f s  (%.2f x rm)\n", uninstall, uninstall / rm);
-        printNested(few, few);
-        printNested(many, few);
+        if (nestedRows) {
+            // First, while little else is resident, so that each peak is the run's own.
+            const NestedRun few = nestedRun(folder, 10'000);
+            const NestedRun many = nestedRun(folder, 100'000);
+            printNested(few, few);
+            printNested(many, few);
+            std::fflush(stdout);
+        }
+        if (treeRows)
+            printTree(treeRun(folder));
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "install_bench: %s\n", failure.what());
         fs::remove_all(folder);
