@@ -18,6 +18,7 @@
 #include "core/SystemUtilsFiles.h"
 #include "core/SystemUtilsPaths.h"
 #include "core/TextFunctions.h"
+#include "core/WorkQueue.h"
 #include "description/ControlVariables.h"
 #include "description/InstallerUI.h"
 #include "platform/ErrorCodes.h"
@@ -25,6 +26,10 @@
 #include "platform/Paths.h"
 
 namespace {
+
+// The FILE records reported behind the deletions at most; they bound the memory a long list takes.
+constexpr size_t kMostRemovalsPending = 4096;
+constexpr uint32_t kMostRemovers = 8;
 
 std::string normalised(std::string path) {
     std::vector<char> buffer(path.begin(), path.end());
@@ -60,6 +65,14 @@ std::string lowerCase(std::string text) {
 
 } // namespace
 
+// One FILE record on its way: a file a worker deletes, or a record with nothing left to do.
+struct Uninstallation::Removal {
+    std::string path;
+    std::string key;  // lower-case
+    uint32_t code = 0;
+    std::atomic<bool> finished{false};
+};
+
 int32_t Wini::uninstall(InstallerUI* ui, bool afterBackup) {
     return Uninstallation(*this, *this, *this, ui, afterBackup).run();
 }
@@ -69,6 +82,8 @@ Uninstallation::Uninstallation(Installer& model, EngineRunState& run, EngineSyst
     : model_(model), run_(run), system_(system), ui_(ui), afterBackup_(afterBackup), kind_(kind) {
     itemLines_.prefixFlags = 0;
 }
+
+Uninstallation::~Uninstallation() = default;
 
 int32_t Uninstallation::run() {
     const bool interrupted = kind_ == Kind::InterruptedInstallation;
@@ -98,7 +113,7 @@ int32_t Uninstallation::run() {
     undoList(log.modifyFile, &Uninstallation::undoModification);
     undoList(log.ini, &Uninstallation::undoIni);
     undoList(log.environment, &Uninstallation::undoEnvironment);
-    undoList(log.files, &Uninstallation::undoFile);
+    undoFiles();
     removeKeptFiles();
     undoList(log.directories, &Uninstallation::undoDirectory);
     if (ui_)
@@ -180,7 +195,7 @@ void Uninstallation::removeCreatedFiles() {
         if (isKeptToTheEnd(file) || !isMachinePath(file.c_str()) || !Platform::fileExists(file))
             continue;
         removeFile(file);
-        removedEarly_.push_back(lowerCase(file));
+        removedEarly_.insert(lowerCase(file));
     }
 }
 
@@ -188,13 +203,83 @@ void Uninstallation::undoList(const PStringArray& list, Undo undo) {
     for (int32_t i = list.count - 1; i >= 0; --i) {
         const char* line = PString::text(list[i]);
         (this->*undo)(ActionLog::recordFieldText(line ? line : ""));
-        ++handled_;
-        if (ui_ && total_ > 0) {
-            uint32_t percent = static_cast<uint32_t>((100 * static_cast<int64_t>(handled_) + total_ - 1) / total_);
-            if (afterBackup_)
-                percent = percent / 2 + 50;
-            ui_->setProgress(percent);
+        countHandled();
+    }
+}
+
+void Uninstallation::countHandled() {
+    ++handled_;
+    if (ui_ && total_ > 0) {
+        uint32_t percent = static_cast<uint32_t>((100 * static_cast<int64_t>(handled_) + total_ - 1) / total_);
+        if (afterBackup_)
+            percent = percent / 2 + 50;
+        ui_->setProgress(percent);
+    }
+}
+
+void Uninstallation::undoFiles() {
+    const PStringArray& list = run_.parsedActionLog().files;
+    for (int32_t i = list.count - 1; i >= 0; --i) {
+        const char* line = PString::text(list[i]);
+        if (std::optional<std::string> file = fileToRemove(ActionLog::recordFieldText(line ? line : ""))) {
+            submitRemoval(std::move(*file));
+        } else if (removals_.empty()) {
+            countHandled();
+        } else {
+            auto passed = std::make_unique<Removal>();
+            passed->finished = true;
+            removals_.push_back(std::move(passed));
         }
+        reportRemovals(kMostRemovalsPending);
+    }
+    reportRemovals(0);
+    removers_.reset();
+}
+
+void Uninstallation::submitRemoval(std::string file) {
+    auto removal = std::make_unique<Removal>();
+    removal->key = lowerCase(file);
+    removal->path = std::move(file);
+    // One path named twice is deleted once and found missing the second time, in that order.
+    if (removalsInFlight_.count(removal->key))
+        reportRemovals(0);
+    ++removalsInFlight_[removal->key];
+    if (!removers_)
+        removers_ = std::make_unique<KUtils::WorkQueue>(KUtils::WorkQueue::automaticThreads(kMostRemovers),
+                                                        int64_t(kMostRemovalsPending));
+    Removal* started = removal.get();
+    removals_.push_back(std::move(removal));
+    removers_->submit(
+        [this, started] {
+            started->code = Platform::deleteFile(started->path);
+            {
+                std::lock_guard<std::mutex> hold(removalsLock_);
+                started->finished.store(true, std::memory_order_release);
+            }
+            removalFinished_.notify_all();
+        },
+        1);
+}
+
+void Uninstallation::reportRemovals(size_t keepAtMost) {
+    while (!removals_.empty()) {
+        Removal& front = *removals_.front();
+        if (!front.finished.load(std::memory_order_acquire)) {
+            if (removals_.size() <= keepAtMost)
+                return;
+            std::unique_lock<std::mutex> hold(removalsLock_);
+            removalFinished_.wait(hold, [&front] { return front.finished.load(std::memory_order_acquire); });
+        }
+        if (!front.path.empty()) {
+            if (ui_)
+                ui_->refresh();
+            reportDeletion(front.path, front.code);
+            const auto inFlight = removalsInFlight_.find(front.key);
+            if (inFlight != removalsInFlight_.end() && --inFlight->second == 0)
+                removalsInFlight_.erase(inFlight);
+        }
+        countHandled();
+        removals_.pop_front();
     }
 }
 
@@ -236,31 +321,36 @@ void Uninstallation::undoIni(const char* fieldText) { system_.undoIniEntry(field
 
 void Uninstallation::undoEnvironment(const char* fieldText) { system_.undoEnvironmentVariable(fieldText, ui_); }
 
-void Uninstallation::undoFile(const char* fieldText) {
+std::optional<std::string> Uninstallation::fileToRemove(const char* fieldText) {
     const std::string text = fieldText;
     const size_t tab = text.find('\t');
     if (tab == std::string::npos)
-        return;
+        return std::nullopt;
     const std::string kind = text.substr(0, tab);
     const size_t pathStart = text.find_first_not_of('\t', tab);
     const std::string path = pathStart == std::string::npos ? std::string() : text.substr(pathStart);
     // A replaced file whose backup was restored holds its earlier content again and stays.
     if (path.empty() || (kind != "CREATE" && kind != "OVER") || (kind == "OVER" && backupRestored_))
-        return;
-    const std::string file = normalised(path);
+        return std::nullopt;
+    std::string file = normalised(path);
     if (!keptBackup_.empty() && Platform::fileNamesEqual(file, keptBackup_)) {
+        reportRemovals(0);
         if (ui_)
             ui_->appendRunningText(("Keep " + file).c_str(), false);
-        return;
+        return std::nullopt;
     }
     if (isKeptToTheEnd(file)) {
         keptFiles_.push_back(file);
-        return;
+        return std::nullopt;
     }
-    if (std::find(removedEarly_.begin(), removedEarly_.end(), lowerCase(file)) != removedEarly_.end())
-        return;
-    if (!refusedOutsideMachine("FAILED to delete ", file))
-        removeFile(file);
+    if (!removedEarly_.empty() && removedEarly_.count(lowerCase(file)))
+        return std::nullopt;
+    if (!isMachinePath(file.c_str())) {
+        reportRemovals(0);
+        refusedOutsideMachine("FAILED to delete ", file);
+        return std::nullopt;
+    }
+    return file;
 }
 
 void Uninstallation::collectKeptFiles() {
@@ -342,8 +432,11 @@ void Uninstallation::removePartialsOfReplacedFiles() {
 void Uninstallation::removeFile(const std::string& path) {
     if (ui_)
         ui_->refresh();
+    reportDeletion(path, Platform::deleteFile(path));
+}
+
+void Uninstallation::reportDeletion(const std::string& path, uint32_t code) {
     std::string text;
-    const uint32_t code = Platform::deleteFile(path);
     if (code == 0) {
         text = "Delete " + path;
     } else if (!Platform::fileExists(path)) {

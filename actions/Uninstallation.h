@@ -3,7 +3,9 @@
 // as installed), then undoes every record kind by kind in a fixed order, each kind from its last record to
 // its first (registry values, registry keys, firewall rules, shortcuts, file modifications, INI entries,
 // environment variables, files, folders), removes what the description's UninstallWildcards name and
-// reports the outcome. Every record is attempted; a failure is shown, listed and remembered.
+// reports the outcome. Every record is attempted; a failure is shown, listed and remembered. The files are
+// deleted on worker threads, several at once, and each FILE record is reported (running text, error list,
+// progress) in its turn, as if they had been deleted one after the other.
 //
 //   Uninstallation uninstallation(installer, installer, installer, ui, false);   // a Wini as all three
 //   if (uninstallation.run() != 0) ...   // UninstallError is "1"
@@ -15,8 +17,16 @@
 // can be run again; the run's journal then names the folders.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "actions/EngineServices.h"
@@ -26,6 +36,9 @@
 class Installer;
 class InstallerUI;
 class PConsole;
+namespace KUtils {
+class WorkQueue;
+}
 
 class Uninstallation {
 public:
@@ -39,6 +52,7 @@ public:
 
     Uninstallation(Installer& model, EngineRunState& run, EngineSystem& system, InstallerUI* ui, bool afterBackup,
                    Kind kind = Kind::Uninstallation);
+    ~Uninstallation();
 
     // 0 when every undo succeeded, -1 otherwise.
     int32_t run();
@@ -54,6 +68,18 @@ private:
     void removeCreatedFiles();
     // Undoes the list's records from the last to the first, reporting the progress after each.
     void undoList(const PStringArray& list, Undo undo);
+    void countHandled();
+    // The FILE records from the last to the first: worker threads delete the files while this thread
+    // reports each record, in that order, as its deletion finishes.
+    void undoFiles();
+    // The file that the undo of a FILE record deletes; nothing when the record needs no deletion, or
+    // when what it needs (a file kept, a path refused) was done here, after the records before it were
+    // reported.
+    std::optional<std::string> fileToRemove(const char* fieldText);
+    void submitRemoval(std::string file);
+    // Reports the finished records at the front, then waits for the front until at most `keepAtMost`
+    // are left.
+    void reportRemovals(size_t keepAtMost);
     void undoRegistryValue(const char* fieldText);
     void undoRegistryKey(const char* fieldText);
     void undoFirewall(const char* fieldText);
@@ -61,9 +87,11 @@ private:
     void undoModification(const char* fieldText);
     void undoIni(const char* fieldText);
     void undoEnvironment(const char* fieldText);
-    void undoFile(const char* fieldText);
     void undoDirectory(const char* fieldText);
     void removeFile(const std::string& path);
+    // Reports the deletion of a file that gave `code`: a file held by a program is deleted once that
+    // program is stopped; a failure is shown and listed.
+    void reportDeletion(const std::string& path, uint32_t code);
     // True when a file that goes at the end of the run (Installer::removalsAtEnd) lies below the folder.
     bool holdsRemovalAtEnd(const std::string& folder) const;
     // True for a file that a later run needs to uninstall again; it is removed after the others.
@@ -88,12 +116,19 @@ private:
     std::vector<std::string> keptFiles_;  // in the order their records are undone
     bool backupRestored_ = false;
     std::string keptBackup_;  // the backup of files that could not be restored: never deleted
-    std::vector<std::string> removedEarly_;  // lower-case: the files removeCreatedFiles deleted
+    std::unordered_set<std::string> removedEarly_;  // lower-case: the files removeCreatedFiles deleted
     bool errors_ = false;
     int32_t handled_ = 0;
     int32_t total_ = 0;
     // Receives the per-item lines of the restore and of the folder removal; they are not kept.
     PFileConsole itemLines_;
+
+    struct Removal;
+    std::unique_ptr<KUtils::WorkQueue> removers_;
+    std::deque<std::unique_ptr<Removal>> removals_;  // the FILE records not yet reported, in undo order
+    std::unordered_map<std::string, int> removalsInFlight_;  // lower-case path: deletions not yet reported
+    std::mutex removalsLock_;
+    std::condition_variable removalFinished_;
 };
 
 // Undoes one DIR record: the folder itself when the path does not end with a separator, then one folder

@@ -67,6 +67,47 @@ TEST_F(UninstallationTest, FilesGoBeforeFoldersEachKindFromItsLastRecordAndOnlyC
     EXPECT_EQ(ui.progress.back(), 100u);
 }
 
+TEST_F(UninstallationTest, ManyFilesAreReportedInTheOrderOfTheirRecordsWhateverTheirOutcome) {
+    // Enough files that several are deleted at once; among them one held by a program, one already gone,
+    // one named twice (in another case the second time) and a record of no known kind.
+    std::string records;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "App\\d" + std::to_string(i / 50) + "\\f" + std::to_string(i) + ".txt";
+        const std::string path = "C:\\" + name;
+        if (i != 150)
+            writeHostFile("drive_c/App/d" + std::to_string(i / 50) + "/f" + std::to_string(i) + ".txt", "x");
+        records += "FILE\tCREATE\t" + path + "\r\n";
+        std::string shownLine = (i == 150 ? "Missing " : "Delete ") + path;
+        if (i == 100) {
+            ASSERT_EQ(machine_->lockPath(path), 0u);
+            shownLine = "FAILED to delete " + path;
+        }
+        expected.push_back(shownLine);
+        if (i == 200) {
+            records += "FILE\tLATER\t" + path + "\r\n";
+            records += "FILE\tCREATE\tC:\\APP\\D4\\F200.TXT\r\n";
+            expected.push_back("Delete C:\\APP\\D4\\F200.TXT");
+            expected[200] = "Missing " + path;
+        }
+    }
+    parseLog(records);
+    EXPECT_EQ(installer.uninstall(&ui, false), -1);
+    std::reverse(expected.begin(), expected.end());
+    ASSERT_EQ(ui.runningText.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(ui.runningText[i].rfind(expected[i], 0), 0u) << i << ": " << ui.runningText[i];
+    ASSERT_EQ(errors.count, 1);
+    EXPECT_EQ(std::string(errors[0].text).rfind("FAILED to delete C:\\App\\d2\\f100.txt (32 - ", 0), 0u);
+    // One step for each record, never back, then the end.
+    ASSERT_EQ(ui.progress.size(), 303u);
+    EXPECT_TRUE(std::is_sorted(ui.progress.begin(), ui.progress.end()));
+    EXPECT_EQ(ui.progress.back(), 100u);
+    EXPECT_TRUE(hostExists("drive_c/App/d2/f100.txt"));
+    EXPECT_FALSE(hostExists("drive_c/App/d4/f200.txt"));
+    EXPECT_FALSE(hostExists("drive_c/App/d5/f299.txt"));
+}
+
 TEST_F(UninstallationTest, AnEmptyFolderThatWasThereBeforeIsNotRemoved) {
     // C:\ProgramData is empty on a new machine; the installation created only what lies below it.
     writeHostFile("drive_c/ProgramData/Vendor/App/a.txt", "a");
