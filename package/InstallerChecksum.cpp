@@ -1,8 +1,12 @@
 #include "package/InstallerChecksum.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/PFileStream.h"
@@ -18,7 +22,9 @@ const char* volatile checksumOffsetMarker = nullptr;
 namespace {
 
 constexpr int64_t kMinimalFileSize = 24;
-constexpr uint32_t kPieceSize = 4096;
+// The range is read in pieces this large, a few of them ahead of the hashing.
+constexpr int64_t kPieceSize = 1 << 20;
+constexpr int64_t kPiecesAhead = 4;
 
 struct Trailer {
     std::string_view marker;
@@ -60,6 +66,89 @@ bool readTail(PFileStream& file, int64_t fileSize, std::vector<uint8_t>& tail) {
     return read;
 }
 
+bool hashSerially(PFileStream& file, int64_t length, std::vector<uint8_t>& piece, MD5& md5,
+                  const std::atomic<bool>* stop) {
+    KUtils::ErrorRecord* error = nullptr;
+    for (int64_t left = length; left > 0;) {
+        const uint32_t wanted = uint32_t(std::min<int64_t>(left, kPieceSize));
+        if ((stop && stop->load(std::memory_order_relaxed)) || file.ReadBuffer(error, piece.data(), wanted)) {
+            KUtils::releaseError(error);
+            return false;
+        }
+        md5.update(piece.data(), wanted);
+        left -= wanted;
+    }
+    return true;
+}
+
+// Reads `length` bytes from the file's position on a thread of its own, a large piece at a time, and feeds
+// them to `md5` in order on the calling thread: hashing is the one serial part of the pass and never waits for
+// a read. False when a read fails or comes back short, or when `stop` became true.
+bool hashRange(PFileStream& file, int64_t length, MD5& md5, const std::atomic<bool>* stop) {
+    const int64_t pieceCount = (length + kPieceSize - 1) / kPieceSize;
+    std::vector<uint8_t> pieces[kPiecesAhead];
+    for (auto& piece : pieces)
+        piece.resize(std::size_t(std::min<int64_t>(length, kPieceSize)));
+    const auto pieceLength = [length](int64_t n) { return uint32_t(std::min<int64_t>(length - n * kPieceSize, kPieceSize)); };
+    std::mutex lock;
+    std::condition_variable changed;
+    int64_t filled = 0;    // pieces read
+    int64_t hashed = 0;    // pieces hashed, whose buffers are free again
+    bool readFailed = false;
+    bool finished = false;   // the hashing ended; the reader stops
+    const auto readPieces = [&] {
+        for (int64_t n = 0; n < pieceCount; ++n) {
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return n - hashed < kPiecesAhead || finished; });
+                if (finished)
+                    return;
+            }
+            KUtils::ErrorRecord* error = nullptr;
+            const bool read = !file.ReadBuffer(error, pieces[n % kPiecesAhead].data(), pieceLength(n));
+            KUtils::releaseError(error);
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                readFailed = !read;
+                filled = read ? n + 1 : filled;
+            }
+            changed.notify_all();
+            if (!read)
+                return;
+        }
+    };
+    std::thread reader;
+    try {
+        reader = std::thread(readPieces);
+    } catch (const std::system_error&) {
+        return hashSerially(file, length, pieces[0], md5, stop);   // no thread to be had
+    }
+    bool whole = true;
+    for (int64_t n = 0; n < pieceCount && whole; ++n) {
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait(hold, [&] { return filled > n || readFailed; });
+            whole = filled > n && !(stop && stop->load(std::memory_order_relaxed));
+        }
+        if (!whole)
+            break;
+        md5.update(pieces[n % kPiecesAhead].data(), pieceLength(n));
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            hashed = n + 1;
+        }
+        changed.notify_all();
+    }
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        finished = true;
+    }
+    changed.notify_all();
+    if (reader.joinable())
+        reader.join();
+    return whole;
+}
+
 bool digestMatches(PFileStream& file, const Trailer& trailer, const std::atomic<bool>* stop) {
     KUtils::ErrorRecord* error = nullptr;
     if (file.Seek(error, trailer.rangeStart)) {
@@ -67,18 +156,8 @@ bool digestMatches(PFileStream& file, const Trailer& trailer, const std::atomic<
         return false;
     }
     MD5 md5;
-    std::vector<uint8_t> piece(kPieceSize);
-    for (int64_t left = trailer.position - trailer.rangeStart; left > 0;) {
-        if (stop && stop->load(std::memory_order_relaxed))
-            return false;
-        const uint32_t wanted = uint32_t(std::min<int64_t>(left, kPieceSize));
-        if (file.ReadBuffer(error, piece.data(), wanted)) {
-            KUtils::releaseError(error);
-            return false;
-        }
-        md5.update(piece.data(), wanted);
-        left -= wanted;
-    }
+    if (!hashRange(file, trailer.position - trailer.rangeStart, md5, stop))
+        return false;
     uint8_t stored[PackageFormat::md5SumMarker.size() + PackageFormat::trailerDigestSize];
     const uint32_t trailerSize = uint32_t(trailer.marker.size() + PackageFormat::trailerDigestSize);
     if (file.ReadBuffer(error, stored, trailerSize)) {

@@ -7,6 +7,7 @@
 #include "package/Inflate.h"
 #include "package/PackageFormat.h"
 #include "package/StreamedBlob.h"
+#include "package/ZlibStreamInflater.h"
 
 using KUtils::ErrorRecord;
 
@@ -16,10 +17,6 @@ constexpr const char* kSource = "StripedSolidDecompressor::stripedDecompressData
 constexpr const char* kRecordsSource = "DecompressHelpers::readCompressHeaders";
 constexpr int64_t kRecordSize = int64_t(PackageFormat::fileRecordSize);
 constexpr int64_t kTableStart = int64_t(PackageFormat::solidHeaderSize);
-
-z_stream* zlibOf(void* state) {
-    return static_cast<z_stream*>(state);
-}
 
 } // namespace
 
@@ -56,15 +53,11 @@ ErrorRecord* SolidStream::open(ErrorRecord*& error, Platform::ReadOnlyFile file,
 }
 
 void SolidStream::endStripe() {
-    if (zlib_) {
-        inflateEnd(zlibOf(zlib_));
-        delete zlibOf(zlib_);
-        zlib_ = nullptr;
-    }
+    inflater_.reset();
     inflating_ = false;
 }
 
-ErrorRecord* SolidStream::startStripe(ErrorRecord*& error, uint32_t ordinal) {
+void SolidStream::startStripe(uint32_t ordinal) {
     endStripe();
     const SolidStripe& stripe = table_[order_[ordinal]];
     // Bytes of the stripes before stay readable when this one continues them.
@@ -76,14 +69,8 @@ ErrorRecord* SolidStream::startStripe(ErrorRecord*& error, uint32_t ordinal) {
     input_.clear();
     if (ring_.empty())
         ring_.resize(std::size_t(ringCapacity_));
-    auto* stream = new z_stream{};
-    if (inflateInit(stream) != Z_OK) {
-        delete stream;
-        return stripeFailure(error, Inflate::kMemoryError);
-    }
-    zlib_ = stream;
+    inflater_ = std::make_unique<ZlibStreamInflater>();
     inflating_ = true;
-    return nullptr;
 }
 
 ErrorRecord* SolidStream::stripeFailure(ErrorRecord*& error, int result) {
@@ -99,7 +86,7 @@ ErrorRecord* SolidStream::stripeFailure(ErrorRecord*& error, int result) {
 
 ErrorRecord* SolidStream::inflateNext(ErrorRecord*& error) {
     const SolidStripe& stripe = table_[order_[current_]];
-    z_stream& stream = *zlibOf(zlib_);
+    z_stream& stream = inflater_->stream();
     const int64_t stripeEnd = stripe.uncompressedOffset + stripe.uncompressedSize;
     for (;;) {
         if (stream.avail_in == 0 && inputRead_ < stripe.compressedSize) {
@@ -118,7 +105,7 @@ ErrorRecord* SolidStream::inflateNext(ErrorRecord*& error) {
         const uInt room = remaining > 0 ? uInt(std::min({remaining, int64_t(kPieceSize), ringCapacity_ - at})) : 1;
         stream.next_out = remaining > 0 ? ring_.data() + at : &beyond;
         stream.avail_out = room;
-        const int result = inflate(&stream, Z_NO_FLUSH);
+        const int result = inflater_->inflate();
         const uInt produced = room - stream.avail_out;
         if (remaining <= 0 && produced > 0)
             return stripeFailure(error, Inflate::kBufferError);
@@ -155,8 +142,8 @@ ErrorRecord* SolidStream::reach(ErrorRecord*& error, int64_t position) {
             ordinal = i;
     }
     const bool ahead = inflating_ && ordinal == current_ && position >= ringEnd_;
-    if (!ahead && startStripe(error, ordinal))
-        return error;
+    if (!ahead)
+        startStripe(ordinal);
     while (ringEnd_ <= position) {
         if (!inflating_)
             return stripeFailure(error, Inflate::kOk);
@@ -225,7 +212,7 @@ ErrorRecord* SolidStream::verifyRest(ErrorRecord*& error, std::vector<int32_t>& 
             continue;
         ErrorRecord* failure = nullptr;
         if (!inflating_ || current_ != ordinal)
-            startStripe(failure, ordinal);
+            startStripe(ordinal);
         while (!failure && inflating_)
             inflateNext(failure);
         if (failure && failedStripe_ < 0) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "package/DecompressHelpers.h"
 #include "package/PackageFormat.h"
 #include "package/SolidDecompressor.h"
+#include "package/ZlibStreamInflater.h"
 #include "platform/ReadOnlyFile.h"
 
 class SolidStream {
@@ -58,7 +60,7 @@ private:
     // Inflates every stripe not yet inflated to its end, keeping the first failure in table order.
     ErrorRecord* verifyRest(ErrorRecord*& error, std::vector<int32_t>& results);
     // Begins stripe `ordinal` (in inflated order) with an empty ring at its start.
-    ErrorRecord* startStripe(ErrorRecord*& error, uint32_t ordinal);
+    void startStripe(uint32_t ordinal);
     void endStripe();
     ErrorRecord* stripeFailure(ErrorRecord*& error, int result);
     // Copies bytes of [position, position + count) that the ring holds.
@@ -80,7 +82,7 @@ private:
     int64_t ringEnd_ = 0;
     uint32_t current_ = 0;    // ordinal of the stripe being inflated
     bool inflating_ = false;
-    void* zlib_ = nullptr;    // the stripe's z_stream
+    std::unique_ptr<ZlibStreamInflater> inflater_;   // the stripe's
     std::vector<uint8_t> input_;
     int64_t inputRead_ = 0;   // compressed bytes of the stripe read so far
     std::vector<bool> inflatedWhole_;   // by ordinal: inflated to its end without fault

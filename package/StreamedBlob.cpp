@@ -10,6 +10,7 @@
 #include "core/Memory.h"
 #include "package/Inflate.h"
 #include "package/PackageFormat.h"
+#include "package/ZlibStreamInflater.h"
 #include "platform/ErrorCodes.h"
 
 using KUtils::ErrorRecord;
@@ -55,19 +56,16 @@ ErrorRecord* inflatePieces(ErrorRecord*& error, const InputPieces& nextInput,
     PackageBytes output = allocate(outputSize);
     if (!output)
         return allocationError(error, "DecompressManager::extractFileTo", outputSize);
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return allocationError(error, "DecompressManager::extractFileTo", int64_t(sizeof stream));
+    ZlibStreamInflater inflater;
+    z_stream& stream = inflater.stream();
     int result = Z_OK;
     bool tooLong = false;
     while (result != Z_STREAM_END) {
         if (stream.avail_in == 0) {
             const uint8_t* piece = nullptr;
             uint32_t count = 0;
-            if (nextInput(error, piece, count)) {
-                inflateEnd(&stream);
+            if (nextInput(error, piece, count))
                 return error;
-            }
             if (count == 0)
                 break;   // the stream is cut short
             stream.next_in = const_cast<Bytef*>(piece);
@@ -75,7 +73,9 @@ ErrorRecord* inflatePieces(ErrorRecord*& error, const InputPieces& nextInput,
         }
         stream.next_out = output.get();
         stream.avail_out = outputSize;
-        result = inflate(&stream, Z_NO_FLUSH);
+        result = inflater.inflate();
+        if (result == Z_MEM_ERROR)
+            return allocationError(error, "DecompressManager::extractFileTo", int64_t(sizeof stream));
         if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
             break;
         const uint32_t produced = outputSize - stream.avail_out;
@@ -83,17 +83,14 @@ ErrorRecord* inflatePieces(ErrorRecord*& error, const InputPieces& nextInput,
             tooLong = true;
             break;
         }
-        if (produced > 0 && writeAll(error, out, output.get(), produced)) {
-            inflateEnd(&stream);
+        if (produced > 0 && writeAll(error, out, output.get(), produced))
             return error;
-        }
         written += produced;
         if (produced > 0 && progress)
             progress(written, record.uncompressedSize());
         if (result == Z_BUF_ERROR && stream.avail_in > 0)
             break;
     }
-    inflateEnd(&stream);
     if (result == Z_STREAM_END && !tooLong)
         return nullptr;
     const int code = tooLong ? Inflate::kBufferError : Inflate::kDataError;

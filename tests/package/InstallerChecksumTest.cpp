@@ -14,10 +14,10 @@ using PackageTest::bytesOf;
 constexpr std::size_t kStubSize = 6000;
 
 Bytes installerWith(std::vector<Pack::TrailerKind> trailers,
-                    Pack::PackageFault fault = Pack::PackageFault::None) {
+                    Pack::PackageFault fault = Pack::PackageFault::None, std::size_t dataSize = 3000) {
     Pack::PackManifest manifest;
     manifest.entries = {PackageTest::file("install.xml", bytesOf("<TarvoGroupInstallation/>"), Pack::BlobKind::Header),
-                        PackageTest::file("data.bin", PackageTest::noise(3000, 5))};
+                        PackageTest::file("data.bin", PackageTest::noise(dataSize, 5))};
     manifest.trailers = std::move(trailers);
     Pack::PackageFaults faults(fault);
     return PackageTest::buildInstaller(manifest, kStubSize, &faults);
@@ -56,6 +56,21 @@ TEST_F(InstallerChecksumTest, EachTrailerKindCoversItsRange) {
     EXPECT_TRUE(verify(early));
     early[5000] ^= 1;
     EXPECT_FALSE(verify(early));
+}
+
+TEST_F(InstallerChecksumTest, ARangeOfManyPiecesIsHashedInOrder) {
+    // The range is read a piece of 1 MiB at a time, ahead of the hashing: more pieces than are read ahead.
+    const Bytes installer = installerWith({Pack::TrailerKind::V3Sum}, Pack::PackageFault::None, (5u << 20) + 123);
+    EXPECT_TRUE(verify(installer));
+    for (const std::size_t at : {std::size_t(kStubSize + (1u << 20)), std::size_t(kStubSize + (4u << 20) + 7),
+                                 installer.size() - 30}) {
+        Bytes damaged = installer;
+        damaged[at] ^= 0x40;
+        EXPECT_FALSE(verify(damaged)) << "byte " << at;
+    }
+    std::atomic<bool> stop{true};
+    EXPECT_FALSE(verifyInstallerChecksum(writeFile("setup.exe", installer).c_str(), kStubSize, &stop))
+        << "a stopped pass answers false";
 }
 
 TEST_F(InstallerChecksumTest, TheTrailerNearestTheEndWins) {
