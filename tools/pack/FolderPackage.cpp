@@ -255,6 +255,26 @@ bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
+bool readFileStart(const std::string& path, int64_t count, std::vector<uint8_t>& bytes, std::string& error) {
+    bytes.clear();
+    KUtils::ErrorRecord* chain = nullptr;
+    PFileStream file;
+    if (file.OpenWithAccess(chain, path.c_str(), PFileStream::kGenericRead, PFileStream::kShareRead,
+                            PFileStream::kOpenExisting)) {
+        error = takeErrorText(chain);
+        return false;
+    }
+    bytes.resize(std::size_t(std::clamp<int64_t>(std::min(count, file.GetSize()), 0, INT32_MAX)));
+    uint32_t got = 0;
+    const bool read = bytes.empty() || !file.Read(chain, bytes.data(), uint32_t(bytes.size()), got);
+    if (!read)
+        error = takeErrorText(chain);
+    bytes.resize(got);
+    file.Close(chain);
+    KUtils::releaseError(chain);
+    return read;
+}
+
 bool manifestFromFolder(const FolderPackageOptions& options, PackManifest& manifest, std::vector<std::string>& warnings,
                         std::string& error) {
     manifest = PackManifest{};

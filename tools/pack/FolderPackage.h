@@ -30,6 +30,9 @@ bool manifestFromFolder(const FolderPackageOptions& options, PackManifest& manif
 // A file's bytes (an empty file gives none). Fails with the reason.
 bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 
+// The first `count` bytes of a file (fewer when it is shorter). Fails with the reason.
+bool readFileStart(const std::string& path, int64_t count, std::vector<uint8_t>& bytes, std::string& error);
+
 // `relative` (with '/' or '\' between its parts) below `folder`.
 std::string joinPath(const std::string& folder, const std::string& relative);
 

@@ -294,13 +294,14 @@ int listWithOverrides(const std::string& file, std::optional<int64_t> offset, Co
     errors.clear();
     if (int code = listInstaller(file, opened, output.out, errors))
         return code;
-    std::vector<uint8_t> bytes;
+    // The rules lie in the executable image, before the package.
+    std::vector<uint8_t> image;
     std::string error;
-    if (!readFileBytes(file, bytes, error)) {
+    if (!readFileStart(file, opened.offset, image, error)) {
         errors.push_back(error);
         return kExitInput;
     }
-    output.out += listOverrideRules(std::span(bytes).first(std::min(bytes.size(), std::size_t(opened.offset))));
+    output.out += listOverrideRules(image);
     return kExitSuccess;
 }
 
