@@ -6,6 +6,7 @@
 
 #include "package/Inflate.h"
 #include "package/PackageFormat.h"
+#include "package/PieceWriter.h"
 #include "package/StreamedBlob.h"
 #include "package/ZlibStreamInflater.h"
 
@@ -186,24 +187,24 @@ ErrorRecord* SolidStream::copyTo(ErrorRecord*& error, int64_t position, int64_t 
 
 ErrorRecord* SolidStream::copyTo(ErrorRecord*& error, int64_t position, int64_t size, PStream& out,
                                  const FileManager::ExtractionProgress& progress) {
-    std::vector<uint8_t> piece(std::size_t(std::clamp<int64_t>(size, 1, kPieceSize)));
+    PieceWriter writer(out, uint32_t(std::clamp<int64_t>(size, 1, kPieceSize)), size);
     for (int64_t done = 0; done < size;) {
         const uint32_t count = uint32_t(std::min<int64_t>(size - done, kPieceSize));
+        uint8_t* piece = writer.nextPiece(error);
+        if (!piece)
+            return error;
         {
             // The writing into `out` is done outside the turn, so that readers of other files go on meanwhile.
             const std::lock_guard<std::mutex> turn(turn_);
-            if (readLocked(error, position + done, piece.data(), count))
+            if (readLocked(error, position + done, piece, count))
                 return error;
         }
-        ErrorRecord* cause = nullptr;
-        if (out.WriteBuffer(cause, piece.data(), count))
-            return KUtils::wrapError(error, cause, "DecompressManager::extractFileTo", -9,
-                                     "Failed writing the extracted file");
+        writer.submit(count);
         done += count;
         if (progress)
             progress(done, size);
     }
-    return nullptr;
+    return writer.finish(error);
 }
 
 ErrorRecord* SolidStream::verifyRest(ErrorRecord*& error, std::vector<int32_t>& results) {

@@ -10,6 +10,7 @@
 #include "core/Memory.h"
 #include "package/Inflate.h"
 #include "package/PackageFormat.h"
+#include "package/PieceWriter.h"
 #include "package/ZlibStreamInflater.h"
 #include "platform/ErrorCodes.h"
 
@@ -53,9 +54,7 @@ ErrorRecord* inflatePieces(ErrorRecord*& error, const InputPieces& nextInput,
     written = 0;
     const int64_t limit = record.uncompressedSize() + kInflationSlack;
     const uint32_t outputSize = uint32_t(std::clamp<int64_t>(limit, 1, kPieceSize));
-    PackageBytes output = allocate(outputSize);
-    if (!output)
-        return allocationError(error, "DecompressManager::extractFileTo", outputSize);
+    PieceWriter writer(out, outputSize, limit);
     ZlibStreamInflater inflater;
     z_stream& stream = inflater.stream();
     int result = Z_OK;
@@ -71,7 +70,10 @@ ErrorRecord* inflatePieces(ErrorRecord*& error, const InputPieces& nextInput,
             stream.next_in = const_cast<Bytef*>(piece);
             stream.avail_in = count;
         }
-        stream.next_out = output.get();
+        uint8_t* output = writer.nextPiece(error);
+        if (!output)
+            return error;
+        stream.next_out = output;
         stream.avail_out = outputSize;
         result = inflater.inflate();
         if (result == Z_MEM_ERROR)
@@ -83,14 +85,15 @@ ErrorRecord* inflatePieces(ErrorRecord*& error, const InputPieces& nextInput,
             tooLong = true;
             break;
         }
-        if (produced > 0 && writeAll(error, out, output.get(), produced))
-            return error;
+        writer.submit(produced);
         written += produced;
         if (produced > 0 && progress)
             progress(written, record.uncompressedSize());
         if (result == Z_BUF_ERROR && stream.avail_in > 0)
             break;
     }
+    if (writer.finish(error))
+        return error;
     if (result == Z_STREAM_END && !tooLong)
         return nullptr;
     const int code = tooLong ? Inflate::kBufferError : Inflate::kDataError;

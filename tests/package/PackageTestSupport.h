@@ -2,6 +2,7 @@
 // and a machine fixture that writes installer files to its drive C: for the reader to open.
 #pragma once
 
+#include "core/PStream.h"
 #include "package/Md5.h"
 #include "tests/support/TemporaryMachine.h"
 #include "tools/pack/InstallerStub.h"
@@ -92,6 +93,37 @@ protected:
         writeHostFile("drive_c/packages/" + name, std::string(bytes.begin(), bytes.end()));
         return "C:\\packages\\" + name;
     }
+};
+
+// A stream that keeps what is written, and can fail the write after a number of bytes.
+class CollectingStream : public PStream {
+public:
+    explicit CollectingStream(int64_t failAfter = -1) : failAfter_(failAfter) {}
+    Bytes bytes;
+
+    ErrorRecord* Open(ErrorRecord*&) override { return nullptr; }
+    ErrorRecord* Close(ErrorRecord*&) override { return nullptr; }
+    ErrorRecord* Flush(ErrorRecord*&) override { return nullptr; }
+    ErrorRecord* Write(ErrorRecord*& error, const void* data, uint32_t count, uint32_t& written) override {
+        written = 0;
+        if (failAfter_ >= 0 && int64_t(bytes.size()) + count > failAfter_)
+            return KUtils::makeError(error, "CollectingStream::Write", -1, "disk full");
+        bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + count);
+        written = count;
+        return nullptr;
+    }
+    ErrorRecord* Read(ErrorRecord*& error, void*, uint32_t, uint32_t&) override {
+        return KUtils::makeError(error, "CollectingStream::Read", -1, "not readable");
+    }
+    ErrorRecord* Seek(ErrorRecord*&, int64_t) override { return nullptr; }
+    ErrorRecord* SeekOff(ErrorRecord*&, int64_t) override { return nullptr; }
+    ErrorRecord* SeekEnd(ErrorRecord*&, int64_t) override { return nullptr; }
+    int64_t GetSize() override { return int64_t(bytes.size()); }
+    int64_t GetPosition() override { return int64_t(bytes.size()); }
+    bool IsEOF() override { return true; }
+
+private:
+    int64_t failAfter_;
 };
 
 } // namespace PackageTest
