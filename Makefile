@@ -68,9 +68,10 @@ test-windows: windows
 # is there (make windows).
 bench: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE) --target extraction-fixture installer installer-pack install_bench -j $(JOBS)
+	cmake --build $(RELEASE) --target extraction-fixture installer installer-pack install_bench description_bench -j $(JOBS)
 	bench/extraction-bench $(RELEASE)
 	$(RELEASE)/bench/install_bench
+	$(RELEASE)/bench/description_bench
 	bench/package-bench $(RELEASE)
 	@if [ -x $(WINDOWS)/installer.exe ]; then scripts/install-deps bench && bench/wine-bench $(RELEASE) $(WINDOWS); \
 	else echo "bench: the Windows rows need the Windows build (make windows)"; fi

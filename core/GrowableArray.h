@@ -106,6 +106,19 @@ public:
     }
     bool resize(int32_t newCount, bool exact = false) { return setCount(newCount, exact); }
 
+    // Makes the block hold at least `wanted` elements, growing it to exactly that many when it is
+    // smaller; the count stays. For a list whose final size is known before it is filled. False when the
+    // block cannot be allocated; the array is then unchanged.
+    bool reserve(int32_t wanted) {
+        if (wanted <= capacity)
+            return true;
+        const int32_t kept = count;
+        if (!setCount(wanted, true))
+            return false;
+        count = kept;
+        return true;
+    }
+
     // Releases every slot up to the capacity and frees the block; the growth step is kept.
     void destroyItems() {
         destroyBlock();

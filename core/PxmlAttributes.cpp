@@ -4,21 +4,53 @@
 
 #include "core/Memory.h"
 
-PXMLStringPool::~PXMLStringPool() {
-    for (char* block : blocks_)
-        KUtils::memFree(block);
+namespace {
+
+// Each block starts with the address of the next block of the chain.
+constexpr size_t kBlockHeader = sizeof(char*);
+
+char* nextBlock(const char* block) {
+    char* next = nullptr;
+    std::memcpy(&next, block, sizeof next);
+    return next;
 }
 
-bool PXMLStringPool::addBlock(char* block, bool beforeCurrent) {
-    if (!blocks_.setCount(blocks_.count + 1))
-        return false;
-    if (beforeCurrent && currentBlock_) {
-        blocks_[blocks_.count - 1] = currentBlock_;
-        blocks_[blocks_.count - 2] = block;
-    } else {
-        blocks_[blocks_.count - 1] = block;
+void linkBlock(char* block, char* next) { std::memcpy(block, &next, sizeof next); }
+
+} // namespace
+
+PXMLStringPool::~PXMLStringPool() {
+    for (char* block = chain_; block;) {
+        char* next = nextBlock(block);
+        KUtils::memFree(block);
+        block = next;
     }
-    return true;
+}
+
+char* PXMLStringPool::addBlock(size_t size, bool aside) {
+    char* block = static_cast<char*>(KUtils::memAlloc(kBlockHeader + size));
+    if (!block)
+        return nullptr;
+    if (aside && chain_) {
+        linkBlock(block, nextBlock(chain_));
+        linkBlock(chain_, block);
+    } else {
+        linkBlock(block, chain_);
+        chain_ = block;
+        blockSize_ = size;
+        // A block set aside while there is no current one is full from the start.
+        usedInBlock_ = aside ? size : 0;
+    }
+    ++blockCount_;
+    return block + kBlockHeader;
+}
+
+bool PXMLStringPool::reserve(size_t bytes) {
+    if (bytes == 0 || (chain_ && blockSize_ - usedInBlock_ >= bytes))
+        return true;
+    if (bytes >= SIZE_MAX / 2)
+        return false;
+    return addBlock(bytes, false) != nullptr;
 }
 
 char* PXMLStringPool::copy(const char* bytes, size_t length) {
@@ -26,33 +58,28 @@ char* PXMLStringPool::copy(const char* bytes, size_t length) {
         return nullptr;
     const size_t size = length + 1;
     char* target = nullptr;
-    if (size > kBlockSize) {
-        target = static_cast<char*>(KUtils::memAlloc(size));
-        if (!target)
-            return nullptr;
-        if (!addBlock(target, true)) {
-            KUtils::memFree(target);
-            return nullptr;
-        }
-    } else if (currentBlock_ && kBlockSize - usedInBlock_ > size) {
-        target = currentBlock_ + usedInBlock_;
+    if (chain_ && blockSize_ - usedInBlock_ >= size) {
+        target = chain_ + kBlockHeader + usedInBlock_;
         usedInBlock_ += size;
+    } else if (size > kBlockSize) {
+        target = addBlock(size, true);
     } else {
-        char* block = static_cast<char*>(KUtils::memAlloc(kBlockSize));
-        if (!block)
-            return nullptr;
-        if (!addBlock(block, false)) {
-            KUtils::memFree(block);
-            return nullptr;
-        }
-        currentBlock_ = block;
-        usedInBlock_ = size;
-        target = block;
+        target = addBlock(kBlockSize, false);
+        if (target)
+            usedInBlock_ = size;
     }
+    if (!target)
+        return nullptr;
     if (length > 0)
         std::memcpy(target, bytes, length);
     target[length] = '\0';
     return target;
+}
+
+bool PXMLAttributeList::reserve(int32_t count, size_t bytes) {
+    if (count < 0 || entries.count > INT32_MAX - count)
+        return false;
+    return entries.reserve(entries.count + count) && pool.reserve(bytes);
 }
 
 bool PXMLAttributeList::append(const char* name, size_t nameLength, const char* value, size_t valueLength) {

@@ -72,6 +72,8 @@ private:
                   bool emptyElement, size_t segmentEnd);
     bool readTagContent(KUtils::ErrorRecord*& error, size_t start, size_t end, PXMLTag& tag);
     bool readAttributes(KUtils::ErrorRecord*& error, size_t position, size_t end, PXMLAttributeList& attributes);
+    // Finds the attributes of a tag's content in spans_, checking each as it goes.
+    bool scanAttributes(KUtils::ErrorRecord*& error, size_t position, size_t end);
     // A buffer of at least `size` bytes for decoding; null when memory ran out.
     char* scratch(size_t size);
     bool outOfMemory(KUtils::ErrorRecord*& error, const char* what);
@@ -90,6 +92,14 @@ private:
     void countLinesTo(size_t offset);
     char* scratch_ = nullptr;
     size_t scratchSize_ = 0;
+    // Where the attributes of the tag being read lie in the text; kept from tag to tag.
+    struct AttributeSpan {
+        size_t nameStart = 0;
+        size_t nameLength = 0;
+        size_t valueStart = 0;
+        size_t valueLength = 0;
+    };
+    GrowableArray<AttributeSpan> spans_{-1};
 };
 
 char* PXMLParser::scratch(size_t size) {
@@ -292,8 +302,8 @@ bool PXMLParser::readTagContent(KUtils::ErrorRecord*& error, size_t start, size_
     return readAttributes(error, nameEnd, end, *tag.attributes);
 }
 
-bool PXMLParser::readAttributes(KUtils::ErrorRecord*& error, size_t position, size_t end,
-                                PXMLAttributeList& attributes) {
+bool PXMLParser::scanAttributes(KUtils::ErrorRecord*& error, size_t position, size_t end) {
+    spans_.count = 0;
     for (;;) {
         while (position < end && (isSpace(text_[position]) || text_[position] == '/'))
             ++position;
@@ -330,16 +340,35 @@ bool PXMLParser::readAttributes(KUtils::ErrorRecord*& error, size_t position, si
                               quotedLength(nameLength), name);
             return false;
         }
-        const size_t valueLength = position - valueStart;
-        char* value = scratch(valueLength + 1);
-        if (!value)
+        if (!spans_.setCount(spans_.count + 1))
             return outOfMemory(error, "an XML attribute");
-        const size_t decoded =
-            PXML::unescape(value, valueLength + 1, text_ + valueStart, static_cast<int64_t>(valueLength));
-        if (!attributes.append(name, nameLength, value, decoded))
-            return outOfMemory(error, "an XML attribute");
+        spans_[spans_.count - 1] = {nameStart, nameLength, valueStart, position - valueStart};
         ++position;
     }
+}
+
+bool PXMLParser::readAttributes(KUtils::ErrorRecord*& error, size_t position, size_t end,
+                                PXMLAttributeList& attributes) {
+    if (!scanAttributes(error, position, end))
+        return false;
+    if (spans_.count == 0)
+        return true;
+    // The list takes exactly the room of its texts: decoding never makes a value longer.
+    size_t bytes = 0;
+    for (const AttributeSpan& span : spans_)
+        bytes += span.nameLength + 1 + span.valueLength + 1;
+    if (!attributes.reserve(spans_.count, bytes))
+        return outOfMemory(error, "an XML attribute");
+    for (const AttributeSpan& span : spans_) {
+        char* value = scratch(span.valueLength + 1);
+        if (!value)
+            return outOfMemory(error, "an XML attribute");
+        const size_t decoded = PXML::unescape(value, span.valueLength + 1, text_ + span.valueStart,
+                                              static_cast<int64_t>(span.valueLength));
+        if (!attributes.append(text_ + span.nameStart, span.nameLength, value, decoded))
+            return outOfMemory(error, "an XML attribute");
+    }
+    return true;
 }
 
 KUtils::ErrorRecord* PXML::parseTextStrict(KUtils::ErrorRecord*& error, const char* text, int32_t parentTag,

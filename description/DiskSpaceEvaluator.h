@@ -69,7 +69,7 @@ public:
     // A variable that conditions refer to: its last value and the file entries whose conditions name it.
     struct ConditionDependency {
         PString* lastValue = nullptr;
-        PIntArray entries{100};
+        PIntArray entries{-1}; // grows by doubling: a variable may decide about every file
 
         ConditionDependency() = default;
         ConditionDependency(const ConditionDependency& other);
@@ -121,7 +121,7 @@ private:
     TrackedVariable* trackedVariable(const char* name);
 
     Installer* installer_ = nullptr;
-    GrowableArray<FileEntry> files_{100};
+    GrowableArray<FileEntry> files_{-1}; // grows by doubling, so that 100,000 files are not copied 1,000 times
     GrowableArray<ConditionText> fileSetConditions_{100};
     StringHashTable<TrackedVariable> tracked_{10, 0.8f, 0.25f};
     StringHashTable<ConditionDependency> dependencies_{10, 0.8f, 0.25f};

@@ -486,6 +486,8 @@ protected:
     // Reads the package-path attributes and builds one file-set record (InstallerFileSets.cpp).
     void readFileSetRecord(int32_t fileSetTag, FileSetRecord& record) const;
     void readFileRecord(int32_t fileTag, int32_t fileSetIndex, bool lookUpSize, FileRecord& record) const;
+    // For each of the given FileSet tags (in table order), its FN children with a text, last first.
+    std::vector<std::vector<int32_t>> fileTagsOfSets(const std::vector<int32_t>& setTags) const;
 
     uint32_t fileManagerKind_ = kPackageFile;
     std::unique_ptr<FileManager> fileManager_;

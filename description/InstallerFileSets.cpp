@@ -2,7 +2,10 @@
 // file by alias, and the normalising of directory fields' values before an installation.
 #include "description/Installer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/InstallerFileUtils.h"
 #include "core/InstallerTexts.h"
@@ -86,35 +89,56 @@ void Installer::readFileRecord(int32_t fileTag, int32_t fileSetIndex, bool lookU
     record.logMode = parseFileLogMode(description_.getAttribute(fileTag, "Log"));
 }
 
+std::vector<std::vector<int32_t>> Installer::fileTagsOfSets(const std::vector<int32_t>& setTags) const {
+    std::vector<std::vector<int32_t>> files(setTags.size());
+    // The files of a set are taken from the end of the document backwards; one walk finds those of every
+    // set (a set's children all lie after it, and the set tags are in table order).
+    for (int32_t tag = description_.getTagCount() - 1; tag >= 0; --tag) {
+        const PXMLTag* node = description_.getTag(tag);
+        if (node->parent < 0 || !node->name || std::strcmp(node->name, "FN") != 0 || !node->text || !*node->text)
+            continue;
+        const auto set = std::lower_bound(setTags.begin(), setTags.end(), node->parent);
+        if (set != setTags.end() && *set == node->parent)
+            files[static_cast<size_t>(set - setTags.begin())].push_back(tag);
+    }
+    return files;
+}
+
 int32_t Installer::readFileSets() {
     const bool lookUpSizes = !isInstalledCopy();
+    std::vector<int32_t> setTags;
     for (int32_t setTag = description_.findNextTagByName("FileSet", -1); setTag >= 0;
          setTag = description_.findNextTagByName("FileSet", setTag)) {
-        if (!description_.getAttribute(setTag, "Name"))
-            continue;
+        if (description_.getAttribute(setTag, "Name"))
+            setTags.push_back(setTag);
+    }
+    const std::vector<std::vector<int32_t>> fileTags = fileTagsOfSets(setTags);
+    size_t fileCount = 0;
+    for (const std::vector<int32_t>& tags : fileTags)
+        fileCount += tags.size();
+    // Sized once to what it will hold; should that fail, the list grows file by file below, which reports
+    // when it cannot.
+    static_cast<void>(files_.reserve(files_.count + static_cast<int32_t>(fileCount)));
+
+    for (size_t set = 0; set < setTags.size(); ++set) {
         if (!fileSets_.setCount(fileSets_.count + 1)) {
             logMessage("ERROR: Failed to allocate memory for the file sets");
             return 0;
         }
         const int32_t setIndex = fileSets_.count - 1;
         FileSetRecord& fileSet = fileSets_[setIndex];
-        readFileSetRecord(setTag, fileSet);
+        readFileSetRecord(setTags[set], fileSet);
         diskSpace_.addFileSet(fileSet);
 
-        // The files of a set are visited from the end of the document backwards.
-        for (int32_t tag = description_.getTagCount() - 1; tag > setTag; --tag) {
-            const PXMLTag* node = description_.getTag(tag);
-            if (node->parent != setTag || !node->name || std::strcmp(node->name, "FN") != 0 || !node->text ||
-                !*node->text)
-                continue;
+        for (int32_t tag : fileTags[set]) {
             FileRecord file;
             readFileRecord(tag, setIndex, lookUpSizes, file);
             if (!files_.setCount(files_.count + 1)) {
                 logMessage("ERROR: Failed to allocate memory for the file list");
                 return 0;
             }
-            files_[files_.count - 1] = file;
-            diskSpace_.addFile(file, setIndex);
+            files_[files_.count - 1] = std::move(file);
+            diskSpace_.addFile(files_[files_.count - 1], setIndex);
         }
     }
     return 0;

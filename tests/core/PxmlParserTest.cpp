@@ -189,3 +189,24 @@ TEST(PxmlParser, RecordsTheLineOfEachElementAndOfAFailure) {
         KUtils::releaseError(error);
     }
 }
+
+// A parsed tag's list holds exactly its attributes, their texts in one block of their own size (an entity
+// decodes shorter than it is written); what is set afterwards goes beside them.
+TEST(PxmlParser, ATagsAttributesTakeTheRoomOfTheirTexts) {
+    PXML xml;
+    KUtils::ErrorRecord* error = nullptr;
+    const std::string longValue(300, 'v');
+    const std::string text = "<T><A x=\"1\" yy='&amp;2' z=\"" + longValue + "\"/><B/></T>";
+    ASSERT_EQ(xml.parseTextStrict(error, text.c_str(), -1, kAll), nullptr);
+    const PXMLAttributeList& a = *xml.tags[1].attributes;
+    EXPECT_EQ(a.count(), 3);
+    EXPECT_EQ(a.entries.capacity, 3);
+    EXPECT_EQ(a.pool.blockCount(), 1);
+    EXPECT_EQ(a.pool.usedInCurrentBlock(), 2u + 2u + 3u + 3u + 2u + longValue.size() + 1);
+    EXPECT_EQ(xml.tags[2].attributes->entries.capacity, 0);
+    EXPECT_EQ(xml.tags[2].attributes->pool.blockCount(), 0);
+
+    ASSERT_EQ(xml.setAttribute(1, "w", "new"), 0);
+    ASSERT_EQ(xml.setAttribute(1, "x", "changed"), 0);
+    EXPECT_EQ(describeTags(xml), "T@-1 A@0{x=changed,yy=&2,z=" + longValue + ",w=new}=\"\" B@0=\"\"");
+}

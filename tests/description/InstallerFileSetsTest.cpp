@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "description/FieldRecord.h"
 #include "description/FileSets.h"
@@ -128,6 +129,26 @@ TEST(InstallerFileSetRecords, RecordsFollowTheElementsRules) {
     EXPECT_EQ(app.stripExeExt, 1);
     EXPECT_EQ(app.okIfMissing, 1); // presence counts, whatever the value
     EXPECT_EQ(app.size, 0);
+}
+
+// Each named set takes its own FN children, last first, wherever they lie in the table: after other sets'
+// elements, or appended at the end of the table after the document was read.
+TEST(InstallerFileSetRecords, EachSetTakesItsOwnFilesLastFirst) {
+    TestInstaller installer;
+    parseDescription(installer, R"(<TarvoGroupInstallation>
+        <FileSet Name="A"><FN Dest="C:\A">a1</FN><FN Dest="C:\A">a2</FN></FileSet>
+        <Files><FN Dest="C:\X">outside</FN></Files>
+        <FileSet><FN Dest="C:\N">unnamed</FN></FileSet>
+        <FileSet Name="B"><FN Dest="C:\B">b1</FN><Group><FN Dest="C:\B">nested</FN></Group><FN Dest="C:\B">b2</FN></FileSet>
+        </TarvoGroupInstallation>)");
+    PXML& xml = installer.description();
+    ASSERT_GE(xml.createPath(xml.findNextTagByName("FileSet", -1), "FN", "a3", true), 0);
+    installer.readFileSets();
+    ASSERT_EQ(installer.fileSets().count, 2);
+    std::vector<std::string> files;
+    for (const FileRecord& file : installer.files())
+        files.push_back(std::to_string(file.fileSetIndex) + ":" + file.alias.c_str());
+    EXPECT_EQ(files, (std::vector<std::string>{"0:a3", "0:a2", "0:a1", "1:b2", "1:b1"}));
 }
 
 // A description of 100,000 files keeps 100,000 records: each takes the room of its texts, which are cut
