@@ -8,6 +8,7 @@
 //
 //   build/release/bench/description_bench          (make bench runs it)
 #include "actions/windows/Wini.h"
+#include "bench/ProcessMemory.h"
 #include "platform/Machine.h"
 #include "tools/pack/InstallerStub.h"
 #include "tools/pack/PackageBuilder.h"
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -91,23 +91,6 @@ std::vector<uint8_t> installer(std::size_t count) {
     if (!Pack::buildInstaller(stub(), manifest, bytes, error))
         throw std::runtime_error("cannot build the installer: " + error);
     return bytes;
-}
-
-// A figure of /proc/self/status in MB ("VmHWM": the peak of resident memory, "VmRSS": what is resident).
-double memoryFigureMB(const char* name) {
-    std::ifstream status("/proc/self/status");
-    const std::string key = std::string(name) + ":";
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(key.size())) / 1024;
-    return 0;
-}
-
-// The peak of resident memory is counted afresh from what is resident now, which is returned (MB).
-double resetPeakMemory() {
-    ::malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return memoryFigureMB("VmRSS");
 }
 
 struct Reading {

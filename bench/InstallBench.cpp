@@ -12,6 +12,7 @@
 //   install_bench tree         the bench tree's rows only (nested: the nested folders' rows only)
 #include "actions/windows/Wini.h"
 #include "bench/BenchTree.h"
+#include "bench/ProcessMemory.h"
 #include "core/PConsole.h"
 #include "core/SystemUtilsTemp.h"
 #include "platform/CommandPipe.h"
@@ -26,7 +27,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -142,24 +142,6 @@ double uninstallAll() {
     if (uninstaller->uninstall(nullptr, false) != 0)
         throw std::runtime_error("the uninstallation failed");
     return seconds(start);
-}
-
-// A figure of /proc/self/status in MB ("VmHWM", the peak of resident memory; "VmRSS", what is resident
-// now); 0 where the host does not tell it.
-double memoryFigureMB(const char* name) {
-    std::ifstream status("/proc/self/status");
-    const std::string key = std::string(name) + ":";
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(key.size())) / 1024;
-    return 0;
-}
-
-// The peak of resident memory is counted afresh from what is resident now, which is returned (MB).
-double resetPeakMemory() {
-    ::malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return memoryFigureMB("VmRSS");
 }
 
 struct NestedRun {
