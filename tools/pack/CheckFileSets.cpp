@@ -3,9 +3,11 @@
 // case they are the same file), and the elements that show or extract a package entry name an alias that
 // is packed.
 #include <cstring>
-#include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/Pxml.h"
 #include "core/SystemUtilsFiles.h"
@@ -39,7 +41,7 @@ std::string expanded(Installer& installer, const char* text) {
 
 // What the file sets pack: the aliases of their files and the names of the embedded installations.
 struct PackedNames {
-    std::set<std::string> aliases{kDescriptionAlias};
+    std::unordered_set<std::string> aliases{kDescriptionAlias};
     std::set<std::string> installations;
 };
 
@@ -87,7 +89,9 @@ private:
         if (report_.payloadFolder().empty() || !text || !*text)
             return;
         const std::string path = joinPath(report_.payloadFolder(), text);
-        if (!KUtils::fileExists(path.c_str()))
+        const std::optional<bool> present =
+            report_.payload() ? report_.payload()->present(tag) : std::optional<bool>();
+        if (!(present ? *present : KUtils::fileExists(path.c_str())))
             report_.error(tag, "the file " + quoted(text) + " is missing from the payload (" + path + ")");
     }
 
@@ -178,7 +182,9 @@ private:
     Installer& installer_;
     PackedNames packed_;
     int32_t namedSets_ = 0;  // the FileSets with a Name met so far: the index of the next one's record
-    std::map<std::u32string, Placed> placedByKey_;
+    // By the folded path: hashed, since 100,000 paths share long beginnings that an ordered map would
+    // compare again and again.
+    std::unordered_map<std::u32string, Placed> placedByKey_;
 };
 
 } // namespace

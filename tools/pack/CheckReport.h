@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/pack/CheckedModel.h"
 #include "tools/pack/DescriptionCheck.h"
+#include "tools/pack/PayloadPresence.h"
 
 class Installer;
 class PXML;
@@ -26,6 +28,11 @@ public:
     // The reading's document, which every rule walks.
     const PXML& document() const;
     const std::string& payloadFolder() const { return payloadFolder_; }
+    // Starts looking up the payload's files on worker threads (nothing without a payload folder); the
+    // rules that run meanwhile need not wait for it.
+    void lookUpPayload() { payload_ = std::make_unique<PayloadPresence>(document(), payloadFolder_); }
+    // Null until lookUpPayload.
+    PayloadPresence* payload() { return payload_.get(); }
 
     // The line of a tag of the document (0 for none).
     int32_t line(int32_t tag) const;
@@ -42,6 +49,7 @@ public:
 private:
     CheckedModel& install_;
     std::string payloadFolder_;
+    std::unique_ptr<PayloadPresence> payload_;
     std::vector<CheckFinding> findings_;
 };
 

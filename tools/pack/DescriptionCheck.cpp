@@ -73,6 +73,7 @@ std::vector<CheckFinding> checkDescription(const std::string& text, const std::s
                      "the installer cannot read the description: " + install.parseError()}};
         }
         CheckReport report(install, payloadFolder);
+        report.lookUpPayload();
         const int32_t root = report.root();
         if (!tagNamed(report.document(), root, kRootName)) {
             report.error(root, "the root element is <" + std::string(report.document().tags[root].name) + ">, not <" +
