@@ -85,7 +85,7 @@ ErrorRecord* SolidStream::stripeFailure(ErrorRecord*& error, int result) {
                              int(index), int32_t(table_[index].compressedSize), result, zlibResultText(result));
 }
 
-ErrorRecord* SolidStream::inflateNext(ErrorRecord*& error) {
+ErrorRecord* SolidStream::inflateNext(ErrorRecord*& error, uint8_t* direct, uint32_t directRoom) {
     const SolidStripe& stripe = table_[order_[current_]];
     z_stream& stream = inflater_->stream();
     const int64_t stripeEnd = stripe.uncompressedOffset + stripe.uncompressedSize;
@@ -103,8 +103,10 @@ ErrorRecord* SolidStream::inflateNext(ErrorRecord*& error) {
         uint8_t beyond = 0;
         const int64_t remaining = stripeEnd - ringEnd_;
         const int64_t at = ringEnd_ % ringCapacity_;
-        const uInt room = remaining > 0 ? uInt(std::min({remaining, int64_t(kPieceSize), ringCapacity_ - at})) : 1;
-        stream.next_out = remaining > 0 ? ring_.data() + at : &beyond;
+        const uInt room = remaining <= 0 ? 1
+                          : direct      ? uInt(std::min<int64_t>(remaining, directRoom))
+                                        : uInt(std::min({remaining, int64_t(kPieceSize), ringCapacity_ - at}));
+        stream.next_out = remaining <= 0 ? &beyond : direct ? direct : ring_.data() + at;
         stream.avail_out = room;
         const int result = inflater_->inflate();
         const uInt produced = room - stream.avail_out;
@@ -112,7 +114,8 @@ ErrorRecord* SolidStream::inflateNext(ErrorRecord*& error) {
             return stripeFailure(error, Inflate::kBufferError);
         if (remaining > 0) {
             ringEnd_ += produced;
-            ringStart_ = std::max(ringStart_, ringEnd_ - ringCapacity_);
+            // Bytes inflated past the ring leave it holding nothing.
+            ringStart_ = direct ? ringEnd_ : std::max(ringStart_, ringEnd_ - ringCapacity_);
         }
         if (result == Z_STREAM_END) {
             if (ringEnd_ != stripeEnd)
@@ -161,12 +164,20 @@ void SolidStream::takeFromRing(int64_t position, uint8_t* into, uint32_t count) 
     std::memcpy(into + first, ring_.data(), count - first);
 }
 
-ErrorRecord* SolidStream::readLocked(ErrorRecord*& error, int64_t position, uint8_t* into, uint32_t count) {
+ErrorRecord* SolidStream::readLocked(ErrorRecord*& error, int64_t position, uint8_t* into, uint32_t count,
+                                     bool direct) {
     while (count > 0) {
-        if (reach(error, position))
-            return error;
-        const uint32_t taken = uint32_t(std::min<int64_t>(count, ringEnd_ - position));
-        takeFromRing(position, into, taken);
+        uint32_t taken = 0;
+        if (direct && inflating_ && position == ringEnd_) {
+            if (inflateNext(error, into, count))
+                return error;
+            taken = uint32_t(ringEnd_ - position);
+        } else {
+            if (reach(error, position))
+                return error;
+            taken = uint32_t(std::min<int64_t>(count, ringEnd_ - position));
+            takeFromRing(position, into, taken);
+        }
         position += taken;
         into += taken;
         count -= taken;
@@ -196,7 +207,7 @@ ErrorRecord* SolidStream::copyTo(ErrorRecord*& error, int64_t position, int64_t 
         {
             // The writing into `out` is done outside the turn, so that readers of other files go on meanwhile.
             const std::lock_guard<std::mutex> turn(turn_);
-            if (readLocked(error, position + done, piece, count))
+            if (readLocked(error, position + done, piece, count, true))
                 return error;
         }
         writer.submit(count);

@@ -54,9 +54,10 @@ public:
 private:
     // Makes the ring hold the byte at `position` (< total_), inflating forward or starting a stripe again.
     ErrorRecord* reach(ErrorRecord*& error, int64_t position);
-    // Inflates the next piece of the current stripe into the ring; a damaged stripe sets failedStripe_ (its
-    // table index) and failedResult_ besides the error.
-    ErrorRecord* inflateNext(ErrorRecord*& error);
+    // Inflates the next piece of the current stripe into the ring, or into `direct` (at most `directRoom`
+    // bytes, which the ring then does not keep); a damaged stripe sets failedStripe_ (its table index) and
+    // failedResult_ besides the error.
+    ErrorRecord* inflateNext(ErrorRecord*& error, uint8_t* direct = nullptr, uint32_t directRoom = 0);
     // Inflates every stripe not yet inflated to its end, keeping the first failure in table order.
     ErrorRecord* verifyRest(ErrorRecord*& error, std::vector<int32_t>& results);
     // Begins stripe `ordinal` (in inflated order) with an empty ring at its start.
@@ -65,7 +66,9 @@ private:
     ErrorRecord* stripeFailure(ErrorRecord*& error, int result);
     // Copies bytes of [position, position + count) that the ring holds.
     void takeFromRing(int64_t position, uint8_t* into, uint32_t count) const;
-    ErrorRecord* readLocked(ErrorRecord*& error, int64_t position, uint8_t* into, uint32_t count);
+    // `direct`: bytes that come next from the stripe being inflated are inflated straight into `into`, for a
+    // reader that goes forward a piece at a time (one copy less; a read behind them inflates the stripe again).
+    ErrorRecord* readLocked(ErrorRecord*& error, int64_t position, uint8_t* into, uint32_t count, bool direct = false);
 
     Platform::ReadOnlyFile file_;
     int64_t blobPosition_ = 0;

@@ -70,12 +70,19 @@ TEST_F(SolidStreamTest, EveryOrderOfReadsGivesEveryFilesBytes) {
     ASSERT_EQ(entries.count, int32_t(built.entries.size()) - 1);
 
     const auto expected = [&](int32_t i) { return built.entries[std::size_t(i) + 1].data; };
-    const auto read = [&](int32_t i) {
+    const auto read = [&](int32_t i, bool intoStream = false) {
         const PackageFileEntry& entry = entries[i];
+        const int64_t position = entry.position + int64_t(PackageFormat::fileRecordSize);
         Bytes bytes(std::size_t(entry.record.uncompressedSize()));
         KUtils::ErrorRecord* error = nullptr;
-        stream.copyTo(error, entry.position + int64_t(PackageFormat::fileRecordSize), int64_t(bytes.size()),
-                      bytes.data());
+        if (intoStream) {
+            // Inflated past the ring, straight into the pieces written.
+            PackageTest::CollectingStream out;
+            stream.copyTo(error, position, int64_t(bytes.size()), out, {});
+            bytes = out.bytes;
+        } else {
+            stream.copyTo(error, position, int64_t(bytes.size()), bytes.data());
+        }
         EXPECT_EQ(takeText(error), "");
         return bytes;
     };
@@ -86,6 +93,14 @@ TEST_F(SolidStreamTest, EveryOrderOfReadsGivesEveryFilesBytes) {
     for (const std::vector<int32_t>* order : {&inOrder, &backwards, &inOrder}) {
         for (int32_t i : *order)
             EXPECT_TRUE(read(i) == expected(i)) << entries[i].record.alias();
+    }
+    for (const bool intoStream : {true, false}) {
+        for (const std::vector<int32_t>* order : {&inOrder, &backwards}) {
+            for (int32_t i : *order) {
+                EXPECT_TRUE(read(i, intoStream) == expected(i)) << entries[i].record.alias();
+                EXPECT_TRUE(read(i, !intoStream) == expected(i)) << "again, " << entries[i].record.alias();
+            }
+        }
     }
 
     // Workers taking the files in turn reach the stream slightly out of order.
