@@ -2,12 +2,14 @@
 // file in the payload, no two files land on one path of a Windows file system (where names differ only in
 // case they are the same file), and the elements that show or extract a package entry name an alias that
 // is packed.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/Pxml.h"
 #include "core/SystemUtilsFiles.h"
@@ -51,9 +53,13 @@ public:
         : report_(report), document_(report.document()), installer_(report.install().installer()) {}
 
     void run() {
+        std::vector<int32_t> sets;
         for (int32_t set = document_.findNextTagByName("FileSet", -1); set >= 0;
              set = document_.findNextTagByName("FileSet", set))
-            checkFileSet(set);
+            sets.push_back(set);
+        const std::vector<std::vector<int32_t>> children = childrenOf(sets);
+        for (std::size_t i = 0; i < sets.size(); ++i)
+            checkFileSet(sets[i], children[i]);
         for (int32_t tag = document_.findNextTagByName("InstallationBinary", -1); tag >= 0;
              tag = document_.findNextTagByName("InstallationBinary", tag)) {
             if (const char* alias = attributeOf(document_, tag, "Alias"))
@@ -61,16 +67,34 @@ public:
             checkInPayload(tag, document_.tags[tag].text);
         }
         checkReferences();
+        addMissingPayloadFiles();
     }
 
 private:
-    void checkFileSet(int32_t set) {
+    // A file whose presence in the payload is still being looked up, and where its finding would stand.
+    struct PendingPayloadFile {
+        std::size_t position;   // in the report's findings
+        int32_t tag;
+        std::string text;
+        std::string path;
+    };
+
+    // The children of each of the given tags (in table order), in table order, found in one walk.
+    std::vector<std::vector<int32_t>> childrenOf(const std::vector<int32_t>& parents) const {
+        std::vector<std::vector<int32_t>> children(parents.size());
+        for (int32_t tag = 0; tag < document_.getTagCount(); ++tag) {
+            const auto parent = std::lower_bound(parents.begin(), parents.end(), document_.tags[tag].parent);
+            if (parent != parents.end() && *parent == document_.tags[tag].parent)
+                children[std::size_t(parent - parents.begin())].push_back(tag);
+        }
+        return children;
+    }
+
+    void checkFileSet(int32_t set, const std::vector<int32_t>& children) {
         const char* name = attributeOf(document_, set, "Name");
-        PIntArray children;
-        document_.getChildTags(set, children);
         if (!name) {
             report_.error(set, "a FileSet without a Name: the installer skips it with its " +
-                                   std::to_string(children.count) + " elements");
+                                   std::to_string(children.size()) + " elements");
             return;
         }
         // The installer's own record of the set: it knows whether the set is installed at all (InstallSkip:
@@ -88,11 +112,41 @@ private:
     void checkInPayload(int32_t tag, const char* text) {
         if (report_.payloadFolder().empty() || !text || !*text)
             return;
-        const std::string path = joinPath(report_.payloadFolder(), text);
-        const std::optional<bool> present =
-            report_.payload() ? report_.payload()->present(tag) : std::optional<bool>();
-        if (!(present ? *present : KUtils::fileExists(path.c_str())))
-            report_.error(tag, "the file " + quoted(text) + " is missing from the payload (" + path + ")");
+        std::string path = joinPath(report_.payloadFolder(), text);
+        if (report_.payload()) {
+            // Answered by the lookups on the worker threads; the finding is put in its place afterwards.
+            pending_.push_back({report_.findings().size(), tag, text, std::move(path)});
+            return;
+        }
+        if (!KUtils::fileExists(path.c_str()))
+            report_.error(tag, missingFromPayload(text, path));
+    }
+
+    static std::string missingFromPayload(const std::string& text, const std::string& path) {
+        return "the file " + quoted(text) + " is missing from the payload (" + path + ")";
+    }
+
+    // The findings of the pending files that the payload lacks, each where checkInPayload would have
+    // added it.
+    void addMissingPayloadFiles() {
+        std::vector<CheckFinding>& findings = report_.findings();
+        std::vector<CheckFinding> merged;
+        std::size_t next = 0;
+        for (const PendingPayloadFile& file : pending_) {
+            const std::optional<bool> present = report_.payload()->present(file.tag);
+            if (present ? *present : KUtils::fileExists(file.path.c_str()))
+                continue;
+            if (merged.empty())
+                merged.reserve(findings.size() + 1);
+            while (next < file.position)
+                merged.push_back(std::move(findings[next++]));
+            merged.push_back({report_.line(file.tag), Severity::Error, missingFromPayload(file.text, file.path)});
+        }
+        if (merged.empty())
+            return;
+        while (next < findings.size())
+            merged.push_back(std::move(findings[next++]));
+        findings = std::move(merged);
     }
 
     void checkFile(int32_t file, const char* setCondition, bool installed) {
@@ -181,6 +235,7 @@ private:
     const PXML& document_;
     Installer& installer_;
     PackedNames packed_;
+    std::vector<PendingPayloadFile> pending_;
     int32_t namedSets_ = 0;  // the FileSets with a Name met so far: the index of the next one's record
     // By the folded path: hashed, since 100,000 paths share long beginnings that an ordered map would
     // compare again and again.

@@ -19,6 +19,8 @@ class PXML;
 
 namespace Pack {
 
+struct WellFormedReading;
+
 class CheckReport {
 public:
     CheckReport(CheckedModel& reading, std::string payloadFolder)
@@ -54,8 +56,8 @@ private:
 };
 
 // The rule groups, in the order the check runs them.
-// XML: what the installer's parser reads differently from a well-formed reading of `text`.
-void checkXmlReading(CheckReport& report, const std::string& text);
+// XML: what the installer's parser reads differently from a well-formed reading of the text.
+void checkXmlReading(CheckReport& report, const WellFormedReading& reading);
 // The initialisation sequence, the dialog lists and the installation's dialog flow. True when the
 // uninstallation's flow is to be walked too (checkUninstallDialogs).
 bool checkDialogs(CheckReport& report);

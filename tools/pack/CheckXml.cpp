@@ -49,8 +49,7 @@ std::string difference(const PXMLTag& tag, const XmlElement& element) {
 
 } // namespace
 
-void checkXmlReading(CheckReport& report, const std::string& text) {
-    const WellFormedReading reading = readWellFormedXml(text);
+void checkXmlReading(CheckReport& report, const WellFormedReading& reading) {
     if (!reading.error.empty()) {
         report.add(reading.errorLine, Severity::Error,
                    "not well-formed XML: " + reading.error + " (the installer's parser lets it pass and reads "

@@ -7,6 +7,8 @@
 #include "description/Installer.h"
 #include "tools/pack/CheckReport.h"
 #include "tools/pack/ShownText.h"
+#include "tools/pack/WellFormedXml.h"
+#include "tools/pack/WorkQueue.h"
 
 namespace Pack {
 
@@ -67,6 +69,10 @@ std::vector<CheckFinding> checkDescription(const std::string& text, const std::s
     std::vector<CheckFinding> findings;
     bool walkUninstallation = false;
     {
+        // The well-formed reading of the text is made on a thread of its own beside the installer's.
+        WellFormedReading wellFormed;
+        WorkQueue beside(1, 0);
+        beside.submit([&] { wellFormed = readWellFormedXml(text); }, 0);
         CheckedModel install(text.c_str(), CheckedMode::Install);
         if (!install.parseError().empty()) {
             return {{install.parseErrorLine(), Severity::Error,
@@ -79,7 +85,9 @@ std::vector<CheckFinding> checkDescription(const std::string& text, const std::s
             report.error(root, "the root element is <" + std::string(report.document().tags[root].name) + ">, not <" +
                                    kRootName + ">");
         }
-        checkXmlReading(report, text);
+        beside.waitIdle();
+        checkXmlReading(report, wellFormed);
+        wellFormed = WellFormedReading{};
         walkUninstallation = checkDialogs(report);
         checkFileSets(report);
         checkValues(report);

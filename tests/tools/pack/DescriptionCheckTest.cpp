@@ -64,6 +64,14 @@ std::string replaced(const std::string& from, const std::string& to) {
     return text;
 }
 
+std::string replaced2(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 std::string describe(const std::vector<CheckFinding>& findings) {
     return Pack::formatFindings("install.xml", findings);
 }
@@ -177,6 +185,24 @@ TEST_F(DescriptionCheck, EachFaultIsReportedAtItsLine) {
         EXPECT_TRUE(found) << describe(findings);
         EXPECT_EQ(errorCount(findings), c.severity == Severity::Error ? 1 : 0) << describe(findings);
     }
+}
+
+// The payload is looked up while the other rules run; each missing file is still reported in its place
+// among the findings of its line and of the lines around it.
+TEST_F(DescriptionCheck, MissingPayloadFilesKeepTheirPlaceAmongTheOtherFindings) {
+    std::string text = replaced("<FN Dest=\"[BINDIR]\" Executable=\"1\">bin/viewer.exe</FN>",
+                                "<FN>bin/gone.exe</FN>");
+    text = replaced2(text, "<FN Dest=\"[INSTALLDIR]\\include\">include/xt_CONNMARK.h</FN>",
+                     "<FN Dest=\"[INSTALLDIR]\\include\">include/gone.h</FN>");
+    text = replaced2(text, "<!-- Embedded installations would follow here. -->",
+                     "<InstallationBinary Alias=\"inner\">inner.exe</InstallationBinary>");
+    const std::string described = describe(Pack::checkDescription(text, kPayload));
+    EXPECT_THAT(described, testing::HasSubstr(
+                               "install.xml:16: error: the file \"bin/gone.exe\" is missing from the payload "
+                               "(C:\\check\\bin\\gone.exe)\n"
+                               "install.xml:16: error: the FN \"bin/gone.exe\" has no Dest"));
+    EXPECT_THAT(described, testing::HasSubstr("install.xml:17: error: the file \"include/gone.h\" is missing"));
+    EXPECT_THAT(described, testing::HasSubstr("install.xml:21: error: the file \"inner.exe\" is missing"));
 }
 
 TEST_F(DescriptionCheck, AMissingDialogListIsAnErrorUnlessTheInstallationHasNoDialogsAtAll) {
