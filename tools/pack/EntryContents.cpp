@@ -100,26 +100,10 @@ bool readPackage(const EmbeddedInstallation& installation, uint64_t offset, std:
     return true;
 }
 
-bool describeFileSize(const std::string& path, FileContents& contents, std::string& error) {
-    Platform::File file;
-    int64_t size = 0;
-    uint32_t code = file.open(path, Platform::FileOpenOptions::reading());
-    if (code == 0)
-        code = file.getSize(size);
-    if (code != 0) {
-        error = systemErrorText(code);
-        return false;
-    }
-    contents = FileContents{path, uint64_t(size), {}, false};
-    return true;
-}
+namespace {
 
-bool describeFile(const std::string& path, FileContents& contents, std::string& error) {
-    Platform::File file;
-    if (const uint32_t code = file.open(path, Platform::FileOpenOptions::reading())) {
-        error = systemErrorText(code);
-        return false;
-    }
+// Reads an open file to its end for its size and digest.
+bool digestOpenFile(Platform::File& file, const std::string& path, FileContents& contents, std::string& error) {
     contents = FileContents{path, 0, {}};
     MD5 md5;
     // One buffer per thread: most payload files are small, and a fresh zeroed buffer for each would cost
@@ -140,6 +124,35 @@ bool describeFile(const std::string& path, FileContents& contents, std::string& 
     }
     contents.digest = md5.final();
     return true;
+}
+
+} // namespace
+
+bool describeFileSize(const std::string& path, FileContents& contents, std::string& error) {
+    Platform::File file;
+    int64_t size = 0;
+    uint32_t code = file.open(path, Platform::FileOpenOptions::reading());
+    if (code == 0)
+        code = file.getSize(size);
+    if (code != 0) {
+        error = systemErrorText(code);
+        return false;
+    }
+    // A small file is read while it is open: finding its digest now costs less than opening it again
+    // should another file of its size turn up, as most of many small files' sizes do.
+    if (uint64_t(size) <= kDigestedWithSize)
+        return digestOpenFile(file, path, contents, error);
+    contents = FileContents{path, uint64_t(size), {}, false};
+    return true;
+}
+
+bool describeFile(const std::string& path, FileContents& contents, std::string& error) {
+    Platform::File file;
+    if (const uint32_t code = file.open(path, Platform::FileOpenOptions::reading())) {
+        error = systemErrorText(code);
+        return false;
+    }
+    return digestOpenFile(file, path, contents, error);
 }
 
 } // namespace Pack

@@ -37,7 +37,8 @@ bool readPackage(const EmbeddedInstallation& installation, uint64_t offset, std:
 
 // Reads a file in pieces for its size and digest (FileContents of an entry).
 bool describeFile(const std::string& path, FileContents& contents, std::string& error);
-// Only the file's size: the digest is left unknown.
+// The file's size; the digest too for a file of at most kDigestedWithSize bytes, else it is left unknown.
+inline constexpr uint64_t kDigestedWithSize = 64 << 10;
 bool describeFileSize(const std::string& path, FileContents& contents, std::string& error);
 
 } // namespace Pack

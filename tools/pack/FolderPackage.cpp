@@ -142,8 +142,8 @@ bool describeEach(std::size_t count, const std::function<bool(std::size_t, std::
 
 // The payload files' sizes, and the digests of those that need one before the writing: the files of a
 // solid blob (their records lie inside its streams) and those whose size another file of the blob shares
-// (they may be duplicates). The others' digests are found as they are compressed; the contents stay in
-// the files until the package is written.
+// (they may be duplicates); a small file's digest is read with its size, while it is open. The others'
+// digests are found as they are compressed; the contents stay in the files until the package is written.
 bool describeFiles(const std::vector<std::string>& paths, const std::vector<BlobKind>& blobs,
                    const PackManifest& manifest, std::vector<FileContents>& contents,
                    std::vector<std::string>& errors) {
@@ -160,7 +160,7 @@ bool describeFiles(const std::vector<std::string>& paths, const std::vector<Blob
         return options.compression == BlobCompression::Solid || sizes[{blobs[i], contents[i].size}] > 1;
     };
     return describeEach(paths.size(), [&](std::size_t i, std::string& reason) {
-        return !needsDigest(i) || describeFile(paths[i], contents[i], reason);
+        return contents[i].digestKnown || !needsDigest(i) || describeFile(paths[i], contents[i], reason);
     }, errors);
 }
 
