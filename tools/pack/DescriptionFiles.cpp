@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 
 namespace Pack {
 
@@ -207,8 +207,9 @@ private:
     const PXML& xml_;
     PackageDescription& description_;
     std::vector<std::string>& warnings_;
-    std::map<std::string, std::string> pathOfAlias_;
-    std::map<std::u32string, std::string> aliasOfKey_;   // by the alias's folded name
+    // Hashed: 100,000 aliases share long beginnings that ordered maps would compare again and again.
+    std::unordered_map<std::string, std::string> pathOfAlias_;
+    std::unordered_map<std::u32string, std::string> aliasOfKey_;   // by the alias's folded name
     std::vector<std::pair<std::string, std::string>> images_;  // alias, element name
 };
 

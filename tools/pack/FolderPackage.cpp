@@ -12,10 +12,13 @@
 #include "tools/pack/WorkQueue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Pack {
 
@@ -77,7 +80,7 @@ public:
             PackEntry& earlier = manifest.entries[alone->second];
             if (!ensureDigest(earlier, error))
                 return false;
-            seen_.emplace(Key{entry.blob, contentSize(earlier), earlier.file->digest}, alone->second);
+            see(Key{entry.blob, contentSize(earlier), earlier.file->digest}, alone->second);
             withoutDigest_.erase(alone);
         }
         if (!digestKnown(entry) && !hasSize(sizeKey)) {
@@ -102,7 +105,7 @@ public:
                 return true;
             }
         }
-        seen_.emplace(key, manifest.entries.size());
+        see(key, manifest.entries.size());
         manifest.entries.push_back(std::move(entry));
         return true;
     }
@@ -110,14 +113,30 @@ public:
 private:
     using Key = std::tuple<BlobKind, uint64_t, MD5::Digest>;
     using SizeKey = std::pair<BlobKind, uint64_t>;
+    // Hashed, so that 100,000 entries cost one look each.
+    struct SizeHash {
+        std::size_t operator()(const SizeKey& size) const {
+            return std::hash<uint64_t>()(size.second * 2 + uint64_t(size.first));
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            uint64_t leading = 0;
+            std::memcpy(&leading, std::get<2>(key).data(), sizeof leading);
+            return SizeHash()({std::get<0>(key), std::get<1>(key)}) ^ std::hash<uint64_t>()(leading);
+        }
+    };
 
-    bool hasSize(const SizeKey& size) const {
-        const auto at = seen_.lower_bound(Key{size.first, size.second, MD5::Digest{}});
-        return at != seen_.end() && std::get<0>(at->first) == size.first && std::get<1>(at->first) == size.second;
+    bool hasSize(const SizeKey& size) const { return sizesSeen_.contains(size); }
+    void see(const Key& key, std::size_t entry) {
+        seen_.emplace(key, entry);
+        sizesSeen_.insert({std::get<0>(key), std::get<1>(key)});
     }
 
-    std::multimap<Key, std::size_t> seen_;
-    std::map<SizeKey, std::size_t> withoutDigest_;   // the one entry of its size so far, digest not read
+    std::unordered_multimap<Key, std::size_t, KeyHash> seen_;
+    std::unordered_set<SizeKey, SizeHash> sizesSeen_;
+    // The one entry of its size so far, its digest not read.
+    std::unordered_map<SizeKey, std::size_t, SizeHash> withoutDigest_;
 };
 
 // Runs describe(i) for every file on the machine's cores; false when one failed (errors[i] says why).
