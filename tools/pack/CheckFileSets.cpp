@@ -75,8 +75,6 @@ private:
     struct PendingPayloadFile {
         std::size_t position;   // in the report's findings
         int32_t tag;
-        std::string text;
-        std::string path;
     };
 
     // The children of each of the given tags (in table order), in table order, found in one walk.
@@ -112,12 +110,12 @@ private:
     void checkInPayload(int32_t tag, const char* text) {
         if (report_.payloadFolder().empty() || !text || !*text)
             return;
-        std::string path = joinPath(report_.payloadFolder(), text);
         if (report_.payload()) {
             // Answered by the lookups on the worker threads; the finding is put in its place afterwards.
-            pending_.push_back({report_.findings().size(), tag, text, std::move(path)});
+            pending_.push_back({report_.findings().size(), tag});
             return;
         }
+        const std::string path = joinPath(report_.payloadFolder(), text);
         if (!KUtils::fileExists(path.c_str()))
             report_.error(tag, missingFromPayload(text, path));
     }
@@ -134,13 +132,17 @@ private:
         std::size_t next = 0;
         for (const PendingPayloadFile& file : pending_) {
             const std::optional<bool> present = report_.payload()->present(file.tag);
-            if (present ? *present : KUtils::fileExists(file.path.c_str()))
+            if (present.value_or(false))
+                continue;
+            const char* text = document_.tags[file.tag].text;
+            const std::string path = joinPath(report_.payloadFolder(), text);
+            if (!present && KUtils::fileExists(path.c_str()))
                 continue;
             if (merged.empty())
                 merged.reserve(findings.size() + 1);
             while (next < file.position)
                 merged.push_back(std::move(findings[next++]));
-            merged.push_back({report_.line(file.tag), Severity::Error, missingFromPayload(file.text, file.path)});
+            merged.push_back({report_.line(file.tag), Severity::Error, missingFromPayload(text, path)});
         }
         if (merged.empty())
             return;
