@@ -29,6 +29,9 @@
 namespace {
 
 constexpr int64_t kLargestFile = 2147483647;
+// Files recorded and handed on ahead of the first one not yet reported: far enough ahead that every lane of
+// the package has work, few enough that what they hold stays small.
+constexpr std::size_t kMostFilesAhead = 32768;
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -57,10 +60,17 @@ void InstallationRoutine::installFiles() {
     const FileList& files = model_.files();
     fileCount_ = files.count;
     int32_t lastFileSet = -1;
+    planLanes();
     for (int32_t i = 0; i < files.count; ++i) {
         if (!isSkipped(files[i], lastFileSet))
             installFile(i, files[i]);
+        if (lanesEndingAt_[static_cast<size_t>(i)] >= 0 && writers_)
+            openLane(lanesEndingAt_[static_cast<size_t>(i)]);
         finishWrites(false);
+        while (pending_.size() >= kMostFilesAhead) {
+            waitUntilFinished(*pending_.front());
+            finishWrites(false);
+        }
     }
     finishWrites(true);
     writers_.reset();
@@ -149,6 +159,8 @@ void InstallationRoutine::installFile(int32_t index, const FileRecord& file) {
     if (!findEntry(file, entry))
         return;
     write->size = entry.record.uncompressedSize();
+    write->lane = model_.readingLane(write->alias.c_str());
+    write->order = entry.position;
     std::memcpy(write->digest, entry.record.digest(), MD5::digestSize);
     write->lookFirst = !lookNow;
     const bool unchanged = write->existed && holdsSameContent(write->path, write->size, write->digest);

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -101,6 +102,8 @@ private:
         bool existed = false;
         bool post = false;
         int64_t size = 0;    // the entry's recorded size
+        int32_t lane = -1;   // the package's reading lane of the entry (-1: read on its own)
+        int64_t order = 0;   // the entry's place in the package, by which a lane takes its files
         uint8_t digest[16] = {};     // the entry's MD5
         // Whether the file exists is found where it is written; an unchanged one is left as it is.
         bool lookFirst = false;
@@ -154,9 +157,17 @@ private:
     // Creates the file and writes the package entry into it a piece at a time; `progress` may be empty.
     // Touches nothing of the routine but `write`, so that it runs on a worker thread.
     void writeEntry(PendingWrite& write, const FileManager::ExtractionProgress& progress) const;
-    // Hands the file to a worker; a file too large to be held in flight is written here, its progress
-    // reported within it.
+    // Hands the file to a worker, or to its lane's; a file too large to be held in flight is written here,
+    // its progress reported within it.
     void startWrite(std::unique_ptr<PendingWrite> write);
+    // Writes the files handed to a lane, in package order, until none is left (on a worker).
+    void runLane(int32_t lane);
+    // The lane may start: every file of it up to here was handed to it (or the routine waits for one).
+    void openLane(int32_t lane);
+    void openAllLanes();
+    // For each file, the lane whose last file of the list it is (-1 for none): the lane opens once the
+    // routine is past it.
+    void planLanes();
     // Queues a file that needs no more work, so that it is reported in its turn.
     void queueFinished(std::unique_ptr<PendingWrite> write);
     // Reports, in the order they were started, the files whose writes are done; all of them, waiting for
@@ -202,5 +213,14 @@ private:
     // Files started and not reported yet, in file-list order, and how many of them each path has.
     std::deque<std::unique_ptr<PendingWrite>> pending_;
     std::unordered_map<std::string, int32_t> pathsInFlight_;
+    // The files of one reading lane go to the disk in their order, each lane on one worker at a time, so that
+    // the stripes of a solid package are inflated side by side, each once. Guarded by `writesLock_`.
+    struct Lane {
+        std::multimap<int64_t, PendingWrite*> waiting;   // by their place in the package
+        bool open = false;
+        bool running = false;
+    };
+    std::unordered_map<int32_t, Lane> lanes_;
+    std::vector<int32_t> lanesEndingAt_;
     uint32_t lastProgress_ = 0;
 };

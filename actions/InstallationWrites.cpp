@@ -133,6 +133,20 @@ void InstallationRoutine::startWrite(std::unique_ptr<PendingWrite> write) {
     PendingWrite* started = write.get();
     ++pathsInFlight_[write->key];
     pending_.push_back(std::move(write));
+    if (started->lane >= 0) {
+        bool start = false;
+        {
+            std::lock_guard<std::mutex> hold(writesLock_);
+            Lane& lane = lanes_[started->lane];
+            lane.waiting.emplace(started->order, started);
+            start = lane.open && !lane.running;
+            lane.running = lane.running || start;
+        }
+        // A lane's worker holds one piece of the package and one of the inflated bytes at a time.
+        if (start)
+            writers_->submit([this, number = started->lane] { runLane(number); }, 2 * kPieceSize);
+        return;
+    }
     const int64_t bytes = std::max(kLeastInFlight, 2 * std::min(started->size, kPieceSize));
     writers_->submit(
         [this, started] {
@@ -144,6 +158,68 @@ void InstallationRoutine::startWrite(std::unique_ptr<PendingWrite> write) {
             writeFinished_.notify_all();
         },
         bytes);
+}
+
+void InstallationRoutine::runLane(int32_t number) {
+    for (;;) {
+        PendingWrite* write = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(writesLock_);
+            Lane& lane = lanes_[number];
+            if (lane.waiting.empty()) {
+                lane.running = false;
+                return;
+            }
+            write = lane.waiting.begin()->second;
+            lane.waiting.erase(lane.waiting.begin());
+        }
+        writeEntry(*write, {});
+        {
+            std::lock_guard<std::mutex> hold(writesLock_);
+            write->finished.store(true, std::memory_order_release);
+        }
+        writeFinished_.notify_all();
+    }
+}
+
+void InstallationRoutine::openLane(int32_t number) {
+    bool start = false;
+    {
+        std::lock_guard<std::mutex> hold(writesLock_);
+        Lane& lane = lanes_[number];
+        lane.open = true;
+        start = !lane.running && !lane.waiting.empty();
+        lane.running = lane.running || start;
+    }
+    if (start)
+        writers_->submit([this, number] { runLane(number); }, 2 * kPieceSize);
+}
+
+void InstallationRoutine::openAllLanes() {
+    std::vector<int32_t> closed;
+    {
+        std::lock_guard<std::mutex> hold(writesLock_);
+        for (const auto& [number, lane] : lanes_)
+            if (!lane.open)
+                closed.push_back(number);
+    }
+    for (const int32_t number : closed)
+        openLane(number);
+}
+
+void InstallationRoutine::planLanes() {
+    const FileList& files = model_.files();
+    lanesEndingAt_.assign(static_cast<size_t>(std::max(files.count, 0)), -1);
+    std::unordered_map<int32_t, int32_t> lastOfLane;
+    for (int32_t i = 0; i < files.count; ++i) {
+        if (!*files[i].destination || files[i].expandVariables)
+            continue;
+        const int32_t lane = model_.readingLane(files[i].alias.c_str());
+        if (lane >= 0)
+            lastOfLane[lane] = i;
+    }
+    for (const auto& [lane, last] : lastOfLane)
+        lanesEndingAt_[static_cast<size_t>(last)] = lane;
 }
 
 void InstallationRoutine::queueFinished(std::unique_ptr<PendingWrite> write) {
@@ -176,6 +252,8 @@ void InstallationRoutine::waitForPath(const std::string& key) {
 }
 
 void InstallationRoutine::waitUntilFinished(const PendingWrite& write) {
+    // The file may wait in a lane that would open only later.
+    openAllLanes();
     std::unique_lock<std::mutex> hold(writesLock_);
     writeFinished_.wait(hold, [&write] { return write.finished.load(std::memory_order_acquire); });
 }

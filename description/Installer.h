@@ -139,6 +139,8 @@ public:
     // may be empty. Safe from several threads at once.
     KUtils::ErrorRecord* extractFileDataTo(KUtils::ErrorRecord*& error, const char* alias, PStream& out,
                                            const FileManager::ExtractionProgress& progress, int64_t& size);
+    // The package's reading lane of an entry (FileManager::readingLane): -1 when it is read on its own.
+    int32_t readingLane(const char* alias) { return fileManager_ ? fileManager_->readingLane(alias) : -1; }
     // A package entry's bytes into `target` and a copy of its entry; "installation/alias" reaches an
     // embedded installation.
     KUtils::ErrorRecord* extractAliasFile(KUtils::ErrorRecord*& error, const char* alias, int64_t& size,

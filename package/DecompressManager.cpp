@@ -327,6 +327,14 @@ ErrorRecord* DecompressManager::findFile(ErrorRecord*& error, const char* alias,
     return nullptr;
 }
 
+int32_t DecompressManager::readingLane(const char* alias) {
+    const PackageFileTable* table = nullptr;
+    const int32_t index = lookUp(alias, table);
+    if (index < 0 || !table || !table->solid)
+        return -1;
+    return int32_t(table->solid->stripeOf(table->entries[index].position + int64_t(PackageFormat::fileRecordSize)));
+}
+
 ErrorRecord* DecompressManager::extractFile(ErrorRecord*& error, const char* alias, int64_t& size, FileData& data,
                                             PackageFileEntry& entry) {
     constexpr const char* kSource = "DecompressManager::extractFile";

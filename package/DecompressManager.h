@@ -57,6 +57,7 @@ public:
     ErrorRecord* getFileInfo(ErrorRecord*& error, PackageFileEntry& entry, const char* alias) override;
     bool hasAlias(const char* alias) override;
     bool hasInstallation(const char* name) override;
+    int32_t readingLane(const char* alias) override;
 
     // The copy of the package header (to find the installations region of a nested package).
     const PackageFormat::PackageHeader& getPackageHeader() const { return packageHeader_; }

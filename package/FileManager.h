@@ -87,4 +87,10 @@ public:
     // True when the alias is in the header table or the data table; false for a null or empty alias.
     virtual bool hasAlias(const char* alias) = 0;
     virtual bool hasInstallation(const char* name) = 0;
+    // Entries whose reads go fastest one after another in package order share a lane: those of one stripe of
+    // a solid blob, numbered from 0. -1 for an entry that is read on its own (and for an unknown alias).
+    virtual int32_t readingLane(const char* alias) {
+        (void)alias;
+        return -1;
+    }
 };

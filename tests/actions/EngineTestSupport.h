@@ -98,7 +98,8 @@ protected:
     // Writes the installer file of a description and payload to C:\Setup\<name>: its Windows path.
     std::string writeInstaller(const std::string& xml, const std::vector<PayloadFile>& payload,
                                const std::string& name = "setup.exe",
-                               Pack::BlobCompression compression = Pack::BlobCompression::Solid) {
+                               Pack::BlobCompression compression = Pack::BlobCompression::Solid,
+                               uint32_t stripes = 1) {
         Pack::PackManifest manifest;
         Pack::PackEntry descriptionEntry;
         descriptionEntry.alias = "install.xml";
@@ -112,6 +113,7 @@ protected:
             manifest.entries.push_back(entry);
         }
         manifest.dataBlob.compression = compression;
+        manifest.dataBlob.stripes = stripes;
         std::vector<uint8_t> installer;
         std::string error;
         EXPECT_TRUE(Pack::buildInstaller(stub(), manifest, installer, error)) << error;

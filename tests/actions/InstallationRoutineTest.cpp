@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/File.h"
@@ -246,25 +247,58 @@ TEST_F(InstallationRoutineTest, FilesWrittenSideBySideAreReportedInTheOrderOfThe
     payload.push_back({"again", "the other bytes"});
     sets += "<FN Dest='[INSTALLDIR]\\part1' Alias='again'>file1.dat</FN></FileSet>";
     destinations["again"] = destinations["file1"];
-    auto installer = openInstallation(writeInstaller(description(sets), payload));
-    ASSERT_EQ(installer->install(&ui), 0) << log.text;
+    // With several stripes the files of each are written in the package's order, the stripes side by side,
+    // while the list (the package's order backwards) decides the order of the records and of the reports.
+    for (const uint32_t stripes : {1u, 5u}) {
+        SCOPED_TRACE(std::to_string(stripes) + " stripes");
+        ui.runningText.clear();
+        ui.progress.clear();
+        auto installer = openInstallation(writeInstaller(description(sets), payload, "setup.exe",
+                                                         Pack::BlobCompression::Solid, stripes));
+        ASSERT_EQ(installer->install(&ui), 0) << log.text;
 
-    std::vector<std::string> expected;
-    std::set<std::string> written;
-    std::string last;
-    const FileList& files = installer->files();
-    for (int32_t i = 0; i < files.count; ++i) {
-        const std::string& path = destinations.at(files[i].alias.c_str());
-        expected.push_back((written.insert(path).second ? "Create " : "Overwrite ") + path);
-        if (path == destinations["file1"])
-            last = files[i].alias.c_str();
+        std::vector<std::string> expected;
+        std::vector<std::string> records;
+        std::set<std::string> written;
+        std::string last;
+        const FileList& files = installer->files();
+        for (int32_t i = 0; i < files.count; ++i) {
+            const std::string& path = destinations.at(files[i].alias.c_str());
+            expected.push_back((written.insert(path).second ? "Create " : "Overwrite ") + path);
+            records.push_back("FILE\tCREATE\t" + path);
+            if (path == destinations["file1"])
+                last = files[i].alias.c_str();
+        }
+        EXPECT_THAT(ui.runningText, testing::ElementsAreArray(expected));
+        EXPECT_TRUE(std::is_sorted(ui.progress.begin(), ui.progress.end())) << testing::PrintToString(ui.progress);
+        std::vector<std::string> logged;
+        std::istringstream lines(readHostFile(std::string(kInstallHost) + "/uninstall/install.log"));
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.rfind("FILE\tCREATE\t", 0) == 0 && line.find("\\part") != std::string::npos)
+                logged.push_back(line);
+        }
+        records.erase(std::remove_if(records.begin(), records.end(),
+                                     [](const std::string& r) { return r.find("\\part") == std::string::npos; }),
+                      records.end());
+        EXPECT_THAT(logged, testing::ElementsAreArray(records));
+        for (int i = 0; i < 60; ++i) {
+            if (i == 1)
+                continue;
+            EXPECT_EQ(readHostFile(std::string(kInstallHost) + "/part" + std::to_string(i % 4) + "/file" +
+                                   std::to_string(i) + ".dat"),
+                      std::string(1 + i * 7919 % 300000, static_cast<char>('a' + i % 26)))
+                << i;
+        }
+        EXPECT_EQ(readHostFile(std::string(kInstallHost) + "/part1/file1.dat"),
+                  last == "again" ? std::string("the other bytes") : std::string(1 + 7919, 'b'));
+
+        installer.reset();
+        auto uninstaller = openUninstallation(installedLog());
+        EXPECT_EQ(uninstaller->uninstall(&ui, false), 0) << log.text;
+        EXPECT_FALSE(hostExists(std::string(kInstallHost) + "/part3/file59.dat"));
     }
-    EXPECT_THAT(ui.runningText, testing::ElementsAreArray(expected));
-    EXPECT_TRUE(std::is_sorted(ui.progress.begin(), ui.progress.end())) << testing::PrintToString(ui.progress);
-    EXPECT_EQ(readHostFile(std::string(kInstallHost) + "/part1/file1.dat"),
-              last == "again" ? std::string("the other bytes") : std::string(1 + 7919, 'b'));
-    EXPECT_EQ(readHostFile(std::string(kInstallHost) + "/part3/file59.dat"),
-              std::string(1 + 59 * 7919 % 300000, 'a' + 59 % 26));
 }
 
 TEST_F(InstallationRoutineTest, AFailedFileFailsTheInstallationAndSetsInstallError) {
