@@ -124,11 +124,12 @@ private:
     PFileConsole itemLines_;
 
     struct Removal;
-    std::unique_ptr<KUtils::WorkQueue> removers_;
     std::deque<std::unique_ptr<Removal>> removals_;  // the FILE records not yet reported, in undo order
     std::unordered_map<std::string, int> removalsInFlight_;  // lower-case path: deletions not yet reported
     std::mutex removalsLock_;
     std::condition_variable removalFinished_;
+    // Last, so that it goes first: its end waits for the deletions under way, which use the members above.
+    std::unique_ptr<KUtils::WorkQueue> removers_;
 };
 
 // Undoes one DIR record: the folder itself when the path does not end with a separator, then one folder

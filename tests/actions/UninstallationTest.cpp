@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "actions/BackupFile.h"
@@ -106,6 +107,23 @@ TEST_F(UninstallationTest, ManyFilesAreReportedInTheOrderOfTheirRecordsWhateverT
     EXPECT_TRUE(hostExists("drive_c/App/d2/f100.txt"));
     EXPECT_FALSE(hostExists("drive_c/App/d4/f200.txt"));
     EXPECT_FALSE(hostExists("drive_c/App/d5/f299.txt"));
+}
+
+TEST_F(UninstallationTest, AnInterfaceThatFailsWhileFilesAreDeletedLeavesNoDeletionRunning) {
+    struct FailingUI : RecordingUI {
+        int32_t appendRunningText(const char* text, bool post) override {
+            if (text && std::string(text).rfind("Delete ", 0) == 0)
+                throw std::runtime_error("the window is gone");
+            return RecordingUI::appendRunningText(text, post);
+        }
+    } failing;
+    std::string records;
+    for (int i = 0; i < 2000; ++i) {
+        writeHostFile("drive_c/App/f" + std::to_string(i) + ".txt", "x");
+        records += "FILE\tCREATE\tC:\\App\\f" + std::to_string(i) + ".txt\r\n";
+    }
+    parseLog(records);
+    EXPECT_THROW(installer.uninstall(&failing, false), std::runtime_error);
 }
 
 TEST_F(UninstallationTest, AnEmptyFolderThatWasThereBeforeIsNotRemoved) {
