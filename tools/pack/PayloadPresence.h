@@ -1,7 +1,9 @@
 // Whether the payload folder holds the files that a description's FN and InstallationBinary elements
 // name, looked up on worker threads from the moment it is made while the description check's other rules
 // run on; asking for one element waits for that element's answer only. A description of 100,000 files
-// asks for 100,000 paths, each resolved component by component as Windows resolves it.
+// names 100,000 paths: each folder is listed once and its files are found in the listing by the machine's
+// comparison of names; a path with an unusual component, a link and a name the listing lacks are resolved
+// one by one instead, as Windows resolves them.
 //
 //   Pack::PayloadPresence payload(document, "C:\\project\\payload");
 //   ...                                             // other rules
@@ -15,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/pack/WorkQueue.h"
@@ -40,15 +43,24 @@ public:
     std::optional<bool> present(int32_t tag);
 
 private:
+    // One folder's entries by their folded names, and whether each is a link.
+    struct Listing {
+        std::unordered_map<std::u32string, bool> links;
+    };
+
     void lookUp(std::size_t first, std::size_t end);
+    bool isPresent(const char* text);
+    // The listing of a folder below the payload folder ("" for itself, else "a\b"), listed once.
+    std::shared_ptr<const Listing> listing(const std::string& folder);
 
     const PXML& document_;
     std::string folder_;
     std::vector<int32_t> tags_;        // the elements looked up, in table order
     std::vector<char> found_;          // by position in tags_
     std::vector<char> taskDone_;       // by task: tags_[task * kTagsPerTask...] answered
-    std::mutex lock_;
+    std::mutex lock_;                  // guards taskDone_ and listings_
     std::condition_variable answered_;
+    std::unordered_map<std::string, std::shared_ptr<const Listing>> listings_;
     std::unique_ptr<WorkQueue> queue_; // last: it waits for its tasks before the rest goes
 };
 

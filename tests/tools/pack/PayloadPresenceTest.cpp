@@ -1,10 +1,13 @@
 #include "tools/pack/PayloadPresence.h"
 
 #include "core/Pxml.h"
+#include "core/SystemUtilsFiles.h"
 #include "tests/support/TemporaryMachine.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -39,6 +42,38 @@ TEST_F(PayloadPresence, AnswersEveryFileElementAndNoOther) {
 
     Pack::PayloadPresence none(document, "");
     EXPECT_EQ(none.present(2), std::nullopt);
+}
+
+// A file found in its folder's listing is found as the path's own resolution finds it: without regard
+// to case, and with the unusual paths and the links left to that resolution (which counts a link that
+// leads nowhere as there, and keeps a name's last dot).
+TEST_F(PayloadPresence, AnswersAsThePathsOwnResolutionDoes) {
+    writeHostFile("drive_c/payload/d0/f1.txt", "x");
+    writeHostFile("drive_c/payload/top.txt", "x");
+    std::filesystem::create_symlink("d0/f1.txt", host("drive_c/payload/link.txt"));
+    std::filesystem::create_symlink("d0/gone.txt", host("drive_c/payload/dangling.txt"));
+    const struct Case {
+        const char* text;
+        bool present;
+    } cases[] = {
+        {"d0/f1.txt", true},      {"D0\\F1.TXT", true},      {"top.txt", true},         {"d0", true},
+        {"d0/missing.txt", false}, {"none/f1.txt", false},    {"d0/f1.txt/x", false},   {"link.txt", true},
+        {"dangling.txt", true},   {"d0/../top.txt", true},    {"./top.txt", true},      {"d0//f1.txt", true},
+        {"top.txt.", false},
+    };
+    std::string xml = "<T>";
+    for (const Case& c : cases)
+        xml += std::string("<FN>") + c.text + "</FN>";
+    PXML document;
+    KUtils::ErrorRecord* error = nullptr;
+    ASSERT_EQ(document.parseTextStrict(error, (xml + "</T>").c_str(), -1, 0), nullptr);
+    Pack::PayloadPresence payload(document, "C:\\payload");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string path = std::string("C:\\payload\\") + document.tags[i + 1].text;
+        EXPECT_EQ(payload.present(int32_t(i) + 1), std::optional<bool>(KUtils::fileExists(path.c_str())))
+            << cases[i].text;
+        EXPECT_EQ(payload.present(int32_t(i) + 1), std::optional<bool>(cases[i].present)) << cases[i].text;
+    }
 }
 
 } // namespace
