@@ -64,7 +64,7 @@ void InstallationRoutine::installFiles() {
     for (int32_t i = 0; i < files.count; ++i) {
         if (!isSkipped(files[i], lastFileSet))
             installFile(i, files[i]);
-        if (lanesEndingAt_[static_cast<size_t>(i)] >= 0 && writers_)
+        if (lanesEndingAt_[static_cast<size_t>(i)] >= 0)
             openLane(lanesEndingAt_[static_cast<size_t>(i)]);
         finishWrites(false);
         while (pending_.size() >= kMostFilesAhead) {

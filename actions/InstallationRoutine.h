@@ -165,8 +165,8 @@ private:
     // The lane may start: every file of it up to here was handed to it (or the routine waits for one).
     void openLane(int32_t lane);
     void openAllLanes();
-    // For each file, the lane whose last file of the list it is (-1 for none): the lane opens once the
-    // routine is past it.
+    // For each file, the lane that opens once the routine is past it (-1 for none): at its first file when
+    // the lane's files come in package order, else at its last.
     void planLanes();
     // Queues a file that needs no more work, so that it is reported in its turn.
     void queueFinished(std::unique_ptr<PendingWrite> write);

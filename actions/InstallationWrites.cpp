@@ -210,16 +210,34 @@ void InstallationRoutine::openAllLanes() {
 void InstallationRoutine::planLanes() {
     const FileList& files = model_.files();
     lanesEndingAt_.assign(static_cast<size_t>(std::max(files.count, 0)), -1);
-    std::unordered_map<int32_t, int32_t> lastOfLane;
+    struct Plan {
+        int32_t first = -1;
+        int32_t last = -1;
+        int64_t reached = -1;
+        bool forward = true;   // its files come in package order
+    };
+    std::unordered_map<int32_t, Plan> plans;
     for (int32_t i = 0; i < files.count; ++i) {
         if (!*files[i].destination || files[i].expandVariables)
             continue;
         const int32_t lane = model_.readingLane(files[i].alias.c_str());
-        if (lane >= 0)
-            lastOfLane[lane] = i;
+        if (lane < 0)
+            continue;
+        PackageFileEntry entry;
+        KUtils::ErrorRecord* error = nullptr;
+        const int64_t position = model_.findFileData(error, files[i].alias.c_str(), entry) ? -1 : entry.position;
+        KUtils::releaseError(error);
+        Plan& plan = plans[lane];
+        if (plan.first < 0)
+            plan.first = i;
+        plan.last = i;
+        plan.forward = plan.forward && position >= plan.reached;
+        plan.reached = std::max(plan.reached, position);
     }
-    for (const auto& [lane, last] : lastOfLane)
-        lanesEndingAt_[static_cast<size_t>(last)] = lane;
+    // A lane whose files come in package order starts with its first; any other once all of them are there,
+    // so that its stripe is still inflated once.
+    for (const auto& [lane, plan] : plans)
+        lanesEndingAt_[static_cast<size_t>(plan.forward ? plan.first : plan.last)] = lane;
 }
 
 void InstallationRoutine::queueFinished(std::unique_ptr<PendingWrite> write) {

@@ -111,7 +111,8 @@ private:
         if (path.empty() || !inNamedFileSet(tag))
             return true;
         const char* explicitAlias = xml_.getAttribute(tag.index, "Alias");
-        DescribedFile file{explicitAlias ? std::string(explicitAlias) : derivedAlias(path), path, lastComponent(path)};
+        DescribedFile file{explicitAlias ? std::string(explicitAlias) : derivedAlias(path), path, lastComponent(path),
+                           tag.parent, tag.index};
         if (file.alias.empty()) {
             error = "FN " + quoted(path) + " has an empty alias";
             return false;

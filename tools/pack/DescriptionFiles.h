@@ -8,6 +8,7 @@
 //   for (const Pack::DescribedFile& file : description.files) read(payload + "\\" + file.path);
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct DescribedFile {
     std::string alias;        // the `Alias` attribute, else the path without its slashes, colons and backslashes
     std::string path;         // the element's text: the file's path in the payload folder
     std::string sourceName;   // the path's last component, from which the installer names the file it writes
+    // Where the element stands: the tag indices of its file set and of itself, which give the installer's
+    // order of its files (the sets in document order, the files of each set from the last to the first).
+    int32_t fileSetTag = -1;
+    int32_t tag = -1;
 };
 
 // An `InstallationBinary` element: another package, embedded under its alias.

@@ -193,10 +193,16 @@ bool addFiles(const PackageDescription& description, const std::string& payload,
                                        [&](const DescribedFile& f) { return f.alias == alias; });
         ordered.push_back(&*file);
     }
+    const std::size_t first = ordered.size();
     for (const DescribedFile& file : description.files) {
         if (!atStart.contains(file.alias))
             ordered.push_back(&file);
     }
+    // The data in the order the installer installs it, so that its reads of a solid blob go forward.
+    std::stable_sort(ordered.begin() + std::ptrdiff_t(first), ordered.end(),
+                     [](const DescribedFile* a, const DescribedFile* b) {
+                         return a->fileSetTag != b->fileSetTag ? a->fileSetTag < b->fileSetTag : a->tag > b->tag;
+                     });
     std::vector<std::string> paths;
     std::vector<BlobKind> blobs;
     for (const DescribedFile* file : ordered) {

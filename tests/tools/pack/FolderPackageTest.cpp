@@ -48,12 +48,14 @@ TEST_F(FolderPackage, FilesOfOneSizeAreStoredOnceWhenTheirBytesAreEqual) {
         EXPECT_EQ(entry.file->digest, MD5::digest(std::span(data, bytes.size()))) << entry.alias;
         EXPECT_EQ(entry.file->size, bytes.size()) << entry.alias;
     }
-    EXPECT_EQ(duplicateOf, (std::map<std::string, std::string>{{"a.txt", ""},
+    // The files of a set are packed in the order the installer installs them, the last element first: the
+    // later of two equal files is stored and the earlier one refers to it.
+    EXPECT_EQ(duplicateOf, (std::map<std::string, std::string>{{"a.txt", "b.txt"},
                                                               {"alone.txt", ""},
-                                                              {"b.txt", "a.txt"},
+                                                              {"b.txt", ""},
                                                               {"c.txt", ""},
-                                                              {"l1.bin", ""},
-                                                              {"l2.bin", "l1.bin"},
+                                                              {"l1.bin", "l2.bin"},
+                                                              {"l2.bin", ""},
                                                               {"l3.bin", ""}}));
 }
 

@@ -46,7 +46,8 @@ TEST_F(PackCommandTest, BuildListAndExtractGiveBackEveryFile) {
         const std::size_t program = listed.out.find("binapp.exe");
         EXPECT_TRUE(description < splash && splash < banner && banner < program)
             << "the description and the images lie at the front:\n" << listed.out;
-        EXPECT_THAT(listed.out, HasSubstr("= readme.txt"));
+        // Packed in the order of installation, the set's last file first: readme.txt refers to license.
+        EXPECT_THAT(listed.out, HasSubstr("= license"));
         EXPECT_THAT(listed.out, Not(HasSubstr("packed.txt")));
 
         const Run extracted = pack({"extract", "C:\\sample\\setup.exe", "--all", "-o", "C:\\out"});
