@@ -6,14 +6,20 @@
 #
 # Each test program runs in a Wine prefix of its own under build/windows/wine, copied from a template prefix
 # on its first use (scripts/wine-test); the test `wine_prefixes` removes the copies at the start of a run,
-# so that every run starts from fresh prefixes.
+# so that every run starts from fresh prefixes. The tests of one program share its prefix and one Wine
+# server that stays up between them (WINE_TEST_SERVER_SECONDS, a bound for a run that is stopped halfway):
+# the test `wine_servers` ends the servers after the run, and `wine_prefixes` ends what is left of them
+# (a test discovery's, an earlier run's) before it removes their prefixes.
 set(WINE_TEST ${CMAKE_SOURCE_DIR}/scripts/wine-test)
 set(WINE_PREFIXES ${CMAKE_BINARY_DIR}/wine)
+set(WINE_SERVER_ENVIRONMENT WINE_TEST_SERVER_SECONDS=300)
 set(emulated_machine_pattern
     "TemporaryMachine|ScopedCurrentMachine|Machine::|platform/Machine\\.h|MachineSettings|MachineSetting::|tests/support/|tests/helpers/|TEST_TOOL_PROGRAM|INSTALLER_PACK_PROGRAM|DOWNLOADER_LIBRARY|installer-pack|TARVO_INSTALLER_MACHINE|machine\\.db|setenv|mkdtemp")
 
-add_test(NAME wine_prefixes COMMAND ${CMAKE_COMMAND} -E rm -rf ${WINE_PREFIXES}/groups)
+add_test(NAME wine_prefixes COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefixes clear ${WINE_PREFIXES}/groups)
 set_tests_properties(wine_prefixes PROPERTIES FIXTURES_SETUP wine LABELS windows)
+add_test(NAME wine_servers COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefixes end ${WINE_PREFIXES}/groups)
+set_tests_properties(wine_servers PROPERTIES FIXTURES_CLEANUP wine LABELS windows)
 
 # The text of a test file with the test headers it includes, and theirs in turn.
 function(test_text source out)
@@ -55,7 +61,8 @@ function(windows_tests name)
   endforeach()
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${WINE_TEST};${WINE_PREFIXES}/groups/${name}")
-  gtest_discover_tests(${name} PROPERTIES LABELS windows FIXTURES_REQUIRED wine DISCOVERY_TIMEOUT 120)
+  gtest_discover_tests(${name} PROPERTIES LABELS windows FIXTURES_REQUIRED wine ENVIRONMENT ${WINE_SERVER_ENVIRONMENT}
+                       DISCOVERY_TIMEOUT 120)
 endfunction()
 
 windows_tests(platform_win32_tests FOLDERS platform/win32 DEPS platform ALL)
@@ -104,7 +111,7 @@ if(TARGET installer)
   set_target_properties(installer_resources_tests PROPERTIES
                         CROSSCOMPILING_EMULATOR "${WINE_TEST};${WINE_PREFIXES}/groups/installer_resources_tests")
   gtest_discover_tests(installer_resources_tests PROPERTIES LABELS windows FIXTURES_REQUIRED wine
-                       DISCOVERY_TIMEOUT 120)
+                       ENVIRONMENT ${WINE_SERVER_ENVIRONMENT} DISCOVERY_TIMEOUT 120)
 endif()
 
 # The end-to-end scenarios of tests/e2e against installer.exe, each test in a fresh prefix of its own
