@@ -102,18 +102,20 @@ bool readPackage(const EmbeddedInstallation& installation, uint64_t offset, std:
 
 namespace {
 
-// Reads an open file to its end for its size and digest.
-bool digestOpenFile(Platform::File& file, const std::string& path, FileContents& contents, std::string& error) {
+// Reads an open file to its end for its size and digest, in pieces of at most a mebibyte; `expectedSize`
+// only sizes the piece, so that a small file takes a small buffer.
+bool digestOpenFile(Platform::File& file, const std::string& path, int64_t expectedSize, FileContents& contents,
+                    std::string& error) {
     contents = FileContents{path, 0, {}};
     MD5 md5;
-    // One buffer per thread: most payload files are small, and a fresh zeroed buffer for each would cost
-    // more than reading it.
-    thread_local std::unique_ptr<uint8_t[]> piece;
-    if (!piece)
-        piece = std::make_unique_for_overwrite<uint8_t[]>(kReadPiece);
+    // Not zeroed, and no larger than the file (plus a byte to see its end in one read). The buffer is the
+    // call's own: a thread_local one with a destructor is freed at thread exit after the system's
+    // thread-local storage on Windows, where its destructor then frees what has taken its place.
+    const std::size_t pieceSize = std::clamp<int64_t>(expectedSize + 1, 1, int64_t(kReadPiece));
+    const auto piece = std::make_unique_for_overwrite<uint8_t[]>(pieceSize);
     for (;;) {
         uint32_t got = 0;
-        if (const uint32_t code = file.read(piece.get(), uint32_t(kReadPiece), got)) {
+        if (const uint32_t code = file.read(piece.get(), uint32_t(pieceSize), got)) {
             error = systemErrorText(code);
             return false;
         }
@@ -126,33 +128,35 @@ bool digestOpenFile(Platform::File& file, const std::string& path, FileContents&
     return true;
 }
 
+// Opens a file for reading and takes its size.
+bool openWithSize(const std::string& path, Platform::File& file, int64_t& size, std::string& error) {
+    uint32_t code = file.open(path, Platform::FileOpenOptions::reading());
+    if (code == 0)
+        code = file.getSize(size);
+    if (code != 0)
+        error = systemErrorText(code);
+    return code == 0;
+}
+
 } // namespace
 
 bool describeFileSize(const std::string& path, FileContents& contents, std::string& error) {
     Platform::File file;
     int64_t size = 0;
-    uint32_t code = file.open(path, Platform::FileOpenOptions::reading());
-    if (code == 0)
-        code = file.getSize(size);
-    if (code != 0) {
-        error = systemErrorText(code);
+    if (!openWithSize(path, file, size, error))
         return false;
-    }
     // A small file is read while it is open: finding its digest now costs less than opening it again
     // should another file of its size turn up, as most of many small files' sizes do.
     if (uint64_t(size) <= kDigestedWithSize)
-        return digestOpenFile(file, path, contents, error);
+        return digestOpenFile(file, path, size, contents, error);
     contents = FileContents{path, uint64_t(size), {}, false};
     return true;
 }
 
 bool describeFile(const std::string& path, FileContents& contents, std::string& error) {
     Platform::File file;
-    if (const uint32_t code = file.open(path, Platform::FileOpenOptions::reading())) {
-        error = systemErrorText(code);
-        return false;
-    }
-    return digestOpenFile(file, path, contents, error);
+    int64_t size = 0;
+    return openWithSize(path, file, size, error) && digestOpenFile(file, path, size, contents, error);
 }
 
 } // namespace Pack
