@@ -2,6 +2,7 @@
 // and a machine fixture that writes installer files to its drive C: for the reader to open.
 #pragma once
 
+#include "core/ErrorChain.h"
 #include "core/PStream.h"
 #include "package/Md5.h"
 #include "tests/support/TemporaryMachine.h"
@@ -20,6 +21,15 @@ using Bytes = std::vector<uint8_t>;
 
 inline Bytes bytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
+}
+
+// The text of an error chain ("" for none), which is released.
+inline std::string takeText(KUtils::ErrorRecord*& error) {
+    PString* text = KUtils::getErrorText(error);
+    std::string result = error && PString::text(text) ? PString::text(text) : "";
+    PString::release(text);
+    KUtils::releaseError(error);
+    return result;
 }
 
 // Deterministic bytes that do not compress.

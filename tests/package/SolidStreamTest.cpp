@@ -16,18 +16,11 @@
 namespace {
 
 using PackageTest::Bytes;
+using PackageTest::takeText;
 using testing::HasSubstr;
 
 constexpr std::size_t kStubSize = 4096;
 constexpr int64_t kSmallRing = 64 << 10;
-
-std::string takeText(KUtils::ErrorRecord*& error) {
-    PString* text = KUtils::getErrorText(error);
-    std::string result = error && PString::text(text) ? PString::text(text) : "";
-    PString::release(text);
-    KUtils::releaseError(error);
-    return result;
-}
 
 // Small files around one that spans stripes and is many times the ring.
 Pack::PackManifest manifest() {

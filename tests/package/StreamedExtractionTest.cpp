@@ -15,20 +15,13 @@
 namespace {
 
 using PackageTest::Bytes;
+using PackageTest::takeText;
 using PackageTest::bytesOf;
 using testing::HasSubstr;
 
 constexpr std::size_t kStubSize = 4096;
 constexpr uint32_t kLoadAll =
     FileManager::kLoadHeaderTable | FileManager::kLoadDataTable | FileManager::kLoadInstallations;
-
-std::string takeText(KUtils::ErrorRecord*& error) {
-    PString* text = KUtils::getErrorText(error);
-    std::string result = error && PString::text(text) ? PString::text(text) : "";
-    PString::release(text);
-    KUtils::releaseError(error);
-    return result;
-}
 
 struct Streamed {
     std::string error;
